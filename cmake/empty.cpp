@@ -1,0 +1,1 @@
+// An empty unit for a library that has no sources yet.

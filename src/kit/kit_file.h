@@ -1,0 +1,44 @@
+// The kit reads every file (pictures, sounds, movies, font data, searches) through
+// one table of file operations. The plain set reads loose files; the asset layer
+// installs its own set, which serves a path from the archive of its folder or from
+// the loose file. Paths are the program's own texts (CP932), with "\\" or "/" as
+// separators; the operations map them to the host's file names.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using KitFileHandle = std::uint32_t;  // 0 = failure
+using KitSearchToken = std::intptr_t; // -1 = none
+
+struct KitFileFindData {
+    char name[780];             // CP932, NUL-terminated
+    int isDirectory;
+    std::uint64_t size;
+    std::int64_t creationTime;  // seconds since 1970 (UTC)
+    std::int64_t lastWriteTime; // seconds since 1970 (UTC)
+};
+
+struct KitFileOps {
+    KitFileHandle (*open)(const char* path, int cacheOption, int asyncRead);
+    int (*close)(KitFileHandle handle);                  // 0, -1 invalid
+    std::int64_t (*tell)(KitFileHandle handle);          // -1 invalid
+    int (*seek)(KitFileHandle handle, std::int64_t offset, int origin);  // origin 0 start, 1 current, 2 end
+    std::int64_t (*read)(void* buffer, std::size_t itemSize, std::size_t itemCount, KitFileHandle handle);
+    int (*eof)(KitFileHandle handle);                    // -1 at end (or invalid), 0 otherwise
+    int (*idle)(KitFileHandle handle);                   // 1 no read pending
+    int (*isArchived)(KitFileHandle handle);             // 1 member, 0 loose, -1 invalid
+    int (*changeDirectory)(const char* path);
+    int (*getDirectory)(char* buffer);                   // buffer of at least 4096 bytes
+    int (*getDirectoryBounded)(char* buffer, std::size_t size);
+    KitSearchToken (*findFirst)(const char* pattern, KitFileFindData* out);
+    int (*findNext)(KitSearchToken token, KitFileFindData* out);  // 0, -1 at the end
+    int (*findClose)(KitSearchToken token);
+};
+
+// The plain set over loose files.
+const KitFileOps* KitPlainFileOps();
+// Installs a set (nullptr restores the plain set). The table is copied.
+void KitSetFileOps(const KitFileOps* ops);
+// The set in force.
+const KitFileOps* KitCurrentFileOps();

@@ -52,22 +52,22 @@ TEST_F(NotifyTest, TickerFillsThenScrolls) {
     PushTicker("10:05 一", MakeColor(5, 145, 47));
     PushTicker("10:05 二", MakeColor(128, 0, 128));
     PushTicker("10:05 三", MakeColor(64, 96, 160));
-    EXPECT_STREQ(gD.ticker.lines[2], "10:05 \x8e\x4f"); // 三
+    EXPECT_STREQ(gD.ticker.texts[2], "10:05 \x8e\x4f"); // 三
     PushTicker("10:06 四", MakeColor(192, 0, 0));
-    EXPECT_STREQ(gD.ticker.lines[0], "10:05 二");
-    EXPECT_STREQ(gD.ticker.lines[1], "10:05 三");
-    EXPECT_STREQ(gD.ticker.lines[2], "10:06 四");
+    EXPECT_STREQ(gD.ticker.texts[0], "10:05 二");
+    EXPECT_STREQ(gD.ticker.texts[1], "10:05 三");
+    EXPECT_STREQ(gD.ticker.texts[2], "10:06 四");
     EXPECT_EQ(gD.ticker.colors[0], MakeColor(128, 0, 128));
     EXPECT_EQ(gD.ticker.colors[1], MakeColor(64, 96, 160));
     EXPECT_EQ(gD.ticker.colors[2], MakeColor(192, 0, 0));
 
     ClearTicker();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_STREQ(gD.ticker.lines[i], "");
+        EXPECT_STREQ(gD.ticker.texts[i], "");
         EXPECT_EQ(gD.ticker.colors[i], 0);
     }
     PushTicker("x", 1);
-    EXPECT_STREQ(gD.ticker.lines[0], "x");
+    EXPECT_STREQ(gD.ticker.texts[0], "x");
 }
 
 TEST_F(NotifyTest, TickerLogLeavesOutTheTime) {
@@ -92,8 +92,8 @@ TEST_F(NotifyTest, TickerCutInBytes) {
     for (const auto& c : cases) {
         ClearTicker();
         PushTicker(c.text.c_str(), 0);
-        EXPECT_EQ(std::strlen(gD.ticker.lines[0]), c.bytes);
-        EXPECT_EQ(std::string(gD.ticker.lines[0]), c.text.substr(0, c.bytes));
+        EXPECT_EQ(std::strlen(gD.ticker.texts[0]), c.bytes);
+        EXPECT_EQ(std::string(gD.ticker.texts[0]), c.text.substr(0, c.bytes));
     }
 }
 
@@ -156,36 +156,36 @@ TEST_F(NotifyTest, NotificationFilters) {
         GoalType = c.goal;
         gD.arrowY = 500;
         PushNotification("n", c.kind, 7);
-        EXPECT_EQ(gD.notifications.kinds[0] != 0, c.kept) << c.goal << " kind " << c.kind;
+        EXPECT_EQ(gD.notifications.kind[0] != 0, c.kept) << c.goal << " kind " << c.kind;
     }
 }
 
 TEST_F(NotifyTest, NotificationBanksAndReplacement) {
     gD.arrowY = 424; // the arrow stands high: the lower bank 5..9
     PushNotification("a", 2, 100);
-    EXPECT_EQ(gD.notifications.kinds[5], 2);
-    EXPECT_EQ(gD.notifications.timers[5], 200);
-    EXPECT_EQ(gD.notifications.fades[5], 0);
-    EXPECT_EQ(gD.notifications.values[5], 100);
-    EXPECT_EQ(gD.notifications.kinds[0], 0);
+    EXPECT_EQ(gD.notifications.kind[5], 2);
+    EXPECT_EQ(gD.notifications.timer[5], 200);
+    EXPECT_EQ(gD.notifications.fade[5], 0);
+    EXPECT_EQ(gD.notifications.value[5], 100);
+    EXPECT_EQ(gD.notifications.kind[0], 0);
 
     gD.arrowY = 425;
     for (int i = 0; i < 5; ++i) PushNotification("b", 3, i);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(gD.notifications.values[i], i);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(gD.notifications.value[i], i);
     const int timers[5] = {150, 90, 120, 90, 200};
-    for (int i = 0; i < 5; ++i) gD.notifications.timers[i] = timers[i];
-    gD.notifications.fades[1] = 77;
+    for (int i = 0; i < 5; ++i) gD.notifications.timer[i] = timers[i];
+    gD.notifications.fade[1] = 77;
     PushNotification("sixth", 4, 55); // the least time left, the lowest slot of a tie
-    EXPECT_EQ(gD.notifications.kinds[1], 4);
-    EXPECT_EQ(gD.notifications.timers[1], 200);
-    EXPECT_EQ(gD.notifications.fades[1], 0);
-    EXPECT_EQ(gD.notifications.values[1], 55);
-    EXPECT_STREQ(gD.notifications.texts[1], "sixth");
-    EXPECT_EQ(gD.notifications.timers[3], 90);
+    EXPECT_EQ(gD.notifications.kind[1], 4);
+    EXPECT_EQ(gD.notifications.timer[1], 200);
+    EXPECT_EQ(gD.notifications.fade[1], 0);
+    EXPECT_EQ(gD.notifications.value[1], 55);
+    EXPECT_STREQ(gD.notifications.text[1], "sixth");
+    EXPECT_EQ(gD.notifications.timer[3], 90);
 
-    gD.notifications.kinds[2] = 0; // a freed slot is taken first
+    gD.notifications.kind[2] = 0; // a freed slot is taken first
     PushNotification("c", 5, 1);
-    EXPECT_EQ(gD.notifications.kinds[2], 5);
+    EXPECT_EQ(gD.notifications.kind[2], 5);
 }
 
 TEST_F(NotifyTest, NotificationCutInBytes) {
@@ -196,7 +196,7 @@ TEST_F(NotifyTest, NotificationCutInBytes) {
         gD.notifications = {};
         gD.arrowY = 500;
         PushNotification(c.text.c_str(), 2, 0);
-        EXPECT_EQ(std::string(gD.notifications.texts[0]), c.text.substr(0, c.bytes));
+        EXPECT_EQ(std::string(gD.notifications.text[0]), c.text.substr(0, c.bytes));
     }
 }
 

@@ -318,6 +318,15 @@ TEST_F(TaxiTest, EstimateByTariffOfTheMinute) {
     }
 }
 
+TEST_F(TaxiTest, HugeDistancesFromDamagedDataStayDefined) {
+    EXPECT_EQ(EstimateTaxiFare(2147483647), 0);
+    EXPECT_EQ(LookUpNationalFare(2147483647), 0);
+    EXPECT_EQ(LookUpSurcharge(2147483647, 1, 1, 1, 2), 0);
+    taxiMeter.tariffDistDone[0] = 2147483000;
+    taxiMeter.tariffDist[0] = 2000;
+    EXPECT_EQ(ComputeTaxiMeterFare(), 0);
+}
+
 TEST_F(TaxiTest, MeterByDay) {
     EXPECT_EQ(ComputeTaxiMeterFare(), 0);
     taxiMeter.tariffDist[0] = 19; // 1.9 km

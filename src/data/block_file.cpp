@@ -19,8 +19,10 @@ namespace {
 long long writeFaultAfter = -1;
 
 // AES-128-ECB in one direction; see EncryptAes128Ecb and DecryptAes128Ecb.
-unsigned char* RunAes(const char* key, const void* data, int length, int* outLength, bool encrypt) {
+unsigned char* RunAes(const char* key, const void* data, int length, int* outLength, bool encrypt,
+                      bool* finalOk = nullptr) {
     if (outLength != nullptr) *outLength = 0;
+    if (finalOk != nullptr) *finalOk = false;
     if (key == nullptr || length < 0 || (data == nullptr && length > 0)) return nullptr;
     if (length > 0x7fffffff - 64) return nullptr;
     unsigned char keyBuffer[36] = {};
@@ -59,7 +61,10 @@ unsigned char* RunAes(const char* key, const void* data, int length, int* outLen
         if (EVP_EncryptFinal_ex(ctx, out + updateLength, &finalLength) != 1) finalLength = 0;
     } else {
         if (EVP_DecryptUpdate(ctx, out, &updateLength, in, length) != 1) updateLength = 0;
-        if (EVP_DecryptFinal_ex(ctx, out + updateLength, &finalLength) != 1) finalLength = 0;
+        if (EVP_DecryptFinal_ex(ctx, out + updateLength, &finalLength) != 1)
+            finalLength = 0;
+        else if (finalOk != nullptr)
+            *finalOk = true;
         out[updateLength + finalLength] = 0;
     }
     EVP_CIPHER_CTX_free(ctx);
@@ -135,8 +140,16 @@ unsigned char* DecipherBody(const char* outerXor, const char* aes, const char* i
     if (length < 0 || (stored == nullptr && length > 0)) return nullptr;
     XorScramble(outerXor, stored, length);
     int n = 0;
-    unsigned char* plain = DecryptAes128Ecb(aes, stored, length, &n);
+    bool paddingOk = false;
+    unsigned char* plain = RunAes(aes, stored, length, &n, false, &paddingOk);
     if (plain == nullptr) return nullptr;
+    if (!paddingOk) {
+        // A damaged last block would otherwise pass as a body one block shorter, which
+        // is exactly the record size when that size is a multiple of 16.
+        std::free(plain);
+        if (plainLength != nullptr) *plainLength = -1;
+        return nullptr;
+    }
     if (innerXor != nullptr) XorScramble(innerXor, plain, n);
     if (plainLength != nullptr) *plainLength = n;
     return plain;

@@ -55,14 +55,17 @@ unsigned char* DecryptAes128Ecb(const char* key, const void* data, int length, i
 unsigned char* EncipherBody(const char* outerXor, const char* aes, const char* innerXor,
                             const void* plain, int length, int* storedLength);
 // plain = XOR(inner, AES^-1(aes, XOR(outer, stored))); stored is scrambled in place.
-// Returns a new NUL-terminated buffer (std::free) or nullptr.
+// Returns a new NUL-terminated buffer (std::free), or nullptr for a bad key or no
+// memory (*plainLength 0) or a body whose last block fails the padding check
+// (*plainLength -1): unlike DecryptAes128Ecb, a damaged last block never passes.
 unsigned char* DecipherBody(const char* outerXor, const char* aes, const char* innerXor,
                             void* stored, int length, int* plainLength);
 
 // Reads the next block of masterDataFile into destination. Raw (raw != 0): the stored
 // body as it is; otherwise deciphered with the inner XOR, AES and outer XOR pieces.
 // Returns the plain length (0 or more), -1 for a wrong block number, a stored length
-// out of 1 to 10240000 or a file that ends inside the block, -2 for a plain body
+// out of 1 to 10240000, a file that ends inside the block or a body whose last block
+// fails the padding check, -2 for a plain body
 // larger than capacity, -3 for a raw body larger than capacity.
 int ReadDataBlock(int raw, const char* innerXor, const char* aes, const char* outerXor,
                   int expectedBlockNumber, void* destination, int capacity);

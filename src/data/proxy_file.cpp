@@ -36,7 +36,7 @@ int LoadProxyFile() {
     while (std::fgets(line, 128, f) != nullptr) {
         if (line[0] == '#') continue;
         std::size_t n = 0;
-        while (n < sizeof line && line[n] != '\0') {
+        while (n + 1 < sizeof line && line[n] != '\0') {
             unsigned char c = static_cast<unsigned char>(line[n]);
             if (c < 33 || c > 126) break;
             ++n;

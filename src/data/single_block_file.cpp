@@ -53,6 +53,7 @@ int LoadSingleBlockFile(const SingleBlockFile* file) {
     GetKeySet(file->keyUse, &keys);
     int plainLength = 0;
     unsigned char* plain = nullptr;
+    // A body that fails the padding check is refused with the plain length -1.
     if (stored != nullptr) plain = DecipherBody(keys.outerXor, keys.aes, nullptr, stored, storedRead, &plainLength);
     if (plain != nullptr && plainLength == file->recordSize) {
         std::memcpy(file->record, plain, file->recordSize);

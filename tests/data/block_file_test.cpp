@@ -42,7 +42,9 @@ TEST(Aes128Ecb, StoredLengthGainsPaddingUpToAFullBlock) {
         unsigned char* dec = DecryptAes128Ecb(kKey16, enc, stored, &back);
         ASSERT_NE(dec, nullptr);
         EXPECT_EQ(back, c.plain);
-        EXPECT_EQ(0, std::memcmp(dec, plain.data(), c.plain));
+        if (c.plain > 0) {
+            EXPECT_EQ(0, std::memcmp(dec, plain.data(), c.plain));
+        }
         EXPECT_EQ(dec[back], 0) << "NUL behind the plain bytes";
         std::free(enc);
         std::free(dec);
@@ -188,11 +190,12 @@ TEST_F(DataBlockTest, ReadsTwoLayerBodyAndChecksNumberAndCapacity) {
     ASSERT_EQ(file.size(), 2u + 16u + 3008u + 16u);
     EXPECT_EQ(file[0], 'Q');
     EXPECT_EQ(file[1], 'K');
-    const BlockHeader* end = reinterpret_cast<const BlockHeader*>(file.data() + file.size() - 16);
-    EXPECT_EQ(end->blockNumber, 255);
-    EXPECT_EQ(end->length, 0);
-    EXPECT_EQ(end->reserved1, 0x7fff);
-    EXPECT_EQ(end->reserved2, 0x7fff);
+    BlockHeader end;
+    std::memcpy(&end, file.data() + file.size() - 16, sizeof end);
+    EXPECT_EQ(end.blockNumber, 255);
+    EXPECT_EQ(end.length, 0);
+    EXPECT_EQ(end.reserved1, 0x7fff);
+    EXPECT_EQ(end.reserved2, 0x7fff);
 
     const struct { int expected; int capacity; int result; } cases[] = {
         {261, 4000, 3000}, {261, 3000, 3000}, {261, 2999, -2}, {262, 4000, -1},
@@ -208,6 +211,16 @@ TEST_F(DataBlockTest, ReadsTwoLayerBodyAndChecksNumberAndCapacity) {
         std::fclose(masterDataFile);
         masterDataFile = nullptr;
     }
+}
+
+TEST_F(DataBlockTest, DamagedLastBlockIsRefused) {
+    std::vector<unsigned char> plain = Pattern(1600);  // a multiple of 16
+    KeySet keys;
+    std::vector<unsigned char> file = OneBlock(264, plain, &keys);
+    file[2 + 16 + 1615] ^= 0x20;
+    Open(file, 2);
+    std::vector<unsigned char> dest(2000);
+    EXPECT_EQ(ReadDataBlock(0, keys.innerXor, keys.aes, keys.outerXor, 264, dest.data(), 2000), -1);
 }
 
 TEST_F(DataBlockTest, StoredLengthBoundsAndRawCapacity) {

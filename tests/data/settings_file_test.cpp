@@ -173,6 +173,24 @@ TEST_F(SettingsFileTest, WrongPlainLengthsAreReportedWithBothLengths) {
     EXPECT_TRUE(LogHas("環境ファイル：Tk951MunY.binが不正なので、過去成績を初期化します　1-(253)。0"));
 }
 
+// The results table is a multiple of 16 bytes long: without the padding check a
+// damaged last block would decipher to exactly 65664 bytes of garbage.
+TEST_F(SettingsFileTest, DamagedLastBlockOfResultsIsRefused) {
+    gY[1][2][3].finishTripDay = 12;
+    ASSERT_EQ(WritePastRecords(), 0);
+    std::vector<unsigned char> file = ReadBytes("Tk951MunY.bin");
+    gY[1][2][3].finishTripDay = 0;
+    const std::vector<unsigned char> before = ResultBytes();
+    for (std::size_t at : {std::size_t{2 + 16 + 65679}, std::size_t{2 + 16 + 65664}}) {
+        std::vector<unsigned char> damaged = file;
+        damaged[at] ^= 0x40;
+        WriteBytes("Tk951MunY.bin", damaged.data(), damaged.size());
+        EXPECT_EQ(LoadPastRecords(), 0);
+        EXPECT_EQ(ResultBytes(), before);
+        EXPECT_TRUE(LogHas("環境ファイル gY(y)が不正なので、過去成績を初期化します : 65664 - -1"));
+    }
+}
+
 TEST_F(SettingsFileTest, TextsFromTheFileAreTerminatedWithinTheirSize) {
     SettingsRecord plain = gC;
     std::memset(plain.playerName, 'A', sizeof plain.playerName);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "data/game_state.h"
 #include "data/log.h"
@@ -214,6 +215,31 @@ TEST_F(LogTest, LongGameEventLinesAreCutAt509Bytes) {
     const std::string line = prefix + "<<a" + Repeat("あ", 236);
     EXPECT_EQ(kStamp + line + "\n", ProgramLog());
     EXPECT_EQ(line + "\n", OperationLog());
+}
+
+TEST_F(LogTest, LinesOfTwoThreadsInterleaveWhole) {
+    // The result-sending worker logs while the main thread does.
+    const std::string worker = Repeat("w", 400);
+    const std::string mainText = Repeat("m", 400);
+    std::thread other([&] {
+        for (int i = 0; i < 200; ++i) LogMessage(worker.c_str());
+    });
+    for (int i = 0; i < 200; ++i) LogMessage(mainText.c_str());
+    other.join();
+    const std::string log = ProgramLog();
+    int workerLines = 0, mainLines = 0;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        const std::size_t end = log.find('\n', start);
+        ASSERT_NE(std::string::npos, end);
+        const std::string line = log.substr(start, end - start);
+        if (line == kStamp + worker) ++workerLines;
+        else if (line == kStamp + mainText) ++mainLines;
+        else ADD_FAILURE() << "torn line: " << line;
+        start = end + 1;
+    }
+    EXPECT_EQ(200, workerLines);
+    EXPECT_EQ(200, mainLines);
 }
 
 }  // namespace

@@ -68,10 +68,10 @@ static_assert(sizeof(EighteenDayTicket) == 16);
 // The three-line ticker; an empty text is a free line.
 struct Ticker {
     s32 colors[kTickerLines];     // kit colours (MakeColor)
-    char lines[kTickerLines][256];
+    char texts[kTickerLines][256];
 };
 static_assert(sizeof(Ticker) == 780);
-static_assert(offsetof(Ticker, lines) == 12);
+static_assert(offsetof(Ticker, texts) == 12);
 
 // The four-entry journal of money matters.
 struct Journal {
@@ -85,17 +85,17 @@ static_assert(offsetof(Journal, texts) == 20);
 
 // The notification strips: ten slots in two banks (0..4 and 5..9).
 struct NotificationQueue {
-    char texts[kNotificationSlots][64];
-    s32 kinds[kNotificationSlots];   // 1..14, 0 free
-    s32 timers[kNotificationSlots];  // 200 when pushed
-    s32 fades[kNotificationSlots];
-    s32 values[kNotificationSlots];  // 0.1 km for kind 1, else yen
+    char text[kNotificationSlots][64];
+    s32 kind[kNotificationSlots];    // 1..14, 0 free
+    s32 timer[kNotificationSlots];   // 200 when pushed
+    s32 fade[kNotificationSlots];
+    s32 value[kNotificationSlots];   // 0.1 km for kind 1, else yen
 };
 static_assert(sizeof(NotificationQueue) == 800);
-static_assert(offsetof(NotificationQueue, kinds) == 640);
-static_assert(offsetof(NotificationQueue, timers) == 680);
-static_assert(offsetof(NotificationQueue, fades) == 720);
-static_assert(offsetof(NotificationQueue, values) == 760);
+static_assert(offsetof(NotificationQueue, kind) == 640);
+static_assert(offsetof(NotificationQueue, timer) == 680);
+static_assert(offsetof(NotificationQueue, fade) == 720);
+static_assert(offsetof(NotificationQueue, value) == 760);
 
 // The money guard's copy of the ledger words, kept in the first half of the
 // initial-state copy at the same offsets as in gD.
@@ -724,7 +724,7 @@ TK_PIN(trainArrivesHere, 24338);
 TK_PIN(rideStartStation, 24340);
 TK_PIN(slowDownMinutes, 24342);
 TK_PIN(ticker, 24344);
-TK_PIN(ticker.lines, 24356);
+TK_PIN(ticker.texts, 24356);
 TK_PIN(journal, 25124);
 TK_PIN(journal.colors, 25128);
 TK_PIN(journal.texts, 25144);
@@ -829,10 +829,10 @@ TK_PIN(easyMode, 29088);
 TK_PIN(nationalOnly, 29090);
 TK_PIN(arrowY, 29092);
 TK_PIN(notifications, 29096);
-TK_PIN(notifications.kinds, 29736);
-TK_PIN(notifications.timers, 29776);
-TK_PIN(notifications.fades, 29816);
-TK_PIN(notifications.values, 29856);
+TK_PIN(notifications.kind, 29736);
+TK_PIN(notifications.timer, 29776);
+TK_PIN(notifications.fade, 29816);
+TK_PIN(notifications.value, 29856);
 TK_PIN(lastNotificationSound, 29896);
 TK_PIN(replayStarts, 29900);
 TK_PIN(pendingVisitStation, 29904);

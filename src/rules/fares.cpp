@@ -23,7 +23,7 @@ void SetLabel(const char* text) {
 // Distance band of the fare table from `firstRow`: the row index, or the row count
 // when no row covers the distance.
 int ScanFareBand(int firstRow, int distance) {
-    const int km = (distance + 9) / 10;
+    const long long km = (static_cast<long long>(distance) + 9) / 10;
     const int count = FareRowsInUse();
     int prev = -1;
     for (int r = firstRow; r < count; ++r) {
@@ -94,7 +94,7 @@ int LookUpSurcharge(int distance, int kind, int column, int stationA, int statio
     const short col = static_cast<short>(column);
     const short a = static_cast<short>(stationA);
     const short b = static_cast<short>(stationB);
-    const int km = (distance + 9) / 10;
+    const long long km = (static_cast<long long>(distance) + 9) / 10;
     const int count = SurchargeRowsInUse();
     int prev = -1;
     int charge = 0;
@@ -262,9 +262,11 @@ bool IsTaxiNight(int minute) { return minute < 300 || minute >= 1320; }
 
 int ComputeTaxiMeterFare() {
     TaxiMeter& m = taxiMeter;
-    int d0 = (m.tariffDistDone[0] + m.tariffDist[0]) * 100;
-    int d1 = (m.tariffDistDone[1] + m.tariffDist[1]) * 100;
-    m.meterDistance = m.tariffDistDone[0] + m.tariffDist[0] + m.tariffDistDone[1] + m.tariffDist[1];
+    // Distances in metres; lengths come from the segment table, so they are summed wide.
+    long long d0 = (static_cast<long long>(m.tariffDistDone[0]) + m.tariffDist[0]) * 100;
+    long long d1 = (static_cast<long long>(m.tariffDistDone[1]) + m.tariffDist[1]) * 100;
+    m.meterDistance = static_cast<int>(static_cast<long long>(m.tariffDistDone[0]) + m.tariffDist[0] +
+                                       m.tariffDistDone[1] + m.tariffDist[1]);
     if (d0 == 0 && d1 == 0) {
         m.meterFare = 0;
         return 0;
@@ -276,20 +278,20 @@ int ComputeTaxiMeterFare() {
     } else if (d0 == 0 && d1 > 0 && m.startTariff == 1) {
         useDay = false;
     } else if (d0 > 0 && d1 > 0 && m.startTariff == 0) {
-        d1 += second.nightBound + m.meterCarry;
+        d1 += static_cast<long long>(second.nightBound) + m.meterCarry;
     } else if (d0 > 0 && d1 > 0 && m.startTariff == 1) {
-        d0 += second.dayBound + m.meterCarry;
+        d0 += static_cast<long long>(second.dayBound) + m.meterCarry;
     } else {
         m.meterFare = 0;
         return 0;
     }
     const int count = BandFareRowsInUse();
-    int fare = 0;
-    int rest = 0;
+    long long sum = 0;
+    long long rest = 0;
     for (int night = 0; night < 2; ++night) {
         if ((night == 0 && !useDay) || (night == 1 && !useNight)) continue;
-        const int distance = night ? d1 : d0;
-        int prev = 0;
+        const long long distance = night ? d1 : d0;
+        long long prev = 0;
         int rowFare = 0;
         for (int r = 0; r < count; ++r) {
             const int bound = night ? bandFareTable[r].nightBound : bandFareTable[r].dayBound;
@@ -299,21 +301,22 @@ int ComputeTaxiMeterFare() {
             }
             prev = bound;
         }
-        fare += rowFare;
+        sum += rowFare;
         // The tariff the ride switched to goes on past the flag fall.
-        if (night != m.startTariff) fare -= second.fare;
+        if (night != m.startTariff) sum -= second.fare;
         rest = distance - prev;
     }
+    const int fare = static_cast<int>(sum);
     if (m.meterFare >= fare) {
         m.meterFare = fare;
         return fare;
     }
     const bool nightNow = IsTaxiNight(gD.minuteOfDay);
     if (nightNow && m.tariffNow != 1) {
-        m.meterCarry = rest;
+        m.meterCarry = static_cast<int>(rest);
         m.tariffNow = 1;
     } else if (!nightNow && m.tariffNow != 0) {
-        m.meterCarry = rest;
+        m.meterCarry = static_cast<int>(rest);
         m.tariffNow = 0;
     }
     m.meterFare = fare;
@@ -321,10 +324,10 @@ int ComputeTaxiMeterFare() {
 }
 
 int EstimateTaxiFare(int distance) {
-    const int metres = distance * 100;
+    const long long metres = static_cast<long long>(distance) * 100;
     const bool night = gD.minuteOfDay < 300 || gD.minuteOfDay > 1320;
     const int count = BandFareRowsInUse();
-    int prev = -1;
+    long long prev = -1;
     for (int r = 0; r < count; ++r) {
         const int bound = night ? bandFareTable[r].nightBound : bandFareTable[r].dayBound;
         if (prev < metres && metres <= bound) return bandFareTable[r].fare;

@@ -32,7 +32,7 @@ void PushNotification(const char* text, int kind, int value) {
     const int first = gD.arrowY < 425 ? 5 : 0;
     int slot = -1;
     for (int i = first; i < first + 5; ++i) {
-        if (gD.notifications.kinds[i] < 1) {
+        if (gD.notifications.kind[i] < 1) {
             slot = i;
             break;
         }
@@ -40,32 +40,32 @@ void PushNotification(const char* text, int kind, int value) {
     if (slot < 0) {
         slot = first;
         for (int i = first + 1; i < first + 5; ++i) {
-            if (gD.notifications.timers[i] < gD.notifications.timers[slot]) slot = i;
+            if (gD.notifications.timer[i] < gD.notifications.timer[slot]) slot = i;
         }
     }
-    gD.notifications.kinds[slot] = kind;
-    gD.notifications.timers[slot] = 200;
-    gD.notifications.fades[slot] = 0;
-    gD.notifications.values[slot] = value;
-    CopyShiftJisText(gD.notifications.texts[slot], sizeof gD.notifications.texts[slot], text);
+    gD.notifications.kind[slot] = kind;
+    gD.notifications.timer[slot] = 200;
+    gD.notifications.fade[slot] = 0;
+    gD.notifications.value[slot] = value;
+    CopyShiftJisText(gD.notifications.text[slot], sizeof gD.notifications.text[slot], text);
 }
 
 void PushTicker(const char* text, int colour) {
     int line = -1;
     for (int i = 0; i < 3; ++i) {
-        if (gD.ticker.lines[i][0] == '\0') {
+        if (gD.ticker.texts[i][0] == '\0') {
             line = i;
             break;
         }
     }
     if (line < 0) {
         for (int i = 0; i < 2; ++i) {
-            std::memcpy(gD.ticker.lines[i], gD.ticker.lines[i + 1], sizeof gD.ticker.lines[i]);
+            std::memcpy(gD.ticker.texts[i], gD.ticker.texts[i + 1], sizeof gD.ticker.texts[i]);
             gD.ticker.colors[i] = gD.ticker.colors[i + 1];
         }
         line = 2;
     }
-    CopyShiftJisText(gD.ticker.lines[line], sizeof gD.ticker.lines[line], text);
+    CopyShiftJisText(gD.ticker.texts[line], sizeof gD.ticker.texts[line], text);
     gD.ticker.colors[line] = colour;
     // A line that begins with its time ("hh:mm ") is logged without it.
     const bool timed = std::strlen(text) >= 6 && text[2] == ':';
@@ -74,7 +74,7 @@ void PushTicker(const char* text, int colour) {
 
 void ClearTicker() {
     for (int i = 0; i < 3; ++i) {
-        gD.ticker.lines[i][0] = '\0';
+        gD.ticker.texts[i][0] = '\0';
         gD.ticker.colors[i] = 0;
     }
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/identity.h"
+#include "data/log.h"
 #include "rules/calendar.h"
 #include "rules/fares.h"
 
@@ -171,4 +173,21 @@ void SetMoney(int money) {
     gD.incomeTotal = 0;
     gD.moneyLeft = money;
     if (MoneyWords* guard = MoneyGuardCopy()) *guard = {money, 0, 0};
+}
+
+void ClearProgramLog() { ResetLogFiles(); }
+
+std::string LastProgramLogLine() {
+    char name[64];
+    std::snprintf(name, sizeof name, "%sX.log", productCodeCopy);
+    std::FILE* f = std::fopen(name, "rb");
+    if (f == nullptr) return "";
+    std::string all;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) all.append(buffer, n);
+    std::fclose(f);
+    while (!all.empty() && (all.back() == '\n' || all.back() == '\r')) all.pop_back();
+    const std::size_t start = all.rfind('\n');
+    return start == std::string::npos ? all : all.substr(start + 1);
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,10 @@ void SetFareRow(int row, int kmBound, int fare, int days);
 
 // Money in gD and in the money guard's copy, with the totals cleared.
 void SetMoney(int money);
+
+// The program log: emptied, and its last line without the line end ("" when empty).
+void ClearProgramLog();
+std::string LastProgramLogLine();
 
 class RulesTest : public ::testing::Test {
 protected:

@@ -41,7 +41,7 @@ TEST_F(TicketTest, FifthTicketSettlesSlotFour) {
     EXPECT_EQ(gD.selectedTicket, 4);
     EXPECT_EQ(RoutePath(4), (std::vector<PathEntry>{{43, 0, 0}}));
     EXPECT_EQ(gD.money, 100000 - 200);
-    EXPECT_STREQ(gD.ticker.lines[0], "10:00 多すぎるきっぷを強制精算しました(200円)");
+    EXPECT_STREQ(gD.ticker.texts[0], "10:00 多すぎるきっぷを強制精算しました(200円)");
     EXPECT_EQ(gD.ticker.colors[0], MakeColor(128, 0, 128));
     EXPECT_EQ(gD.pathLength[1], 3);
 }

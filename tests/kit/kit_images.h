@@ -1,6 +1,10 @@
 // Small picture files made in memory for the kit tests.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
 #include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>

@@ -1,10 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "kit/kit_input.h"
+#include "kit/kit_picture.h"
 #include "kit/kit_window.h"
 #include "kit_fixture.h"
 
@@ -224,6 +227,41 @@ TEST_F(KitInputTest, HeadlessReportsOneDisplay) {
     EXPECT_EQ(-1, KitGetDisplayInfo(1, &info));
     EXPECT_EQ(0, KitSetWindowTitle("【Tk951Mun】 Zelmarin"));
     EXPECT_EQ(0, KitFlip());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitInputTest, IconAndErrorBoxWorkHeadless) {
+    std::filesystem::create_directories("Icons");
+    int pic = KitMakeScreen(16, 16, 1);
+    ASSERT_EQ(0, KitSavePicturePng(pic, "Icons\\icon.png"));
+    EXPECT_EQ(0, KitSetWindowIcon("icons\\ICON.png"));
+    EXPECT_EQ(-1, KitSetWindowIcon("Icons\\none.png"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, KitShowErrorBox("【Tk951Mun】 Zelmarin", "回復不能なエラーが発生しました。(KitInit)"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("\xE5\x9B\x9E\xE5\xBE\xA9"));  // "回復" in UTF-8
+}
+
+TEST(KitStartTest, HeadlessSwitchAndEnvironment) {
+    char name[] = "prog";
+    char other[] = "--frames";
+    char sw[] = "--headless";
+    char* with[] = {name, other, sw};
+    char* without[] = {name, other};
+    EXPECT_EQ(1, KitHeadlessSwitch(3, with));
+    EXPECT_EQ(0, KitHeadlessSwitch(2, without));
+    // TK_HEADLESS=1 keeps even a windowed configuration headless.
+    setenv("TK_HEADLESS", "1", 1);
+    KitConfig config;
+    KitDefaultConfig(&config);
+    ASSERT_EQ(0, KitStart(&config));
+    EXPECT_EQ(1, KitIsHeadless());
+    EXPECT_EQ(-1, KitStart(&config));
+    EXPECT_EQ(0, KitEnd());
+    EXPECT_EQ(-1, KitEnd());
 }
 
 }  // namespace

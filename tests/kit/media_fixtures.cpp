@@ -30,6 +30,8 @@ bool Drain(AVFormatContext* fmt, Stream* s, AVFrame* frame) {
             ok = false;
             break;
         }
+        // one tick per video frame; without it MP4 cuts the last frame off
+        if (pkt->duration <= 0 && s->codec->codec_type == AVMEDIA_TYPE_VIDEO) pkt->duration = 1;
         av_packet_rescale_ts(pkt, s->codec->time_base, s->stream->time_base);
         pkt->stream_index = s->stream->index;
         if (av_interleaved_write_frame(fmt, pkt) < 0) {

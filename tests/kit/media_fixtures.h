@@ -17,7 +17,7 @@ bool WriteToneFile(const std::string& path, const char* codec, int rate, int cha
 bool WriteMovieFile(const std::string& path, const char* codec, int w, int h, int fps,
                     int count, bool withAudio);
 
-inline int FixtureGrey(int k) { return 30 + (k * 37) % 190; }
+inline int FixtureGrey(int k) { return 30 + (k * 17) % 200; }
 
 // Reads a whole file; empty on failure.
 std::string ReadWholeFile(const std::string& path);

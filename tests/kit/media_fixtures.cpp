@@ -1,5 +1,7 @@
 #include "media_fixtures.h"
 
+#include "kit/kit_log.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -208,3 +210,19 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
+
+namespace {
+std::string kitLogLines;
+void CollectKitLine(const char* text) {
+    kitLogLines += text;
+    kitLogLines += '\n';
+}
+}  // namespace
+
+void CaptureKitLog() {
+    kitLogLines.clear();
+    KitSetLogEnabled(1);
+    KitSetLogSink(CollectKitLine);
+}
+
+const std::string& CapturedKitLog() { return kitLogLines; }

@@ -22,3 +22,7 @@ inline int FixtureGrey(int k) { return 30 + (k * 17) % 200; }
 // Reads a whole file; empty on failure.
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Collects the kit's log lines from now on (replacing what was collected).
+void CaptureKitLog();
+const std::string& CapturedKitLog();

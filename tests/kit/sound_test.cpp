@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "data/log.h"
 #include "kit/kit_sound.h"
 #include "kit/kit_time.h"
 #include "media_fixtures.h"
@@ -28,7 +27,7 @@ struct Sound : ::testing::Test {
         KitUseVirtualClock(true);
         ASSERT_EQ(0, KitStartSound(0));
         ASSERT_EQ(0, KitSoundHasDevice());
-        ResetLogFiles();
+        CaptureKitLog();
     }
     void TearDown() override {
         KitEndSound();
@@ -189,7 +188,7 @@ TEST_F(Sound, InvalidHandlesDoNothing) {
     EXPECT_EQ(255, KitGetSoundVolume(reused));
 }
 
-std::string LogText() { return ReadWholeFile("Tk951MunX.log"); }
+std::string LogText() { return CapturedKitLog(); }
 
 struct DamageCase {
     const char* name;
@@ -217,12 +216,12 @@ TEST_F(Sound, DamagedHeadersGiveFailureAndLogLine) {
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetLogFiles();
+        CaptureKitLog();
         ASSERT_TRUE(WriteWholeFile("damaged.ogg", c.bytes));
         EXPECT_EQ(-1, KitLoadSound("damaged.ogg", 3));
-        EXPECT_NE(std::string::npos, LogText().find("Sound damaged.ogg")) << LogText();
+        EXPECT_NE(std::string::npos, LogText().find("sound damaged.ogg")) << LogText();
     }
-    ResetLogFiles();
+    CaptureKitLog();
     EXPECT_EQ(-1, KitLoadSound("no_such_file.ogg", 1));
     EXPECT_NE(std::string::npos, LogText().find("no_such_file.ogg"));
 }

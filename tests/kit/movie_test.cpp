@@ -161,6 +161,7 @@ std::string Flip(std::string s, std::size_t at) {
 }
 
 TEST(MovieDamage, BadFilesGiveFailureAndLogLine) {
+    const std::string damaged = ProcessFileName("damaged", ".mov");
     std::string mp4 = ReadWholeFile("grey.mp4");
     std::string ogv = ReadWholeFile("grey.ogv");
     ASSERT_GT(mp4.size(), 200u);
@@ -188,12 +189,12 @@ TEST(MovieDamage, BadFilesGiveFailureAndLogLine) {
         CaptureKitLog();
         std::string bytes = c.bytes;
         if (std::string(c.name) == "sound only") {
-            ASSERT_TRUE(WriteToneFile("damaged.mov", "libvorbis", 48000, 1, 4800));
+            ASSERT_TRUE(WriteToneFile(damaged, "libvorbis", 48000, 1, 4800));
         } else {
-            ASSERT_TRUE(WriteWholeFile("damaged.mov", bytes));
+            ASSERT_TRUE(WriteWholeFile(damaged, bytes));
         }
-        EXPECT_EQ(-1, KitOpenMovie("damaged.mov"));
-        EXPECT_NE(std::string::npos, CapturedKitLog().find("movie damaged.mov"));
+        EXPECT_EQ(-1, KitOpenMovie(damaged.c_str()));
+        EXPECT_NE(std::string::npos, CapturedKitLog().find("movie " + damaged));
     }
     EXPECT_EQ(-1, KitOpenMovie("no_such_movie.mp4"));
 }
@@ -201,6 +202,7 @@ TEST(MovieDamage, BadFilesGiveFailureAndLogLine) {
 // Damage after the headers may still open; playing must neither crash nor hang.
 TEST(MovieDamage, DamagedBodiesPlayToAnEnd) {
     KitUseVirtualClock(true);
+    const std::string damaged = ProcessFileName("damaged", ".mov");
     std::string mp4 = ReadWholeFile("grey.mp4");
     std::string ogv = ReadWholeFile("grey.ogv");
     std::string scrambledOgv = ogv;
@@ -215,8 +217,8 @@ TEST(MovieDamage, DamagedBodiesPlayToAnEnd) {
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteWholeFile("damaged.mov", c.bytes));
-        int h = KitOpenMovie("damaged.mov");
+        ASSERT_TRUE(WriteWholeFile(damaged, c.bytes));
+        int h = KitOpenMovie(damaged.c_str());
         if (h == -1) continue;
         KitPlayMovie(h);
         for (int i = 0; i < 100 && KitMovieState(h) == 1; ++i) {

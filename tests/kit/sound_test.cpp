@@ -196,6 +196,7 @@ struct DamageCase {
 };
 
 TEST_F(Sound, DamagedHeadersGiveFailureAndLogLine) {
+    const std::string damaged = ProcessFileName("damaged", ".ogg");
     std::string vorbis = ReadWholeFile("tone_vorbis.ogg");
     std::string opus = ReadWholeFile("tone_opus.ogg");
     ASSERT_GT(vorbis.size(), 400u);
@@ -217,9 +218,9 @@ TEST_F(Sound, DamagedHeadersGiveFailureAndLogLine) {
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
         CaptureKitLog();
-        ASSERT_TRUE(WriteWholeFile("damaged.ogg", c.bytes));
-        EXPECT_EQ(-1, KitLoadSound("damaged.ogg", 3));
-        EXPECT_NE(std::string::npos, LogText().find("sound damaged.ogg")) << LogText();
+        ASSERT_TRUE(WriteWholeFile(damaged, c.bytes));
+        EXPECT_EQ(-1, KitLoadSound(damaged.c_str(), 3));
+        EXPECT_NE(std::string::npos, LogText().find("sound " + damaged)) << LogText();
     }
     CaptureKitLog();
     EXPECT_EQ(-1, KitLoadSound("no_such_file.ogg", 1));
@@ -228,6 +229,7 @@ TEST_F(Sound, DamagedHeadersGiveFailureAndLogLine) {
 
 // Damage past the headers may still load; playing it must neither crash nor hang.
 TEST_F(Sound, DamagedBodiesPlayToAnEnd) {
+    const std::string damaged = ProcessFileName("damaged", ".ogg");
     std::string vorbis = ReadWholeFile("tone_vorbis.ogg");
     std::string opus = ReadWholeFile("tone_opus.ogg");
     std::string scrambled = vorbis;
@@ -242,8 +244,8 @@ TEST_F(Sound, DamagedBodiesPlayToAnEnd) {
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteWholeFile("damaged.ogg", c.bytes));
-        int h = KitLoadSound("damaged.ogg", 1);
+        ASSERT_TRUE(WriteWholeFile(damaged, c.bytes));
+        int h = KitLoadSound(damaged.c_str(), 1);
         if (h == -1) continue;
         KitPlaySound(h, 0);
         Mix(48000);

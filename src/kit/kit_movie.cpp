@@ -24,6 +24,7 @@ namespace {
 constexpr int kPathMax = 260;
 constexpr int kIoBufferSize = 32768;
 constexpr int kOggReadSize = 8192;
+constexpr int kScalerSlackPixels = 1024;
 // A stream that yields this many packets in a row without a frame is taken as damaged.
 constexpr int kMaxFruitlessPackets = 4096;
 // An Ogg file whose Theora headers are not found within this many bytes is refused.
@@ -502,7 +503,7 @@ void FreeSlot(MovieSlot* m) {
     m->theora = nullptr;
     if (m->source.file != 0) m->source.ops.close(m->source.file);
     m->source.file = 0;
-    std::free(m->pixels);
+    av_free(m->pixels);
     m->pixels = nullptr;
     m->used = false;
 }
@@ -562,8 +563,10 @@ int KitOpenMovie(const char* path) {
             return -1;
         }
     }
-    m->pixels = static_cast<std::uint32_t*>(
-        std::calloc(static_cast<std::size_t>(m->width) * static_cast<std::size_t>(m->height), 4));
+    // The scaler may store a little past the end of the last row: the buffer gets
+    // slack, and the alignment its vector stores want.
+    m->pixels = static_cast<std::uint32_t*>(av_mallocz(
+        (static_cast<std::size_t>(m->width) * static_cast<std::size_t>(m->height) + kScalerSlackPixels) * 4));
     if (m->pixels == nullptr) {
         LogMovieFailure(path, "out of memory");
         FreeSlot(m);

@@ -122,6 +122,9 @@ Decoder* OpenDecoder(const KitFileOps* ops, const char* path) {
             }
         }
     } else {
+        // Some failures leave parts of the state allocated; clearing a cleared state
+        // does nothing (no close callback is given, so the file stays open).
+        ov_clear(&d->vorbis);
         if (d->source.ops.seek(d->source.file, 0, 0) != 0) {
             LogSoundFailure(path, "cannot be read");
             d->source.ops.close(d->source.file);

@@ -11,21 +11,23 @@
 
 namespace {
 
-// Ten frames of 64 x 48 at 10 frames a second: frame k is due at k * 100 ms.
-struct MovieFiles : ::testing::Environment {
-    void SetUp() override {
-        ASSERT_TRUE(WriteMovieFile("grey.mp4", "mpeg4", 64, 48, 10, 10, false));
-        ASSERT_TRUE(WriteMovieFile("grey.ogv", "libtheora", 64, 48, 10, 10, false));
-        ASSERT_TRUE(WriteMovieFile("grey_sound.mp4", "mpeg4", 64, 48, 10, 10, true));
-        ASSERT_TRUE(WriteMovieFile("grey_sound.ogv", "libtheora", 64, 48, 10, 10, true));
-        ASSERT_TRUE(WriteMovieFile("wide.mp4", "mpeg4", 1936, 16, 10, 2, false));
-        ASSERT_TRUE(WriteMovieFile("wide.ogv", "libtheora", 1936, 16, 10, 2, false));
-    }
-};
-const auto* const movieFiles = ::testing::AddGlobalTestEnvironment(new MovieFiles);
+// Ten frames of 64 x 48 at 10 frames a second: frame k is due at k * 100 ms. Made
+// once per test program in its working folder.
+void MakeMovieFiles() {
+    static bool made = false;
+    if (made) return;
+    ASSERT_TRUE(WriteMovieFile("grey.mp4", "mpeg4", 64, 48, 10, 10, false));
+    ASSERT_TRUE(WriteMovieFile("grey.ogv", "libtheora", 64, 48, 10, 10, false));
+    ASSERT_TRUE(WriteMovieFile("grey_sound.mp4", "mpeg4", 64, 48, 10, 10, true));
+    ASSERT_TRUE(WriteMovieFile("grey_sound.ogv", "libtheora", 64, 48, 10, 10, true));
+    ASSERT_TRUE(WriteMovieFile("wide.mp4", "mpeg4", 1936, 16, 10, 2, false));
+    ASSERT_TRUE(WriteMovieFile("wide.ogv", "libtheora", 1936, 16, 10, 2, false));
+    made = true;
+}
 
 struct Movie : ::testing::TestWithParam<const char*> {
     void SetUp() override {
+        MakeMovieFiles();
         KitUseVirtualClock(true);
         CaptureKitLog();
     }
@@ -133,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, Movie,
                          ::testing::Values("grey.mp4", "grey.ogv", "grey_sound.mp4", "grey_sound.ogv"));
 
 TEST(MovieHandles, InvalidOrClosedDoNothing) {
+    MakeMovieFiles();
     int h = KitOpenMovie("grey.mp4");
     ASSERT_GT(h, 0);
     ASSERT_EQ(0, KitCloseMovie(h));
@@ -161,6 +164,7 @@ std::string Flip(std::string s, std::size_t at) {
 }
 
 TEST(MovieDamage, BadFilesGiveFailureAndLogLine) {
+    MakeMovieFiles();
     const std::string damaged = ProcessFileName("damaged", ".mov");
     std::string mp4 = ReadWholeFile("grey.mp4");
     std::string ogv = ReadWholeFile("grey.ogv");
@@ -201,6 +205,7 @@ TEST(MovieDamage, BadFilesGiveFailureAndLogLine) {
 
 // Damage after the headers may still open; playing must neither crash nor hang.
 TEST(MovieDamage, DamagedBodiesPlayToAnEnd) {
+    MakeMovieFiles();
     KitUseVirtualClock(true);
     const std::string damaged = ProcessFileName("damaged", ".mov");
     std::string mp4 = ReadWholeFile("grey.mp4");
@@ -234,6 +239,7 @@ TEST(MovieDamage, DamagedBodiesPlayToAnEnd) {
 // A movie file loaded as a picture shows the movie's current frame when drawn.
 struct MoviePictureBase : ::testing::Test {
     void SetUp() override {
+        MakeMovieFiles();
         KitConfig config;
         KitDefaultConfig(&config);
         config.headless = 1;

@@ -10,20 +10,21 @@
 
 namespace {
 
-// Fixture files, made once per test program.
-struct SoundFiles : ::testing::Environment {
-    void SetUp() override {
-        ASSERT_TRUE(WriteToneFile("tone_vorbis.ogg", "libvorbis", 48000, 2, 24000));  // 500 ms
-        ASSERT_TRUE(WriteToneFile("tone_opus.ogg", "libopus", 48000, 2, 24000));      // 500 ms
-        ASSERT_TRUE(WriteToneFile("tone_mono22.ogg", "libvorbis", 22050, 1, 11025));  // 500 ms
-        ASSERT_TRUE(WriteToneFile("short_vorbis.ogg", "libvorbis", 48000, 2, 4800));  // 100 ms
-        ASSERT_TRUE(WriteMovieFile("video_only.ogv", "libtheora", 32, 32, 10, 3, false));
-    }
-};
-const auto* const soundFiles = ::testing::AddGlobalTestEnvironment(new SoundFiles);
+// Fixture files, made once per test program in its working folder.
+void MakeSoundFiles() {
+    static bool made = false;
+    if (made) return;
+    ASSERT_TRUE(WriteToneFile("tone_vorbis.ogg", "libvorbis", 48000, 2, 24000));  // 500 ms
+    ASSERT_TRUE(WriteToneFile("tone_opus.ogg", "libopus", 48000, 2, 24000));      // 500 ms
+    ASSERT_TRUE(WriteToneFile("tone_mono22.ogg", "libvorbis", 22050, 1, 11025));  // 500 ms
+    ASSERT_TRUE(WriteToneFile("short_vorbis.ogg", "libvorbis", 48000, 2, 4800));  // 100 ms
+    ASSERT_TRUE(WriteMovieFile("video_only.ogv", "libtheora", 32, 32, 10, 3, false));
+    made = true;
+}
 
 struct Sound : ::testing::Test {
     void SetUp() override {
+        MakeSoundFiles();
         KitUseVirtualClock(true);
         ASSERT_EQ(0, KitStartSound(0));
         ASSERT_EQ(0, KitSoundHasDevice());

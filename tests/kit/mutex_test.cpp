@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "kit/kit_mutex.h"
+
+namespace {
+
+TEST(NamedMutex, RejectsBadNamesAndHandles) {
+    const char* bad[] = {nullptr, "", ".hidden", "a/b", "../x", "名前",
+                         "x2345678901234567890123456789012345678901234567890123456789012345"};
+    for (const char* name : bad) EXPECT_EQ(-1, KitCreateNamedMutex(name)) << (name ? name : "null");
+    const int handles[] = {0, -1, 12345};
+    for (int h : handles) {
+        EXPECT_EQ(-1, KitWaitNamedMutex(h));
+        EXPECT_EQ(-1, KitReleaseNamedMutex(h));
+        EXPECT_EQ(-1, KitCloseNamedMutex(h));
+    }
+}
+
+TEST(NamedMutex, OpenFindsOnlyExistingNames) {
+    EXPECT_EQ(-1, KitOpenNamedMutex("NeverCreatedLock"));
+    int created = KitCreateNamedMutex("OpenByNameLock");
+    ASSERT_GT(created, 0);
+    int opened = KitOpenNamedMutex("OpenByNameLock");
+    ASSERT_GT(opened, 0);
+    EXPECT_NE(created, opened);
+    EXPECT_EQ(0, KitWaitNamedMutex(opened));
+    EXPECT_EQ(0, KitWaitNamedMutex(created));  // the owning thread may take it again
+    EXPECT_EQ(0, KitReleaseNamedMutex(opened));
+    EXPECT_EQ(0, KitReleaseNamedMutex(created));
+    EXPECT_EQ(-1, KitReleaseNamedMutex(created));  // no hold left
+    EXPECT_EQ(0, KitCloseNamedMutex(opened));
+    EXPECT_EQ(-1, KitWaitNamedMutex(opened));      // closed handle
+    EXPECT_EQ(0, KitCloseNamedMutex(created));
+}
+
+TEST(NamedMutex, OtherThreadWaitsForRelease) {
+    int h = KitCreateNamedMutex("ThreadLock");
+    ASSERT_GT(h, 0);
+    ASSERT_EQ(0, KitWaitNamedMutex(h));
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        int mine = KitOpenNamedMutex("ThreadLock");
+        EXPECT_EQ(0, KitWaitNamedMutex(mine));
+        taken = true;
+        EXPECT_EQ(0, KitReleaseNamedMutex(mine));
+        EXPECT_EQ(0, KitCloseNamedMutex(mine));
+    });
+    usleep(100000);
+    EXPECT_FALSE(taken.load());
+    EXPECT_EQ(-1, KitReleaseNamedMutex(-1));
+    EXPECT_EQ(0, KitReleaseNamedMutex(h));
+    other.join();
+    EXPECT_TRUE(taken.load());
+    EXPECT_EQ(0, KitCloseNamedMutex(h));
+}
+
+// A child process takes the lock and then is killed while holding it: the next
+// taker must get it. While the child lives, it must be held against us.
+TEST(NamedMutex, HolderKilledDoesNotBlockNextRun) {
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(0, pipe(toParent));
+    ASSERT_EQ(0, pipe(toChild));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int h = KitCreateNamedMutex("CrashLock");
+        if (h <= 0 || KitWaitNamedMutex(h) != 0) _exit(2);
+        char c = 'h';
+        if (write(toParent[1], &c, 1) != 1) _exit(3);
+        if (read(toChild[0], &c, 1) != 1) _exit(4);
+        raise(SIGKILL);  // dies holding the lock
+        _exit(5);
+    }
+    char c = 0;
+    ASSERT_EQ(1, read(toParent[0], &c, 1));
+    int h = KitCreateNamedMutex("CrashLock");
+    ASSERT_GT(h, 0);
+    std::atomic<bool> taken{false};
+    std::thread waiter([&] {
+        EXPECT_EQ(0, KitWaitNamedMutex(h));
+        taken = true;
+    });
+    usleep(150000);
+    EXPECT_FALSE(taken.load()) << "the living child's hold was not respected";
+    c = 'k';
+    ASSERT_EQ(1, write(toChild[1], &c, 1));
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status));
+    waiter.join();
+    EXPECT_TRUE(taken.load());
+    // the waiter thread holds it; closing the last handle from here gives it up with the file
+    EXPECT_EQ(0, KitCloseNamedMutex(h));
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+}
+
+}  // namespace

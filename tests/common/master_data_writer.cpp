@@ -7,6 +7,7 @@
 #include "data/game_state.h"
 #include "data/identity.h"
 #include "data/master_data.h"
+#include "data/settings_record.h"
 
 namespace {
 
@@ -131,4 +132,22 @@ void WriteFileBytes(const char* name, const std::vector<unsigned char>& bytes) {
     if (f == nullptr) return;
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+ProcessStateGuard::ProcessStateGuard() : goalType_(GoalType) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(&gD);
+    state_.assign(s, s + sizeof gD);
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(&gC);
+    settings_.assign(c, c + sizeof gC);
+    if (InitialStateCopy != nullptr) copy_.assign(InitialStateCopy, InitialStateCopy + kInitialStateCopySize);
+}
+
+ProcessStateGuard::~ProcessStateGuard() {
+    std::memcpy(&gD, state_.data(), state_.size());
+    std::memcpy(&gC, settings_.data(), settings_.size());
+    if (InitialStateCopy != nullptr && !copy_.empty()) std::memcpy(InitialStateCopy, copy_.data(), copy_.size());
+    GoalType = goalType_;
+    AllocMasterTables();
+    std::memset(municipalityMap, 0, sizeof municipalityMap);
+    FreeTimetableExtensionBlock();
 }

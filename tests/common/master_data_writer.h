@@ -32,3 +32,20 @@ long FindBlockOffset(const std::vector<unsigned char>& image, int blockNumber);
 
 // Writes bytes to a file of the working folder.
 void WriteFileBytes(const char* name, const std::vector<unsigned char>& bytes);
+
+// Keeps the process-wide records (gD, gC, GoalType, the initial-state copy) as they
+// were and restores them, with zero-filled master tables, when it goes out of scope,
+// so tests that load data leave the process as they found it.
+class ProcessStateGuard {
+public:
+    ProcessStateGuard();
+    ~ProcessStateGuard();
+    ProcessStateGuard(const ProcessStateGuard&) = delete;
+    ProcessStateGuard& operator=(const ProcessStateGuard&) = delete;
+
+private:
+    std::vector<unsigned char> state_;
+    std::vector<unsigned char> settings_;
+    std::vector<unsigned char> copy_;
+    int goalType_;
+};

@@ -20,6 +20,7 @@ namespace {
 
 class MasterDataTest : public ScratchFolderTest {
 protected:
+    ProcessStateGuard guard_;
     void SetUp() override {
         ScratchFolderTest::SetUp();
         gC.logLevel = 2;  // detail lines on, as the options file would set

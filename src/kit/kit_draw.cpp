@@ -323,10 +323,15 @@ int KitDrawPictureWipe(int x, int y, int picture, int pattern, int threshold, in
     for (int j = 0; j < mh; ++j) {
         const std::uint8_t* prow = grey + static_cast<std::size_t>((y0 + j) % pat->height) * pat->width;
         std::uint8_t* mrow = maskScratch.data() + static_cast<std::size_t>(j) * maskStride;
-        int px = (x0) % pat->width;
-        for (int i = 0; i < mw; ++i) {
-            mrow[i] = lut[prow[px]];
-            if (++px == pat->width) px = 0;
+        int px = x0 % pat->width;
+        if (px + mw <= pat->width) {
+            const std::uint8_t* g = prow + px;
+            for (int i = 0; i < mw; ++i) mrow[i] = lut[g[i]];
+        } else {
+            for (int i = 0; i < mw; ++i) {
+                mrow[i] = lut[prow[px]];
+                if (++px == pat->width) px = 0;
+            }
         }
     }
     pixman_image_t* mask =

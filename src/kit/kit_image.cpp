@@ -1,5 +1,8 @@
 // Picture codecs: PNG (libpng), JPEG (libjpeg) and BMP (our own reader and writer).
 // Every size is checked against the caps before pixel memory is allocated.
+#include <cstddef>
+#include <cstdio>
+
 #include <png.h>
 #include <jpeglib.h>
 #include <jerror.h>

@@ -14,7 +14,8 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 
-#include "data/log.h"
+#include "kit/kit_log.h"
+#include "kit/kit_picture.h"
 #include "kit/kit_file.h"
 #include "kit/kit_time.h"
 
@@ -23,6 +24,7 @@ namespace {
 constexpr int kPathMax = 260;
 constexpr int kIoBufferSize = 32768;
 constexpr int kOggReadSize = 8192;
+constexpr int kScalerSlackPixels = 1024;
 // A stream that yields this many packets in a row without a frame is taken as damaged.
 constexpr int kMaxFruitlessPackets = 4096;
 // An Ogg file whose Theora headers are not found within this many bytes is refused.
@@ -37,9 +39,7 @@ struct FileSource {
 };
 
 void LogMovieFailure(const char* path, const char* what) {
-    char line[kPathMax + 96];
-    std::snprintf(line, sizeof line, "Movie %s: %s", path, what);
-    LogMessage(line);
+    KitLog("kit: movie %s: %s", path, what);
 }
 
 // Frame times from the file, kept within a sane range (a damaged time stamp must not
@@ -146,6 +146,7 @@ struct MovieSlot {
     std::int64_t pendingMs;
     std::int64_t lastMs;    // time of the last decoded frame
     int volume;
+    std::uint32_t pictureSerial;  // frame last put into the carrying picture
 };
 
 std::mutex movieLock;  // guards the table; movies are used from the main thread
@@ -502,7 +503,7 @@ void FreeSlot(MovieSlot* m) {
     m->theora = nullptr;
     if (m->source.file != 0) m->source.ops.close(m->source.file);
     m->source.file = 0;
-    std::free(m->pixels);
+    av_free(m->pixels);
     m->pixels = nullptr;
     m->used = false;
 }
@@ -512,7 +513,7 @@ void FreeSlot(MovieSlot* m) {
 int KitOpenMovie(const char* path) {
     if (path == nullptr) return -1;
     if (std::strlen(path) >= static_cast<std::size_t>(kPathMax)) {
-        LogMessage("Movie: path too long");
+        KitLog("kit: movie path too long");
         return -1;
     }
     av_log_set_level(AV_LOG_QUIET);
@@ -562,8 +563,10 @@ int KitOpenMovie(const char* path) {
             return -1;
         }
     }
-    m->pixels = static_cast<std::uint32_t*>(
-        std::calloc(static_cast<std::size_t>(m->width) * static_cast<std::size_t>(m->height), 4));
+    // The scaler may store a little past the end of the last row: the buffer gets
+    // slack, and the alignment its vector stores want.
+    m->pixels = static_cast<std::uint32_t*>(av_mallocz(
+        (static_cast<std::size_t>(m->width) * static_cast<std::size_t>(m->height) + kScalerSlackPixels) * 4));
     if (m->pixels == nullptr) {
         LogMovieFailure(path, "out of memory");
         FreeSlot(m);
@@ -670,4 +673,76 @@ const std::uint32_t* KitMovieFrame(int movie, std::uint32_t* serial) {
     if (m->playing) CatchUp(m, PlayTime(m));
     if (serial != nullptr) *serial = m->frameSerial;
     return m->pixels;
+}
+
+namespace {
+
+int MovieOfPicture(int picture) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(KitGetPictureMovie(picture)));
+}
+
+int OpenMoviePicture(const char* path) {
+    int movie = KitOpenMovie(path);
+    if (movie < 0) return -1;
+    int w = 0;
+    int h = 0;
+    KitMovieSize(movie, &w, &h);
+    std::uint32_t serial = 0;
+    const std::uint32_t* pixels = KitMovieFrame(movie, &serial);
+    int picture = KitCreatePictureFromPixels(w, h, pixels, w, 0);
+    if (picture < 0 || KitSetPictureMovie(picture, reinterpret_cast<void*>(static_cast<std::intptr_t>(movie))) != 0) {
+        if (picture > 0) KitDeletePicture(picture);
+        KitCloseMovie(movie);
+        return -1;
+    }
+    std::lock_guard<std::mutex> guard(movieLock);
+    if (MovieSlot* m = SlotOf(movie)) m->pictureSerial = serial;
+    return picture;
+}
+
+void PutMovieFrame(int picture, void* carried) {
+    int movie = static_cast<int>(reinterpret_cast<std::intptr_t>(carried));
+    std::uint32_t serial = 0;
+    const std::uint32_t* pixels = KitMovieFrame(movie, &serial);
+    if (pixels == nullptr) return;
+    int width = 0;
+    {
+        std::lock_guard<std::mutex> guard(movieLock);
+        MovieSlot* m = SlotOf(movie);
+        if (m == nullptr || m->pictureSerial == serial) return;
+        m->pictureSerial = serial;
+        width = m->width;
+    }
+    KitUpdatePicturePixels(picture, pixels, width);
+}
+
+void ReleaseMovie(int, void* carried) {
+    KitCloseMovie(static_cast<int>(reinterpret_cast<std::intptr_t>(carried)));
+}
+
+}  // namespace
+
+void KitInstallMoviePlayer() {
+    const KitMovieHooks hooks{OpenMoviePicture, PutMovieFrame, ReleaseMovie};
+    KitSetMovieHooks(&hooks);
+}
+
+int KitPlayMoviePicture(int picture) {
+    int movie = MovieOfPicture(picture);
+    return movie > 0 ? KitPlayMovie(movie) : -1;
+}
+
+int KitPauseMoviePicture(int picture) {
+    int movie = MovieOfPicture(picture);
+    return movie > 0 ? KitPauseMovie(movie) : -1;
+}
+
+int KitMoviePictureState(int picture) {
+    int movie = MovieOfPicture(picture);
+    return movie > 0 ? KitMovieState(movie) : -1;
+}
+
+int KitSetMoviePictureVolume(int picture, int volume) {
+    int movie = MovieOfPicture(picture);
+    return movie > 0 ? KitSetMovieVolume(movie, volume) : -1;
 }

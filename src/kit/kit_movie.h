@@ -38,3 +38,15 @@ int KitMovieSize(int movie, int* width, int* height);
 // one with each new frame. nullptr for an invalid handle. The buffer stays valid until
 // the movie is closed.
 const std::uint32_t* KitMovieFrame(int movie, std::uint32_t* serial);
+
+// Movies shown in pictures. Once the player is installed, KitLoadPicture opens a
+// ".mp4" or ".ogv" file as a picture that carries the movie and shows its current
+// frame whenever it is drawn; deleting the picture closes the movie. KitStart installs
+// the player.
+void KitInstallMoviePlayer();
+// The operations above on the movie a picture carries. For a picture that carries no
+// movie they do nothing and return -1 (the state query: -1 "not a movie").
+int KitPlayMoviePicture(int picture);
+int KitPauseMoviePicture(int picture);
+int KitMoviePictureState(int picture);
+int KitSetMoviePictureVolume(int picture, int volume);

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "data/log.h"
+#include "kit/kit_log.h"
 
 namespace {
 
@@ -104,10 +104,7 @@ int AddLockLocked(const char* name, bool create) {
     int fd = ::open(path, flags, 0644);
     if (fd < 0) {
         if (create) {
-            char line[160];
-            std::snprintf(line, sizeof line, "Named mutex %s: the lock file cannot be opened (errno %d)",
-                          name, errno);
-            LogMessage(line);
+            KitLog("kit: named mutex %s: the lock file cannot be opened (errno %d)", name, errno);
         }
         return -1;
     }
@@ -122,13 +119,13 @@ int AddLockLocked(const char* name, bool create) {
         return i;
     }
     ::close(fd);
-    LogMessage("Named mutex: too many names in use");
+    KitLog("kit: named mutex: too many names in use");
     return -1;
 }
 
 int OpenByName(const char* name, bool create) {
     if (!ValidName(name)) {
-        LogMessage("Named mutex: invalid name");
+        KitLog("kit: named mutex: invalid name");
         return -1;
     }
     std::lock_guard<std::mutex> guard(tableLock);
@@ -138,7 +135,7 @@ int OpenByName(const char* name, bool create) {
     if (index < 0) return -1;
     int handle = NewHandleLocked(index);
     if (handle < 0) {
-        LogMessage("Named mutex: too many handles in use");
+        KitLog("kit: named mutex: too many handles in use");
         if (locks[index].handles == 0) {
             ::close(locks[index].fd);
             locks[index].used = false;
@@ -173,10 +170,7 @@ int KitWaitNamedMutex(int handle) {
     lock->owner = self;  // other threads of this process wait on the condition from here on
     guard.unlock();
     if (FlockRetrying(lock->fd, LOCK_EX) != 0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "Named mutex %s: the lock cannot be taken (errno %d)",
-                      lock->name, errno);
-        LogMessage(line);
+        KitLog("kit: named mutex %s: the lock cannot be taken (errno %d)", lock->name, errno);
         guard.lock();
         lock->owner = std::thread::id();
         lock->freed.notify_all();

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "data/log.h"
+#include "kit/kit_log.h"
 #include "kit/kit_file.h"
 #include "kit/kit_time.h"
 
@@ -86,9 +86,7 @@ void CloseDecoder(Decoder* d) {
 }
 
 void LogSoundFailure(const char* path, const char* what) {
-    char line[kPathMax + 96];
-    std::snprintf(line, sizeof line, "Sound %s: %s", path, what);
-    LogMessage(line);
+    KitLog("kit: sound %s: %s", path, what);
 }
 
 // Opens and checks a sound file; nullptr (with a log line) when it cannot be played.
@@ -124,6 +122,9 @@ Decoder* OpenDecoder(const KitFileOps* ops, const char* path) {
             }
         }
     } else {
+        // Some failures leave parts of the state allocated; clearing a cleared state
+        // does nothing (no close callback is given, so the file stays open).
+        ov_clear(&d->vorbis);
         if (d->source.ops.seek(d->source.file, 0, 0) != 0) {
             LogSoundFailure(path, "cannot be read");
             d->source.ops.close(d->source.file);
@@ -400,9 +401,7 @@ int KitStartSound(int useDevice) {
     }
     if (useDevice == 0 || HeadlessRun()) return 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        char line[256];
-        std::snprintf(line, sizeof line, "Sound: no audio (%s); playing silently", SDL_GetError());
-        LogMessage(line);
+        KitLog("kit: no audio (%s); sounds play silently", SDL_GetError());
         return 0;
     }
     SDL_AudioSpec want{};
@@ -414,9 +413,7 @@ int KitStartSound(int useDevice) {
     SDL_AudioSpec have{};
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        char line[256];
-        std::snprintf(line, sizeof line, "Sound: no audio device (%s); playing silently", SDL_GetError());
-        LogMessage(line);
+        KitLog("kit: no audio device (%s); sounds play silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
@@ -452,7 +449,7 @@ int KitSoundHasDevice() {
 int KitLoadSound(const char* path, int bufferCount) {
     if (path == nullptr) return -1;
     if (std::strlen(path) >= static_cast<std::size_t>(kPathMax)) {
-        LogMessage("Sound: path too long");
+        KitLog("kit: sound path too long");
         return -1;
     }
     const KitFileOps* ops = KitCurrentFileOps();

@@ -1,11 +1,15 @@
 #include "media_fixtures.h"
 
+#include "kit/kit_log.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 }
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -162,18 +166,32 @@ bool Open(AVFormatContext* fmt, const std::string& path) {
 
 }  // namespace
 
-bool WriteToneFile(const std::string& path, const char* codec, int rate, int channels, int frames) {
+// Test programs run in parallel in one folder: every file is written under a name of
+// this process and then renamed into place in one step.
+std::string PrivateName(const std::string& path) {
+    return path + ".part" + std::to_string(static_cast<long>(getpid()));
+}
+
+bool Publish(const std::string& part, const std::string& path, bool ok) {
+    if (ok) ok = std::rename(part.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(part.c_str());
+    return ok;
+}
+
+bool WriteToneFile(const std::string& target, const char* codec, int rate, int channels, int frames) {
+    std::string path = PrivateName(target);
     av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* fmt = Begin(path, "ogg");
     if (fmt == nullptr) return false;
     Stream s;
     bool ok = OpenAudio(fmt, &s, codec, rate, channels) && Open(fmt, path);
     ok = ok && WriteTone(fmt, &s, frames);
-    return Finish(fmt, &s, 1, ok);
+    return Publish(path, target, Finish(fmt, &s, 1, ok));
 }
 
-bool WriteMovieFile(const std::string& path, const char* codec, int w, int h, int fps, int count,
+bool WriteMovieFile(const std::string& target, const char* codec, int w, int h, int fps, int count,
                     bool withAudio) {
+    std::string path = PrivateName(target);
     av_log_set_level(AV_LOG_ERROR);
     bool ogg = std::strcmp(codec, "libtheora") == 0;
     AVFormatContext* fmt = Begin(path, ogg ? "ogg" : "mp4");
@@ -188,7 +206,7 @@ bool WriteMovieFile(const std::string& path, const char* codec, int w, int h, in
     ok = ok && Open(fmt, path);
     ok = ok && WriteGreyFrames(fmt, &s[0], count);
     if (ok && withAudio) ok = WriteTone(fmt, &s[1], count * 48000 / fps);
-    return Finish(fmt, s, n, ok);
+    return Publish(path, target, Finish(fmt, s, n, ok));
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -202,9 +220,30 @@ std::string ReadWholeFile(const std::string& path) {
     return out;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+bool WriteWholeFile(const std::string& target, const std::string& bytes) {
+    std::string path = PrivateName(target);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return Publish(path, target, std::fclose(f) == 0 && ok);
 }
+
+std::string ProcessFileName(const char* stem, const char* extension) {
+    return std::string(stem) + "_" + std::to_string(static_cast<long>(getpid())) + extension;
+}
+
+namespace {
+std::string kitLogLines;
+void CollectKitLine(const char* text) {
+    kitLogLines += text;
+    kitLogLines += '\n';
+}
+}  // namespace
+
+void CaptureKitLog() {
+    kitLogLines.clear();
+    KitSetLogEnabled(1);
+    KitSetLogSink(CollectKitLine);
+}
+
+const std::string& CapturedKitLog() { return kitLogLines; }

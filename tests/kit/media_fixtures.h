@@ -19,6 +19,13 @@ bool WriteMovieFile(const std::string& path, const char* codec, int w, int h, in
 
 inline int FixtureGrey(int k) { return 30 + (k * 17) % 200; }
 
+// A file name of this process ("<stem>_<pid><extension>") for files a test rewrites.
+std::string ProcessFileName(const char* stem, const char* extension);
+
 // Reads a whole file; empty on failure.
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Collects the kit's log lines from now on (replacing what was collected).
+void CaptureKitLog();
+const std::string& CapturedKitLog();

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "data/log.h"
+#include "kit/kit_draw.h"
 #include "kit/kit_movie.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_window.h"
 #include "kit/kit_time.h"
 #include "media_fixtures.h"
 
@@ -25,7 +27,7 @@ const auto* const movieFiles = ::testing::AddGlobalTestEnvironment(new MovieFile
 struct Movie : ::testing::TestWithParam<const char*> {
     void SetUp() override {
         KitUseVirtualClock(true);
-        ResetLogFiles();
+        CaptureKitLog();
     }
     void TearDown() override {
         KitCloseAllMovies();
@@ -159,6 +161,7 @@ std::string Flip(std::string s, std::size_t at) {
 }
 
 TEST(MovieDamage, BadFilesGiveFailureAndLogLine) {
+    const std::string damaged = ProcessFileName("damaged", ".mov");
     std::string mp4 = ReadWholeFile("grey.mp4");
     std::string ogv = ReadWholeFile("grey.ogv");
     ASSERT_GT(mp4.size(), 200u);
@@ -183,15 +186,15 @@ TEST(MovieDamage, BadFilesGiveFailureAndLogLine) {
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetLogFiles();
+        CaptureKitLog();
         std::string bytes = c.bytes;
         if (std::string(c.name) == "sound only") {
-            ASSERT_TRUE(WriteToneFile("damaged.mov", "libvorbis", 48000, 1, 4800));
+            ASSERT_TRUE(WriteToneFile(damaged, "libvorbis", 48000, 1, 4800));
         } else {
-            ASSERT_TRUE(WriteWholeFile("damaged.mov", bytes));
+            ASSERT_TRUE(WriteWholeFile(damaged, bytes));
         }
-        EXPECT_EQ(-1, KitOpenMovie("damaged.mov"));
-        EXPECT_NE(std::string::npos, ReadWholeFile("Tk951MunX.log").find("Movie damaged.mov"));
+        EXPECT_EQ(-1, KitOpenMovie(damaged.c_str()));
+        EXPECT_NE(std::string::npos, CapturedKitLog().find("movie " + damaged));
     }
     EXPECT_EQ(-1, KitOpenMovie("no_such_movie.mp4"));
 }
@@ -199,6 +202,7 @@ TEST(MovieDamage, BadFilesGiveFailureAndLogLine) {
 // Damage after the headers may still open; playing must neither crash nor hang.
 TEST(MovieDamage, DamagedBodiesPlayToAnEnd) {
     KitUseVirtualClock(true);
+    const std::string damaged = ProcessFileName("damaged", ".mov");
     std::string mp4 = ReadWholeFile("grey.mp4");
     std::string ogv = ReadWholeFile("grey.ogv");
     std::string scrambledOgv = ogv;
@@ -213,8 +217,8 @@ TEST(MovieDamage, DamagedBodiesPlayToAnEnd) {
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteWholeFile("damaged.mov", c.bytes));
-        int h = KitOpenMovie("damaged.mov");
+        ASSERT_TRUE(WriteWholeFile(damaged, c.bytes));
+        int h = KitOpenMovie(damaged.c_str());
         if (h == -1) continue;
         KitPlayMovie(h);
         for (int i = 0; i < 100 && KitMovieState(h) == 1; ++i) {
@@ -226,5 +230,75 @@ TEST(MovieDamage, DamagedBodiesPlayToAnEnd) {
     }
     KitUseVirtualClock(false);
 }
+
+// A movie file loaded as a picture shows the movie's current frame when drawn.
+struct MoviePictureBase : ::testing::Test {
+    void SetUp() override {
+        KitConfig config;
+        KitDefaultConfig(&config);
+        config.headless = 1;
+        config.width = 256;
+        config.height = 128;
+        ASSERT_EQ(0, KitStart(&config));
+        ASSERT_TRUE(KitVirtualClockInUse());
+    }
+    void TearDown() override {
+        KitEnd();
+        KitUseVirtualClock(false);
+    }
+    // Grey level drawn at the middle of the picture, drawn at (0, 0) of the back buffer.
+    static int DrawnGrey(int picture) {
+        KitSetDrawTarget(KitBackBuffer());
+        KitDrawPicture(0, 0, picture, 1);
+        std::uint32_t argb = 0;
+        KitGetPicturePixel(KitBackBuffer(), 32, 24, &argb);
+        return static_cast<int>((argb >> 8) & 0xFF);
+    }
+    static int Grey(int k) { return (FixtureGrey(k) - 16) * 255 / 219; }
+};
+struct MoviePicture : MoviePictureBase, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MoviePicture, PlaysIntoThePicture) {
+    int picture = KitLoadPicture(GetParam());
+    ASSERT_GT(picture, 0);
+    int w = 0;
+    int h = 0;
+    KitGetPictureSize(picture, &w, &h);
+    EXPECT_EQ(64, w);
+    EXPECT_EQ(48, h);
+    EXPECT_EQ(0, KitMoviePictureState(picture));
+    EXPECT_NEAR(Grey(0), DrawnGrey(picture), 6);
+    ASSERT_EQ(0, KitPlayMoviePicture(picture));
+    EXPECT_EQ(1, KitMoviePictureState(picture));
+    KitWait(430);
+    EXPECT_NEAR(Grey(4), DrawnGrey(picture), 6);
+    ASSERT_EQ(0, KitPauseMoviePicture(picture));
+    EXPECT_EQ(0, KitMoviePictureState(picture));
+    KitWait(300);
+    EXPECT_NEAR(Grey(4), DrawnGrey(picture), 6);
+    EXPECT_EQ(0, KitSetMoviePictureVolume(picture, 5228));
+    int movie = static_cast<int>(reinterpret_cast<std::intptr_t>(KitGetPictureMovie(picture)));
+    EXPECT_EQ(5228, KitGetMovieVolume(movie));
+    ASSERT_EQ(0, KitDeletePicture(picture));
+    EXPECT_EQ(-1, KitMovieState(movie));  // deleting the picture closed the movie
+}
+
+TEST_F(MoviePictureBase, PicturesWithoutMovieAreLeftAlone) {
+    int screen = KitMakeScreen(16, 16, 0);
+    ASSERT_GT(screen, 0);
+    const int pictures[] = {screen, 0, -1, 4000};
+    for (int p : pictures) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(-1, KitMoviePictureState(p));
+        EXPECT_EQ(-1, KitPlayMoviePicture(p));
+        EXPECT_EQ(-1, KitPauseMoviePicture(p));
+        EXPECT_EQ(-1, KitSetMoviePictureVolume(p, 10));
+    }
+    CaptureKitLog();
+    EXPECT_EQ(-1, KitLoadPicture("no_such_movie.ogv"));
+    EXPECT_NE(std::string::npos, CapturedKitLog().find("no_such_movie.ogv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MoviePicture, ::testing::Values("grey.mp4", "grey.ogv"));
 
 }  // namespace

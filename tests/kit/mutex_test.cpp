@@ -5,11 +5,26 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "kit/kit_mutex.h"
+#include "media_fixtures.h"
 
 namespace {
+
+// Test programs run in parallel: each uses names of its own.
+const char* Name(const char* stem) {
+    static std::string names[3];
+    static const char* stems[3] = {"OpenByNameLock", "ThreadLock", "CrashLock"};
+    for (int i = 0; i < 3; ++i) {
+        if (std::string(stem) == stems[i]) {
+            if (names[i].empty()) names[i] = ProcessFileName(stem, "");
+            return names[i].c_str();
+        }
+    }
+    return stem;
+}
 
 TEST(NamedMutex, RejectsBadNamesAndHandles) {
     const char* bad[] = {nullptr, "", ".hidden", "a/b", "../x", "名前",
@@ -25,9 +40,9 @@ TEST(NamedMutex, RejectsBadNamesAndHandles) {
 
 TEST(NamedMutex, OpenFindsOnlyExistingNames) {
     EXPECT_EQ(-1, KitOpenNamedMutex("NeverCreatedLock"));
-    int created = KitCreateNamedMutex("OpenByNameLock");
+    int created = KitCreateNamedMutex(Name("OpenByNameLock"));
     ASSERT_GT(created, 0);
-    int opened = KitOpenNamedMutex("OpenByNameLock");
+    int opened = KitOpenNamedMutex(Name("OpenByNameLock"));
     ASSERT_GT(opened, 0);
     EXPECT_NE(created, opened);
     EXPECT_EQ(0, KitWaitNamedMutex(opened));
@@ -41,12 +56,12 @@ TEST(NamedMutex, OpenFindsOnlyExistingNames) {
 }
 
 TEST(NamedMutex, OtherThreadWaitsForRelease) {
-    int h = KitCreateNamedMutex("ThreadLock");
+    int h = KitCreateNamedMutex(Name("ThreadLock"));
     ASSERT_GT(h, 0);
     ASSERT_EQ(0, KitWaitNamedMutex(h));
     std::atomic<bool> taken{false};
     std::thread other([&] {
-        int mine = KitOpenNamedMutex("ThreadLock");
+        int mine = KitOpenNamedMutex(Name("ThreadLock"));
         EXPECT_EQ(0, KitWaitNamedMutex(mine));
         taken = true;
         EXPECT_EQ(0, KitReleaseNamedMutex(mine));
@@ -68,10 +83,11 @@ TEST(NamedMutex, HolderKilledDoesNotBlockNextRun) {
     int toChild[2];
     ASSERT_EQ(0, pipe(toParent));
     ASSERT_EQ(0, pipe(toChild));
+    const char* name = Name("CrashLock");  // the child uses the parent's name
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        int h = KitCreateNamedMutex("CrashLock");
+        int h = KitCreateNamedMutex(name);
         if (h <= 0 || KitWaitNamedMutex(h) != 0) _exit(2);
         char c = 'h';
         if (write(toParent[1], &c, 1) != 1) _exit(3);
@@ -81,7 +97,7 @@ TEST(NamedMutex, HolderKilledDoesNotBlockNextRun) {
     }
     char c = 0;
     ASSERT_EQ(1, read(toParent[0], &c, 1));
-    int h = KitCreateNamedMutex("CrashLock");
+    int h = KitCreateNamedMutex(name);
     ASSERT_GT(h, 0);
     std::atomic<bool> taken{false};
     std::thread waiter([&] {

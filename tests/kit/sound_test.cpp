@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "data/log.h"
 #include "kit/kit_sound.h"
 #include "kit/kit_time.h"
 #include "media_fixtures.h"
@@ -28,7 +27,7 @@ struct Sound : ::testing::Test {
         KitUseVirtualClock(true);
         ASSERT_EQ(0, KitStartSound(0));
         ASSERT_EQ(0, KitSoundHasDevice());
-        ResetLogFiles();
+        CaptureKitLog();
     }
     void TearDown() override {
         KitEndSound();
@@ -189,7 +188,7 @@ TEST_F(Sound, InvalidHandlesDoNothing) {
     EXPECT_EQ(255, KitGetSoundVolume(reused));
 }
 
-std::string LogText() { return ReadWholeFile("Tk951MunX.log"); }
+std::string LogText() { return CapturedKitLog(); }
 
 struct DamageCase {
     const char* name;
@@ -197,6 +196,7 @@ struct DamageCase {
 };
 
 TEST_F(Sound, DamagedHeadersGiveFailureAndLogLine) {
+    const std::string damaged = ProcessFileName("damaged", ".ogg");
     std::string vorbis = ReadWholeFile("tone_vorbis.ogg");
     std::string opus = ReadWholeFile("tone_opus.ogg");
     ASSERT_GT(vorbis.size(), 400u);
@@ -217,18 +217,19 @@ TEST_F(Sound, DamagedHeadersGiveFailureAndLogLine) {
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetLogFiles();
-        ASSERT_TRUE(WriteWholeFile("damaged.ogg", c.bytes));
-        EXPECT_EQ(-1, KitLoadSound("damaged.ogg", 3));
-        EXPECT_NE(std::string::npos, LogText().find("Sound damaged.ogg")) << LogText();
+        CaptureKitLog();
+        ASSERT_TRUE(WriteWholeFile(damaged, c.bytes));
+        EXPECT_EQ(-1, KitLoadSound(damaged.c_str(), 3));
+        EXPECT_NE(std::string::npos, LogText().find("sound " + damaged)) << LogText();
     }
-    ResetLogFiles();
+    CaptureKitLog();
     EXPECT_EQ(-1, KitLoadSound("no_such_file.ogg", 1));
     EXPECT_NE(std::string::npos, LogText().find("no_such_file.ogg"));
 }
 
 // Damage past the headers may still load; playing it must neither crash nor hang.
 TEST_F(Sound, DamagedBodiesPlayToAnEnd) {
+    const std::string damaged = ProcessFileName("damaged", ".ogg");
     std::string vorbis = ReadWholeFile("tone_vorbis.ogg");
     std::string opus = ReadWholeFile("tone_opus.ogg");
     std::string scrambled = vorbis;
@@ -243,8 +244,8 @@ TEST_F(Sound, DamagedBodiesPlayToAnEnd) {
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteWholeFile("damaged.ogg", c.bytes));
-        int h = KitLoadSound("damaged.ogg", 1);
+        ASSERT_TRUE(WriteWholeFile(damaged, c.bytes));
+        int h = KitLoadSound(damaged.c_str(), 1);
         if (h == -1) continue;
         KitPlaySound(h, 0);
         Mix(48000);

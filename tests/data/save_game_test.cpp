@@ -384,6 +384,7 @@ TEST(SaveSlotName, SlotFromFileName) {
 
 TEST(GameStateCheck, DefaultsWithADataHeadAreSound) {
     GameState s;
+    std::memset(&s, 0, sizeof s);  // the record as constructed: untouched words are zero
     InitGameState(&s);
     s.timetableCount = 1;
     int offset = -5;

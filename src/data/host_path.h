@@ -1,0 +1,10 @@
+// Maps the program's own file paths (Shift-JIS texts with "\\" separators) to host
+// file names (UTF-8 with "/").
+#pragma once
+
+#include <cstddef>
+
+// Writes the host file name of path into out (NUL-terminated). A "\\" is a separator
+// only where it is a character of its own, never the trail byte of a two-byte
+// character. Returns 0, or -1 when the text does not convert or does not fit.
+int HostPath(const char* path, char* out, std::size_t size);

@@ -49,7 +49,12 @@ struct Context {
     std::vector<int> stationLine;    // source line of each defined station (0 none)
     std::vector<int> segmentLine;
     std::vector<bool> filler;        // station filler records
+    std::vector<int> rowLine[kTableCount];  // source line of each record (0 none)
 };
+
+// "file" and the source line of a record, for messages about it.
+#define TK_AT(c, table, index) PathOf(c, kTableSpecs[table].file).c_str(), \
+    ((index) >= 0 && (index) < static_cast<int>((c).rowLine[table].size()) ? (c).rowLine[table][index] : 0)
 
 std::string PathOf(const Context& c, const char* file) { return c.folder + "/" + file; }
 
@@ -190,7 +195,7 @@ int LoadTable(Context& c, int table) {
         return -1;
     }
     if (r < 0) {
-        BuildError(c.log, path.c_str(), 0, "%s", message.c_str());
+        BuildError(c.log, path.c_str(), src.errorLine, "%s", message.c_str());
         return -1;
     }
     int errorsBefore = c.log->errors;
@@ -328,6 +333,8 @@ int LoadTable(Context& c, int table) {
             if (table == kTableStations) c.filler[n] = true;
         }
     }
+    c.rowLine[table].assign(definedAt.begin(), definedAt.end());
+    for (int& l : c.rowLine[table]) l = l > 0 ? l : 0;
     if (table == kTableStations)
         for (int i = 0; i < spec.capacity; ++i) c.stationLine[i] = definedAt[i] > 0 ? definedAt[i] : 0;
     if (table == kTableSegments)
@@ -369,7 +376,7 @@ int LoadMap(Context& c) {
     std::string path = PathOf(c, "municipality_map.tsv");
     int r = ReadSourceTable(path, &src, &message);
     if (r != 0) {
-        BuildError(c.log, path.c_str(), 0, "%s", r == 1 ? "the source file is missing" : message.c_str());
+        BuildError(c.log, path.c_str(), src.errorLine, "%s", r == 1 ? "the source file is missing" : message.c_str());
         return -1;
     }
     int errorsBefore = c.log->errors;
@@ -424,7 +431,7 @@ int LoadDaylight(Context& c) {
     std::string path = PathOf(c, "daylight.tsv");
     int r = ReadSourceTable(path, &src, &message);
     if (r != 0) {
-        BuildError(c.log, path.c_str(), 0, "%s", r == 1 ? "the source file is missing" : message.c_str());
+        BuildError(c.log, path.c_str(), src.errorLine, "%s", r == 1 ? "the source file is missing" : message.c_str());
         return -1;
     }
     const char* names[] = {"region", "month", "fromDay", "toDay", "sunriseFrom", "sunriseTo", "sunsetFrom", "sunsetTo"};
@@ -469,7 +476,7 @@ int LoadClimate(Context& c) {
     std::string path = PathOf(c, "climate.tsv");
     int r = ReadSourceTable(path, &src, &message);
     if (r != 0) {
-        BuildError(c.log, path.c_str(), 0, "%s", r == 1 ? "the source file is missing" : message.c_str());
+        BuildError(c.log, path.c_str(), src.errorLine, "%s", r == 1 ? "the source file is missing" : message.c_str());
         return -1;
     }
     const char* names[] = {"region", "month", "fromDay", "toDay", "low", "high", "weather"};
@@ -583,7 +590,7 @@ int LoadTimetable(Context& c) {
     const char* p = path.c_str();
     int r = ReadSourceTable(path, &src, &message);
     if (r != 0) {
-        BuildError(c.log, p, 0, "%s", r == 1 ? "the source file is missing" : message.c_str());
+        BuildError(c.log, p, src.errorLine, "%s", r == 1 ? "the source file is missing" : message.c_str());
         return -1;
     }
     int errorsBefore = c.log->errors;
@@ -922,7 +929,7 @@ int LoadGame(Context& c) {
     const char* p = path.c_str();
     int r = ReadSourceTable(path, &src, &message);
     if (r != 0) {
-        BuildError(c.log, p, 0, "%s", r == 1 ? "the source file is missing" : message.c_str());
+        BuildError(c.log, p, src.errorLine, "%s", r == 1 ? "the source file is missing" : message.c_str());
         return -1;
     }
     int fc = FindColumn(src, "field"), vc = FindColumn(src, "value");
@@ -1094,25 +1101,25 @@ void CheckTablesAndCounts(Context& c) {
     if (fares < 1) BuildError(c.log, fp.c_str(), 0, "the national fare table is empty");
     for (int i = 0; i < fares && i < 120; ++i) {
         if (m->fares[i].fare < 1 || m->fares[i].days < 1 || (i > 0 && m->fares[i].kmBound <= m->fares[i - 1].kmBound))
-            BuildError(c.log, fp.c_str(), 0, "fare row %d: bounds must rise and fare and days be above 0", i);
+            BuildError(c.log, TK_AT(c, kTableFares, i), "fare row %d: bounds must rise and fare and days be above 0", i);
     }
     // Surcharges: one series of rising bounds per kind.
     for (int i = 1; i < c.rowCount[kTableSurcharges]; ++i)
         if (m->surcharges[i].kind == m->surcharges[i - 1].kind && m->surcharges[i].kmBound <= m->surcharges[i - 1].kmBound)
-            BuildError(c.log, PathOf(c, "surcharges.tsv").c_str(), 0, "surcharge row %d: bounds of a kind must rise", i);
+            BuildError(c.log, TK_AT(c, kTableSurcharges, i), "surcharge row %d: bounds of a kind must rise", i);
     for (int i = 0; i < c.rowCount[kTableSpecialCharges]; ++i)
         if (m->specialCharges[i].column != 1 && m->specialCharges[i].column != 2)
-            BuildError(c.log, PathOf(c, "special_charges.tsv").c_str(), 0, "special charge row %d: column is 1 or 2", i);
+            BuildError(c.log, TK_AT(c, kTableSpecialCharges, i), "special charge row %d: column is 1 or 2", i);
     // Section fares: exactly one own column per row.
     for (int i = 0; i < c.rowCount[kTableSectionFares]; ++i) {
         int zeros = 0;
         for (int k = 0; k < 6; ++k) zeros += m->sectionFares[i].fares[k] == 0;
         if (zeros != 1)
-            BuildError(c.log, PathOf(c, "section_fares.tsv").c_str(), 0, "section fare row %d needs exactly one 0 (its own column)", i);
+            BuildError(c.log, TK_AT(c, kTableSectionFares, i), "section fare row %d needs exactly one 0 (its own column)", i);
     }
     for (int i = 1; i < c.rowCount[kTableBandFares]; ++i)
         if (m->bandFares[i].dayBound <= m->bandFares[i - 1].dayBound || m->bandFares[i].nightBound <= m->bandFares[i - 1].nightBound)
-            BuildError(c.log, PathOf(c, "band_fares.tsv").c_str(), 0, "band fare row %d: bounds must rise", i);
+            BuildError(c.log, TK_AT(c, kTableBandFares, i), "band fare row %d: bounds must rise", i);
     // Operating periods: row 0 lists the sailings; the periods cover every date.
     int periods = c.rowCount[kTablePeriods];
     for (int month = 7; month <= 9; ++month)
@@ -1135,7 +1142,7 @@ void CheckTablesAndCounts(Context& c) {
         if (m->areas[a].number != a) continue;
         int region = m->areas[a].climateRegion;
         if (region != a) {
-            BuildError(c.log, PathOf(c, "areas.tsv").c_str(), 0,
+            BuildError(c.log, TK_AT(c, kTableAreas, a),
                        "area %d: the climate region must equal the area number (the screen and the rules pick the row differently)", a);
             continue;
         }
@@ -1151,7 +1158,7 @@ void CheckTablesAndCounts(Context& c) {
     for (int i = 1; i < c.rowCount[kTableShops]; ++i) {
         const ShopRecord& s = m->shops[i];
         if (s.station != 0 && (s.station >= kStationCapacity || m->stations[s.station].number != s.station))
-            BuildError(c.log, PathOf(c, "shops.tsv").c_str(), 0, "shop row %d: place %d is not defined", i, s.station);
+            BuildError(c.log, TK_AT(c, kTableShops, i), "shop row %d: place %d is not defined", i, s.station);
     }
     // Route challenges: segments must exist.
     for (int i = 1; i < kRouteChallengeCapacity; ++i) {
@@ -1160,7 +1167,7 @@ void CheckTablesAndCounts(Context& c) {
         for (int k = 0; k < 40 && r.segments[k] >= 1; ++k)
             if (r.segments[k] >= kSegmentCapacity || m->segments[r.segments[k]].number != r.segments[k] ||
                 m->segments[r.segments[k]].line < 0)
-                BuildError(c.log, PathOf(c, "route_challenges.tsv").c_str(), 0, "challenge %d: segment %d is not in use", i, r.segments[k]);
+                BuildError(c.log, TK_AT(c, kTableChallenges, i), "challenge %d: segment %d is not in use", i, r.segments[k]);
     }
     // Derived words of gD.
     g.fareRowCount = c.rowCount[kTableFares];

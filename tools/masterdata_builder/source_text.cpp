@@ -64,6 +64,7 @@ int ReadSourceTable(const std::string& path, SourceTable* table, std::string* me
     table->rows.clear();
     table->directives.clear();
     table->headerLine = 0;
+    table->errorLine = 0;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
         if (errno == ENOENT) return 1;
@@ -92,7 +93,8 @@ int ReadSourceTable(const std::string& path, SourceTable* table, std::string* me
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
         if (!ValidUtf8(line)) {
-            *message = std::to_string(lineNumber) + ": the line is not UTF-8 text";
+            table->errorLine = lineNumber;
+            *message = "the line is not UTF-8 text";
             return -1;
         }
         std::size_t first = line.find_first_not_of(" \t");
@@ -114,7 +116,8 @@ int ReadSourceTable(const std::string& path, SourceTable* table, std::string* me
         row.line = lineNumber;
         row.cells = SplitCells(line, separator);
         if (row.cells.size() > table->columns.size()) {
-            *message = std::to_string(lineNumber) + ": more cells than the header has columns";
+            table->errorLine = lineNumber;
+            *message = "more cells than the header has columns";
             return -1;
         }
         row.cells.resize(table->columns.size());

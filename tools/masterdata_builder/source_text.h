@@ -21,6 +21,7 @@ struct SourceTable {
     std::vector<SourceRow> rows;
     std::vector<SourceDirective> directives;
     int headerLine;
+    int errorLine;                     // line of a read error, 0 for the whole file
 };
 
 // Reads a table file. Returns 0, 1 when the file does not exist, -1 when it cannot

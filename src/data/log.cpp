@@ -1,18 +1,82 @@
-// Provisional program log: every line goes to the program log with its real time.
-// The full routing by log level and the operation log come with the game records.
+// The program log and the operation log. Each line is appended with its own
+// open-append-close, so lines from the main thread and the result-sending worker
+// interleave whole and the files stay complete when the program stops abruptly.
+// Nothing here keeps state between calls.
 #include "data/log.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
+#include "data/game_state.h"
+#include "data/identity.h"
+#include "data/settings_record.h"
 #include "kit/kit_clock.h"
 
+namespace {
+
+// A formatted line holds at most 509 characters.
+constexpr std::size_t kLineBytes = 510;
+
+const char* const kWeekdayNames[7] = {"日", "月", "火", "水", "木", "金", "土"};
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Appends src to the text in dst (of dstSize bytes), as much as fits. A two-byte
+// character that does not fit whole is left out, and so is a lead byte that ends
+// the text without its trail byte.
+void AppendBounded(char* dst, std::size_t dstSize, const char* src) {
+    std::size_t used = std::strlen(dst);
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(src);
+    while (*s != 0) {
+        std::size_t width = 1;
+        if (IsLeadByte(*s)) {
+            if (s[1] == 0) break;
+            width = 2;
+        }
+        if (used + width >= dstSize) break;
+        std::memcpy(dst + used, s, width);
+        used += width;
+        s += width;
+    }
+    dst[used] = '\0';
+}
+
+bool DetailLinesOn() { return gC.logLevel == 2 || gC.logLevel == 3; }
+
+bool IsOperationText(const char* text) {
+    return (text[0] == '<' && text[1] == '<') || (text[0] == '>' && text[1] == '>') ||
+           (text[0] == '=' && text[1] == '=');
+}
+
+// The game-event text: the game clock, then the caller's text.
+void FormatGameEvent(char* line, const char* text) {
+    const int weekday = gD.weekday;
+    const char* weekdayName = (weekday >= 0 && weekday < 7) ? kWeekdayNames[weekday] : "?";
+    std::snprintf(line, kLineBytes, "%02d/%02d(%s)%02d:%02d(%2d-%4d-%3d/%3d): ", gD.month,
+                  gD.dayOfMonth, weekdayName, gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.tripDay,
+                  gD.minuteOfDay, gD.frameInMinute, gD.framesPerMinute);
+    AppendBounded(line, kLineBytes, text);
+}
+
+void LogFileName(char* name, std::size_t size, char suffix) {
+    std::snprintf(name, size, "%.31s%c.log", productCodeCopy, suffix);
+}
+
+}  // namespace
+
 void ResetLogFiles() {
-    if (std::FILE* f = std::fopen("Tk951MunX.log", "w")) std::fclose(f);
-    if (std::FILE* f = std::fopen("Tk951MunO.log", "w")) std::fclose(f);
+    char name[48];
+    LogFileName(name, sizeof name, 'X');
+    if (std::FILE* f = std::fopen(name, "w")) std::fclose(f);
+    LogFileName(name, sizeof name, 'O');
+    if (std::FILE* f = std::fopen(name, "w")) std::fclose(f);
 }
 
 void AppendDebugLog(const char* text) {
-    std::FILE* f = std::fopen("Tk951MunX.log", "a");
+    char name[48];
+    LogFileName(name, sizeof name, 'X');
+    std::FILE* f = std::fopen(name, "a");
     if (f == nullptr) return;
     KitDateTime now;
     KitGetDateTime(&now);
@@ -22,13 +86,39 @@ void AppendDebugLog(const char* text) {
 }
 
 void AppendOperationLog(const char* text) {
-    std::FILE* f = std::fopen("Tk951MunO.log", "a");
+    char name[48];
+    LogFileName(name, sizeof name, 'O');
+    std::FILE* f = std::fopen(name, "a");
     if (f == nullptr) return;
     std::fprintf(f, "%s\n", text);
     std::fclose(f);
 }
 
-int LogMessage(const char* text) { AppendDebugLog(text); return 0; }
-int LogDetail(const char* text) { AppendDebugLog(text); return 0; }
-int LogGameEvent(const char* text) { AppendDebugLog(text); return 0; }
-void LogGameEventAlways(const char* text) { AppendDebugLog(text); }
+int LogMessage(const char* text) {
+    char line[kLineBytes] = "";
+    AppendBounded(line, sizeof line, text);
+    AppendDebugLog(line);
+    return 0;
+}
+
+int LogDetail(const char* text) {
+    if (!DetailLinesOn()) return 0;
+    char line[kLineBytes] = "";
+    AppendBounded(line, sizeof line, text);
+    AppendDebugLog(line);
+    return 0;
+}
+
+int LogGameEvent(const char* text) {
+    char line[kLineBytes];
+    FormatGameEvent(line, text);
+    if (DetailLinesOn()) AppendDebugLog(line);
+    if (IsOperationText(text)) AppendOperationLog(line);
+    return 0;
+}
+
+void LogGameEventAlways(const char* text) {
+    char line[kLineBytes];
+    FormatGameEvent(line, text);
+    AppendDebugLog(line);
+}

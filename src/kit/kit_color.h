@@ -10,3 +10,8 @@ constexpr std::int32_t MakeColor(int r, int g, int b) {
                                      ((static_cast<std::uint32_t>(g) & 0xFFu) << 8) |
                                      (static_cast<std::uint32_t>(b) & 0xFFu));
 }
+
+// The channels of a colour.
+constexpr int ColorRed(std::uint32_t color) { return static_cast<int>((color >> 16) & 0xFF); }
+constexpr int ColorGreen(std::uint32_t color) { return static_cast<int>((color >> 8) & 0xFF); }
+constexpr int ColorBlue(std::uint32_t color) { return static_cast<int>(color & 0xFF); }

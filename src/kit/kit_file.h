@@ -42,3 +42,15 @@ const KitFileOps* KitPlainFileOps();
 void KitSetFileOps(const KitFileOps* ops);
 // The set in force.
 const KitFileOps* KitCurrentFileOps();
+
+// The host file name (UTF-8) of a program path (CP932, "\\" or "/" separators): the
+// separators are mapped without touching the second byte of a two-byte character, and
+// each folder and file name is matched against what exists without regard to case.
+// Names that do not exist yet are kept as given. Returns 0, or -1 when the path cannot
+// be converted or does not fit.
+int KitHostPath(const char* path, char* out, std::size_t size);
+
+// 1 when name (CP932) matches pattern (CP932) with "*" (any run of characters) and "?"
+// (one character, a two-byte character counting as one), letters matched without
+// regard to case; "*.*" matches every name.
+int KitMatchWildcard(const char* pattern, const char* name);

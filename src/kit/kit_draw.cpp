@@ -1,0 +1,456 @@
+// Drawing into the current target with pixman (pictures, boxes) and cairo (lines,
+// circles). The wipe builds an 8-bit mask from the pattern's grey levels and lets
+// pixman put the picture through it.
+#include "kit/kit_draw.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kit/kit_color.h"
+#include "kit/kit_internal.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_surface.h"
+
+namespace {
+
+int drawTarget = 1;
+int blendMode = kKitBlendNormal;
+int blendParam = 255;
+int brightRed = 255;
+int brightGreen = 255;
+int brightBlue = 255;
+int nullDrawing = 0;
+
+// Scratch buffers reused from draw to draw.
+std::vector<std::uint8_t> maskScratch;
+std::vector<std::uint32_t> pixelScratch;
+
+KitPictureRecord* Target() {
+    KitPictureRecord* t = KitPictureRecordOf(drawTarget);
+    if (t == nullptr) {
+        drawTarget = KitBackBuffer();
+        t = KitPictureRecordOf(drawTarget);
+    }
+    return t;
+}
+
+bool Bright() { return brightRed != 255 || brightGreen != 255 || brightBlue != 255; }
+
+// The colour of a shape after brightness and blend, as premultiplied pixman colour.
+pixman_color_t ShapeColor(std::uint32_t color) {
+    std::uint32_t a = blendMode == kKitBlendAlpha ? static_cast<std::uint32_t>(blendParam) : 255;
+    std::uint32_t r = static_cast<std::uint32_t>(ColorRed(color) * brightRed / 255);
+    std::uint32_t g = static_cast<std::uint32_t>(ColorGreen(color) * brightGreen / 255);
+    std::uint32_t b = static_cast<std::uint32_t>(ColorBlue(color) * brightBlue / 255);
+    pixman_color_t c;
+    c.red = static_cast<std::uint16_t>(r * a / 255 * 257);
+    c.green = static_cast<std::uint16_t>(g * a / 255 * 257);
+    c.blue = static_cast<std::uint16_t>(b * a / 255 * 257);
+    c.alpha = static_cast<std::uint16_t>(a * 257);
+    return c;
+}
+
+// The source image of a picture draw: the picture itself, or a copy when brightness
+// changes its colours or when it shares pixels with the target. The copy lives in
+// pixelScratch until the next draw; the returned image must be unreferenced.
+pixman_image_t* SourceImage(KitPictureRecord* src, KitPictureRecord* target, int transparent) {
+    bool useAlpha = transparent != 0 && src->hasAlpha != 0;
+    bool sameStore = src->owner == target->owner;
+    if (!Bright() && !sameStore) {
+        pixman_image_t* img = useAlpha ? src->image : src->opaque;
+        return pixman_image_ref(img);
+    }
+    std::size_t count = static_cast<std::size_t>(src->width) * static_cast<std::size_t>(src->height);
+    pixelScratch.resize(count);
+    pixman_image_t* copy = pixman_image_create_bits(
+        useAlpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, src->width, src->height,
+        pixelScratch.data(), src->width * 4);
+    if (copy == nullptr) return nullptr;
+    pixman_image_t* tint = nullptr;
+    if (Bright()) {
+        // dst = src * tint, channel by channel; the tint's alpha of 1 keeps alpha.
+        pixman_color_t c;
+        c.red = static_cast<std::uint16_t>(brightRed * 257);
+        c.green = static_cast<std::uint16_t>(brightGreen * 257);
+        c.blue = static_cast<std::uint16_t>(brightBlue * 257);
+        c.alpha = 0xFFFF;
+        tint = pixman_image_create_solid_fill(&c);
+        pixman_image_set_component_alpha(tint, 1);
+    }
+    pixman_image_composite32(PIXMAN_OP_SRC, useAlpha ? src->image : src->opaque, tint, copy, 0, 0,
+                             0, 0, 0, 0, src->width, src->height);
+    if (tint != nullptr) pixman_image_unref(tint);
+    return copy;
+}
+
+// The mask of the blend mode (nullptr in normal mode); must be unreferenced.
+pixman_image_t* BlendMask() {
+    if (blendMode != kKitBlendAlpha || blendParam >= 255) return nullptr;
+    pixman_color_t c = {0, 0, 0, static_cast<std::uint16_t>(blendParam * 257)};
+    return pixman_image_create_solid_fill(&c);
+}
+
+// Composites src (already in source pixels) through transform t (dest to source) over
+// the destination box, with the blend mode's mask.
+int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_transform_t* t,
+              bool smooth, int dx, int dy, int dw, int dh) {
+    KitPictureRecord* target = Target();
+    if (target == nullptr) return -1;
+    KitPrepareMovieFrame(picture);
+    src = KitPictureRecordOf(picture);
+    if (src == nullptr) return -1;
+    pixman_image_t* image = SourceImage(src, target, transparent);
+    if (image == nullptr) return -1;
+    pixman_image_t* mask = BlendMask();
+    bool useAlpha = transparent != 0 && src->hasAlpha != 0;
+    pixman_op_t op = (useAlpha || mask != nullptr || t != nullptr) ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
+    if (t != nullptr) {
+        pixman_image_set_transform(image, t);
+        pixman_image_set_filter(image, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+                                nullptr, 0);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+    }
+    int sx = t != nullptr ? dx : 0;
+    int sy = t != nullptr ? dy : 0;
+    pixman_image_composite32(op, image, mask, target->image, sx, sy, 0, 0, dx, dy, dw, dh);
+    if (t != nullptr) {
+        pixman_image_set_transform(image, nullptr);
+        pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    if (mask != nullptr) pixman_image_unref(mask);
+    pixman_image_unref(image);
+    KitTouchPicture(target);
+    return 0;
+}
+
+bool SetTransform(pixman_transform_t* t, double a, double b, double c, double d, double e,
+                  double f) {
+    pixman_f_transform_t ft;
+    ft.m[0][0] = a;
+    ft.m[0][1] = b;
+    ft.m[0][2] = c;
+    ft.m[1][0] = d;
+    ft.m[1][1] = e;
+    ft.m[1][2] = f;
+    ft.m[2][0] = 0;
+    ft.m[2][1] = 0;
+    ft.m[2][2] = 1;
+    return pixman_transform_from_pixman_f_transform(t, &ft) != 0;
+}
+
+// A cairo context over the target, with brightness and blend applied to color.
+cairo_t* ShapeContext(KitPictureRecord* target, std::uint32_t color, cairo_surface_t** surface) {
+    *surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target->pixels),
+                                                   CAIRO_FORMAT_ARGB32, target->width,
+                                                   target->height, target->stride * 4);
+    cairo_t* cr = cairo_create(*surface);
+    double a = blendMode == kKitBlendAlpha ? blendParam / 255.0 : 1.0;
+    cairo_set_source_rgba(cr, ColorRed(color) * brightRed / 255 / 255.0,
+                          ColorGreen(color) * brightGreen / 255 / 255.0,
+                          ColorBlue(color) * brightBlue / 255 / 255.0, a);
+    return cr;
+}
+
+void EndShape(cairo_t* cr, cairo_surface_t* surface, KitPictureRecord* target) {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    KitTouchPicture(target);
+}
+
+}  // namespace
+
+void KitSetNullDrawMode(int on) { nullDrawing = on != 0 ? 1 : 0; }
+int KitNullDrawMode() { return nullDrawing; }
+
+void KitResetDrawState() {
+    drawTarget = 1;
+    blendMode = kKitBlendNormal;
+    blendParam = 255;
+    brightRed = brightGreen = brightBlue = 255;
+    maskScratch.clear();
+    maskScratch.shrink_to_fit();
+    pixelScratch.clear();
+    pixelScratch.shrink_to_fit();
+}
+
+void KitGetDrawBrightness(int* red, int* green, int* blue) {
+    if (red != nullptr) *red = brightRed;
+    if (green != nullptr) *green = brightGreen;
+    if (blue != nullptr) *blue = brightBlue;
+}
+
+int KitGetDrawTargetSurface(KitSurfaceView* out) { return KitGetPictureSurface(drawTarget, out); }
+
+int KitSetDrawTarget(int picture) {
+    if (KitPictureRecordOf(picture) == nullptr) return -1;
+    drawTarget = picture;
+    return 0;
+}
+
+int KitGetDrawTarget() { return drawTarget; }
+
+int KitSetBlendMode(int mode, int param) {
+    if (mode != kKitBlendNormal && mode != kKitBlendAlpha) return -1;
+    blendMode = mode;
+    blendParam = std::clamp(param, 0, 255);
+    return 0;
+}
+
+int KitSetDrawBrightness(int red, int green, int blue) {
+    brightRed = std::clamp(red, 0, 255);
+    brightGreen = std::clamp(green, 0, 255);
+    brightBlue = std::clamp(blue, 0, 255);
+    return 0;
+}
+
+int KitClearDrawTarget() {
+    if (nullDrawing) return 0;
+    KitPictureRecord* t = Target();
+    if (t == nullptr) return -1;
+    std::uint32_t fill = t->hasAlpha ? 0 : 0xFF000000u;
+    pixman_fill(t->pixels, t->stride, 32, 0, 0, t->width, t->height, fill);
+    KitTouchPicture(t);
+    return 0;
+}
+
+int KitDrawPicture(int x, int y, int picture, int transparent) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* src = KitPictureRecordOf(picture);
+    if (src == nullptr) return -1;
+    return Composite(src, picture, transparent, nullptr, false, x, y, src->width, src->height);
+}
+
+int KitDrawPictureMirrored(int x, int y, int picture, int transparent) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* src = KitPictureRecordOf(picture);
+    if (src == nullptr) return -1;
+    pixman_transform_t t;
+    // Source x = (x + width) - dest x.
+    if (!SetTransform(&t, -1, 0, x + src->width, 0, 1, -y)) return 0;
+    return Composite(src, picture, transparent, &t, false, x, y, src->width, src->height);
+}
+
+int KitDrawPictureStretched(int x1, int y1, int x2, int y2, int picture, int transparent) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* src = KitPictureRecordOf(picture);
+    if (src == nullptr) return -1;
+    int w = x2 - x1;
+    int h = y2 - y1;
+    if (w <= 0 || h <= 0) return 0;
+    if (w == src->width && h == src->height) {
+        return Composite(src, picture, transparent, nullptr, false, x1, y1, w, h);
+    }
+    double sx = static_cast<double>(src->width) / w;
+    double sy = static_cast<double>(src->height) / h;
+    pixman_transform_t t;
+    if (!SetTransform(&t, sx, 0, -x1 * sx, 0, sy, -y1 * sy)) return 0;
+    return Composite(src, picture, transparent, &t, true, x1, y1, w, h);
+}
+
+int KitDrawPictureRotated(int cx, int cy, double scale, double angle, int picture,
+                          int transparent, int mirrored) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* src = KitPictureRecordOf(picture);
+    KitPictureRecord* target = Target();
+    if (src == nullptr || target == nullptr) return -1;
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+    double c = std::cos(angle);
+    double s = std::sin(angle);
+    double hw = src->width / 2.0;
+    double hh = src->height / 2.0;
+    // Bounding box of the turned picture, limited to the target.
+    double ex = (std::fabs(c) * hw + std::fabs(s) * hh) * scale;
+    double ey = (std::fabs(s) * hw + std::fabs(c) * hh) * scale;
+    double left = std::max(0.0, std::floor(cx - ex));
+    double top = std::max(0.0, std::floor(cy - ey));
+    double right = std::min(static_cast<double>(target->width), std::ceil(cx + ex));
+    double bottom = std::min(static_cast<double>(target->height), std::ceil(cy + ey));
+    if (right <= left || bottom <= top) return 0;
+    // Source point = centre + (1 / scale) * turn(-angle) * (dest - (cx, cy)), x negated
+    // when mirrored.
+    double m = mirrored ? -1.0 : 1.0;
+    double a = m * c / scale;
+    double b = m * s / scale;
+    double d = -s / scale;
+    double e = c / scale;
+    pixman_transform_t t;
+    // A transform beyond pixman's fixed-point range is a picture far below one pixel.
+    if (!SetTransform(&t, a, b, hw - (a * cx + b * cy), d, e, hh - (d * cx + e * cy))) return 0;
+    bool exact = scale == 1.0 && angle == 0.0;
+    return Composite(src, picture, transparent, &t, !exact, static_cast<int>(left),
+                     static_cast<int>(top), static_cast<int>(right - left),
+                     static_cast<int>(bottom - top));
+}
+
+int KitDrawPictureWipe(int x, int y, int picture, int pattern, int threshold, int borderRange,
+                       int transparent) {
+    if (nullDrawing) return 0;
+    KitPrepareMovieFrame(picture);
+    KitPictureRecord* src = KitPictureRecordOf(picture);
+    KitPictureRecord* pat = KitPictureRecordOf(pattern);
+    KitPictureRecord* target = Target();
+    if (src == nullptr || pat == nullptr || target == nullptr) return -1;
+    if (threshold >= 255) return 0;
+    int range = std::clamp(borderRange, 1, 255);
+    int t = std::max(threshold, 0);
+    // Opacity by grey level: the edge moves from the dark levels to the light ones as
+    // the threshold rises, over a band of range levels.
+    std::uint8_t lut[256];
+    int blend = blendMode == kKitBlendAlpha ? blendParam : 255;
+    for (int g = 0; g < 256; ++g) {
+        int num = (g + range) * 255 - t * (255 + range);
+        int alpha = std::clamp(num / range, 0, 255);
+        lut[g] = static_cast<std::uint8_t>(alpha * blend / 255);
+    }
+    // Only the part of the picture that lands on the target needs a mask.
+    int x0 = std::max(0, -x);
+    int y0 = std::max(0, -y);
+    int x1 = std::min(src->width, target->width - x);
+    int y1 = std::min(src->height, target->height - y);
+    if (x1 <= x0 || y1 <= y0) return 0;
+    const std::uint8_t* grey = KitPictureGrey(pat);
+    if (grey == nullptr) return -1;
+    int mw = x1 - x0;
+    int mh = y1 - y0;
+    int maskStride = (mw + 3) & ~3;
+    maskScratch.resize(static_cast<std::size_t>(maskStride) * mh);
+    for (int j = 0; j < mh; ++j) {
+        const std::uint8_t* prow = grey + static_cast<std::size_t>((y0 + j) % pat->height) * pat->width;
+        std::uint8_t* mrow = maskScratch.data() + static_cast<std::size_t>(j) * maskStride;
+        int px = x0 % pat->width;
+        if (px + mw <= pat->width) {
+            const std::uint8_t* g = prow + px;
+            for (int i = 0; i < mw; ++i) mrow[i] = lut[g[i]];
+        } else {
+            for (int i = 0; i < mw; ++i) {
+                mrow[i] = lut[prow[px]];
+                if (++px == pat->width) px = 0;
+            }
+        }
+    }
+    pixman_image_t* mask =
+        pixman_image_create_bits(PIXMAN_a8, mw, mh, reinterpret_cast<std::uint32_t*>(maskScratch.data()),
+                                 maskStride);
+    pixman_image_t* image = SourceImage(src, target, transparent);
+    if (mask == nullptr || image == nullptr) {
+        if (mask != nullptr) pixman_image_unref(mask);
+        if (image != nullptr) pixman_image_unref(image);
+        return -1;
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, image, mask, target->image, x0, y0, 0, 0, x + x0,
+                             y + y0, mw, mh);
+    pixman_image_unref(mask);
+    pixman_image_unref(image);
+    KitTouchPicture(target);
+    return 0;
+}
+
+int KitDrawBox(int x1, int y1, int x2, int y2, std::uint32_t color, int filled) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* t = Target();
+    if (t == nullptr) return -1;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    // Limit to the target before narrowing to pixman's 16-bit rectangles.
+    x1 = std::clamp(x1, -1, t->width + 1);
+    x2 = std::clamp(x2, -1, t->width + 1);
+    y1 = std::clamp(y1, -1, t->height + 1);
+    y2 = std::clamp(y2, -1, t->height + 1);
+    if (x2 <= x1 || y2 <= y1) return 0;
+    pixman_color_t c = ShapeColor(color);
+    pixman_op_t op = c.alpha == 0xFFFF ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    pixman_rectangle16_t rects[4];
+    int n = 0;
+    auto add = [&](int ax, int ay, int bx, int by) {
+        if (bx <= ax || by <= ay) return;
+        rects[n].x = static_cast<std::int16_t>(ax);
+        rects[n].y = static_cast<std::int16_t>(ay);
+        rects[n].width = static_cast<std::uint16_t>(bx - ax);
+        rects[n].height = static_cast<std::uint16_t>(by - ay);
+        ++n;
+    };
+    if (filled) {
+        add(x1, y1, x2, y2);
+    } else {
+        add(x1, y1, x2, y1 + 1);
+        if (y2 - 1 > y1) add(x1, y2 - 1, x2, y2);
+        add(x1, y1 + 1, x1 + 1, y2 - 1);
+        if (x2 - 1 > x1) add(x2 - 1, y1 + 1, x2, y2 - 1);
+    }
+    pixman_image_fill_rectangles(op, t->image, &c, n, rects);
+    KitTouchPicture(t);
+    return 0;
+}
+
+int KitDrawLine(int x1, int y1, int x2, int y2, std::uint32_t color, int thickness) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* t = Target();
+    if (t == nullptr) return -1;
+    cairo_surface_t* surface;
+    cairo_t* cr = ShapeContext(t, color, &surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, std::max(thickness, 1));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
+    cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
+    cairo_stroke(cr);
+    EndShape(cr, surface, t);
+    return 0;
+}
+
+int KitDrawLineSmooth(double x1, double y1, double x2, double y2, std::uint32_t color,
+                      double thickness) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* t = Target();
+    if (t == nullptr) return -1;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return 0;
+    cairo_surface_t* surface;
+    cairo_t* cr = ShapeContext(t, color, &surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_set_line_width(cr, thickness > 0 ? thickness : 1.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
+    cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
+    cairo_stroke(cr);
+    EndShape(cr, surface, t);
+    return 0;
+}
+
+int KitDrawCircle(int x, int y, int radius, std::uint32_t color, int filled) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* t = Target();
+    if (t == nullptr) return -1;
+    if (radius < 0) return 0;
+    cairo_surface_t* surface;
+    cairo_t* cr = ShapeContext(t, color, &surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_arc(cr, x + 0.5, y + 0.5, radius + (filled ? 0.5 : 0.0), 0, 2 * M_PI);
+    if (filled) {
+        cairo_fill(cr);
+    } else {
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+    }
+    EndShape(cr, surface, t);
+    return 0;
+}
+
+int KitCopyTargetArea(int x1, int y1, int x2, int y2, int picture) {
+    if (nullDrawing) return 0;
+    KitPictureRecord* t = Target();
+    KitPictureRecord* dst = KitPictureRecordOf(picture);
+    if (t == nullptr || dst == nullptr) return -1;
+    if (dst->owner == t->owner) return -1;
+    int w = x2 - x1;
+    int h = y2 - y1;
+    if (w <= 0 || h <= 0) return 0;
+    pixman_image_composite32(PIXMAN_OP_SRC, t->image, nullptr, dst->image, x1, y1, 0, 0, 0, 0, w, h);
+    KitTouchPicture(dst);
+    return 0;
+}

@@ -1,0 +1,366 @@
+// Picture codecs: PNG (libpng), JPEG (libjpeg) and BMP (our own reader and writer).
+// Every size is checked against the caps before pixel memory is allocated.
+#include <cstddef>
+#include <cstdio>
+
+#include <png.h>
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/kit_internal.h"
+#include "kit/kit_log.h"
+
+namespace {
+
+std::uint32_t Premultiply(std::uint32_t argb) {
+    std::uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    std::uint32_t r = ((argb >> 16) & 0xFF) * a + 127;
+    std::uint32_t g = ((argb >> 8) & 0xFF) * a + 127;
+    std::uint32_t b = (argb & 0xFF) * a + 127;
+    r = (r + (r >> 8)) >> 8;
+    g = (g + (g >> 8)) >> 8;
+    b = (b + (b >> 8)) >> 8;
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+std::uint32_t* AllocatePixels(int width, int height) {
+    return static_cast<std::uint32_t*>(
+        std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
+}
+
+// --- PNG -----------------------------------------------------------------------------
+
+int DecodePng(const std::uint8_t* data, std::size_t size, const char* name, KitDecodedImage* out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        KitLog("kit: damaged PNG picture %s (%s)", name, image.message);
+        return -1;
+    }
+    if (!KitPictureSizeAllowed(image.width, image.height)) {
+        KitLog("kit: PNG picture %s too large (%u x %u)", name, image.width, image.height);
+        png_image_free(&image);
+        return -1;
+    }
+    int hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0 ? 1 : 0;
+    image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in memory on little-endian hosts
+    int width = static_cast<int>(image.width);
+    int height = static_cast<int>(image.height);
+    std::uint32_t* pixels = AllocatePixels(width, height);
+    if (pixels == nullptr) {
+        png_image_free(&image);
+        KitLog("kit: no memory for PNG picture %s", name);
+        return -1;
+    }
+    if (!png_image_finish_read(&image, nullptr, pixels, width * 4, nullptr)) {
+        KitLog("kit: damaged PNG picture %s (%s)", name, image.message);
+        std::free(pixels);
+        png_image_free(&image);
+        return -1;
+    }
+    std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (hasAlpha) {
+        for (std::size_t i = 0; i < count; ++i) pixels[i] = Premultiply(pixels[i]);
+    }
+    out->pixels = pixels;
+    out->width = width;
+    out->height = height;
+    out->hasAlpha = hasAlpha;
+    return 0;
+}
+
+// --- JPEG ----------------------------------------------------------------------------
+
+struct JpegError {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFail(j_common_ptr cinfo) {
+    JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void JpegMessage(j_common_ptr cinfo, int level) {
+    // A file that ends early is damaged; other warnings are tolerated silently.
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) JpegFail(cinfo);
+}
+
+int DecodeJpeg(const std::uint8_t* data, std::size_t size, const char* name,
+               KitDecodedImage* out) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    std::uint32_t* volatile pixels = nullptr;
+    cinfo.err = jpeg_std_error(&err.base);
+    err.base.error_exit = JpegFail;
+    err.base.emit_message = JpegMessage;
+    err.message[0] = '\0';
+    if (setjmp(err.jump) != 0) {
+        KitLog("kit: damaged JPEG picture %s (%s)", name, err.message);
+        jpeg_destroy_decompress(&cinfo);
+        std::free(pixels);
+        return -1;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = 512L * 1024 * 1024;
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (!KitPictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        KitLog("kit: JPEG picture %s too large (%u x %u)", name, cinfo.image_width,
+               cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return -1;
+    }
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    int width = static_cast<int>(cinfo.output_width);
+    int height = static_cast<int>(cinfo.output_height);
+    pixels = AllocatePixels(width, height);
+    if (pixels == nullptr) {
+        std::snprintf(err.message, sizeof err.message, "no memory");
+        std::longjmp(err.jump, 1);
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + static_cast<std::size_t>(cinfo.output_scanline) * width);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
+    out->pixels = pixels;
+    out->width = width;
+    out->height = height;
+    out->hasAlpha = 0;
+    return 0;
+}
+
+// --- BMP -----------------------------------------------------------------------------
+
+std::uint32_t Le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t Le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Extracts the channel under mask and scales it to 0..255.
+std::uint32_t MaskChannel(std::uint32_t value, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    std::uint32_t m = mask >> shift;
+    std::uint32_t v = (value & mask) >> shift;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(v) * 255 + m / 2) / m);
+}
+
+int DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, KitDecodedImage* out) {
+    if (size < 14 + 12) {
+        KitLog("kit: damaged BMP picture %s (too short)", name);
+        return -1;
+    }
+    std::uint32_t dataOffset = Le32(data + 10);
+    std::uint32_t headerSize = Le32(data + 14);
+    if (headerSize < 12 || headerSize > size - 14) {
+        KitLog("kit: damaged BMP picture %s (header)", name);
+        return -1;
+    }
+    const std::uint8_t* h = data + 14;
+    std::int64_t width;
+    std::int64_t height;
+    int bits;
+    std::uint32_t compression = 0;
+    std::uint32_t paletteCount = 0;
+    int paletteEntrySize = 4;
+    std::uint32_t masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
+    if (headerSize == 12) {
+        width = Le16(h + 4);
+        height = static_cast<std::int16_t>(Le16(h + 6));
+        bits = Le16(h + 10);
+        paletteEntrySize = 3;
+    } else {
+        if (headerSize < 40) {
+            KitLog("kit: damaged BMP picture %s (header)", name);
+            return -1;
+        }
+        width = static_cast<std::int32_t>(Le32(h + 4));
+        height = static_cast<std::int32_t>(Le32(h + 8));
+        bits = Le16(h + 14);
+        compression = Le32(h + 16);
+        paletteCount = Le32(h + 32);
+        if (compression == 3) {
+            // Masks follow a 40-byte header, or are part of a longer one.
+            std::size_t maskAt = 14 + 40;
+            if (maskAt + 12 > size) {
+                KitLog("kit: damaged BMP picture %s (masks)", name);
+                return -1;
+            }
+            masks[0] = Le32(data + maskAt);
+            masks[1] = Le32(data + maskAt + 4);
+            masks[2] = Le32(data + maskAt + 8);
+            masks[3] = headerSize >= 56 && maskAt + 16 <= size ? Le32(data + maskAt + 12) : 0;
+        } else if (bits == 16) {
+            masks[0] = 0x7C00;
+            masks[1] = 0x03E0;
+            masks[2] = 0x001F;
+        }
+    }
+    bool topDown = height < 0;
+    if (topDown) height = -height;
+    if (!KitPictureSizeAllowed(width, height)) {
+        KitLog("kit: BMP picture %s has a bad or too large size (%lld x %lld)", name,
+               static_cast<long long>(width), static_cast<long long>(height));
+        return -1;
+    }
+    bool supported = (compression == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 ||
+                                           bits == 24 || bits == 32)) ||
+                     (compression == 3 && (bits == 16 || bits == 32));
+    if (!supported) {
+        KitLog("kit: BMP picture %s has an unsupported format (%d bits, compression %u)", name,
+               bits, compression);
+        return -1;
+    }
+    std::uint32_t palette[256] = {};
+    if (bits <= 8) {
+        std::uint32_t count = paletteCount == 0 ? (1u << bits) : paletteCount;
+        if (count > 256) {
+            KitLog("kit: damaged BMP picture %s (palette)", name);
+            return -1;
+        }
+        std::size_t at = 14 + static_cast<std::size_t>(headerSize);
+        if (at + static_cast<std::size_t>(count) * paletteEntrySize > size) {
+            KitLog("kit: damaged BMP picture %s (palette)", name);
+            return -1;
+        }
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t* e = data + at + static_cast<std::size_t>(i) * paletteEntrySize;
+            palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(e[2]) << 16) |
+                         (static_cast<std::uint32_t>(e[1]) << 8) | e[0];
+        }
+    }
+    std::int64_t rowBytes = ((width * bits + 31) / 32) * 4;
+    if (dataOffset > size || static_cast<std::int64_t>(size - dataOffset) < rowBytes * height) {
+        KitLog("kit: damaged BMP picture %s (pixel data cut short)", name);
+        return -1;
+    }
+    int w = static_cast<int>(width);
+    int ht = static_cast<int>(height);
+    std::uint32_t* pixels = AllocatePixels(w, ht);
+    if (pixels == nullptr) {
+        KitLog("kit: no memory for BMP picture %s", name);
+        return -1;
+    }
+    int hasAlpha = masks[3] != 0 ? 1 : 0;
+    for (int y = 0; y < ht; ++y) {
+        const std::uint8_t* row = data + dataOffset + static_cast<std::size_t>(topDown ? y : ht - 1 - y) * rowBytes;
+        std::uint32_t* dst = pixels + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p;
+            switch (bits) {
+                case 1: p = palette[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
+                case 4: p = palette[(row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F]; break;
+                case 8: p = palette[row[x]]; break;
+                case 24:
+                    p = 0xFF000000u | (static_cast<std::uint32_t>(row[x * 3 + 2]) << 16) |
+                        (static_cast<std::uint32_t>(row[x * 3 + 1]) << 8) | row[x * 3];
+                    break;
+                default: {
+                    std::uint32_t v = bits == 16 ? Le16(row + x * 2) : Le32(row + x * 4);
+                    std::uint32_t a = hasAlpha ? MaskChannel(v, masks[3]) : 255;
+                    p = Premultiply((a << 24) | (MaskChannel(v, masks[0]) << 16) |
+                                    (MaskChannel(v, masks[1]) << 8) | MaskChannel(v, masks[2]));
+                    break;
+                }
+            }
+            dst[x] = p;
+        }
+    }
+    out->pixels = pixels;
+    out->width = w;
+    out->height = ht;
+    out->hasAlpha = hasAlpha;
+    return 0;
+}
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+    p[2] = static_cast<std::uint8_t>(v >> 16);
+    p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+}  // namespace
+
+int KitDecodeImage(const std::uint8_t* data, std::size_t size, const char* name,
+                   KitDecodedImage* out) {
+    if (name == nullptr) name = "(memory)";
+    if (data == nullptr || out == nullptr || size < 4) {
+        KitLog("kit: picture %s is empty or too short", name);
+        return -1;
+    }
+    out->pixels = nullptr;
+    if (data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') {
+        return DecodePng(data, size, name, out);
+    }
+    if (data[0] == 0xFF && data[1] == 0xD8) return DecodeJpeg(data, size, name, out);
+    if (data[0] == 'B' && data[1] == 'M') return DecodeBmp(data, size, name, out);
+    KitLog("kit: picture %s is of an unknown format", name);
+    return -1;
+}
+
+int KitEncodeBmp(const std::uint32_t* pixels, int width, int height, int stride,
+                 std::uint8_t** out, std::size_t* outSize) {
+    if (pixels == nullptr || out == nullptr || outSize == nullptr ||
+        !KitPictureSizeAllowed(width, height)) {
+        return -1;
+    }
+    std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
+    std::size_t total = 54 + rowBytes * static_cast<std::size_t>(height);
+    std::uint8_t* bytes = static_cast<std::uint8_t*>(std::calloc(total, 1));
+    if (bytes == nullptr) return -1;
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put32(bytes + 2, static_cast<std::uint32_t>(total));
+    Put32(bytes + 10, 54);
+    Put32(bytes + 14, 40);
+    Put32(bytes + 18, static_cast<std::uint32_t>(width));
+    Put32(bytes + 22, static_cast<std::uint32_t>(height));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    Put32(bytes + 34, static_cast<std::uint32_t>(rowBytes * height));
+    Put32(bytes + 38, 2835);
+    Put32(bytes + 42, 2835);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* src = pixels + static_cast<std::size_t>(height - 1 - y) * stride;
+        std::uint8_t* dst = bytes + 54 + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = src[x];
+            std::uint32_t a = p >> 24;
+            std::uint32_t r = (p >> 16) & 0xFF;
+            std::uint32_t g = (p >> 8) & 0xFF;
+            std::uint32_t b = p & 0xFF;
+            if (a != 0 && a != 255) {
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            dst[x * 3] = static_cast<std::uint8_t>(b > 255 ? 255 : b);
+            dst[x * 3 + 1] = static_cast<std::uint8_t>(g > 255 ? 255 : g);
+            dst[x * 3 + 2] = static_cast<std::uint8_t>(r > 255 ? 255 : r);
+        }
+    }
+    *out = bytes;
+    *outSize = total;
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Shared inside the kit only: the picture table and the image codecs.
+#pragma once
+
+#include <pixman.h>
+
+#include <cstddef>
+#include <cstdint>
+
+struct KitPictureRecord {
+    int state;                 // 0 free, 1 live, 2 deleted but its pixels still shared
+    int owner;                 // the record whose allocation holds the pixels (itself for a root)
+    int shares;                // on a root: live cut-outs using its pixels
+    int width;
+    int height;
+    int stride;                // in pixels
+    int hasAlpha;
+    std::uint32_t* pixels;     // premultiplied ARGB, top-left of this picture
+    std::uint32_t* allocation; // on a root: the block to free
+    pixman_image_t* image;     // a8r8g8b8 over the pixels
+    pixman_image_t* opaque;    // x8r8g8b8 over the same pixels
+    std::uint32_t version;     // on a root: raised on every change of the pixels
+    std::uint8_t* grey;        // grey levels for wipes, made on first use
+    std::uint32_t greyVersion;
+    void* movie;
+};
+
+// The live record of a handle, or nullptr.
+KitPictureRecord* KitPictureRecordOf(int picture);
+// Raises the version of the pixels' root (after drawing into a picture).
+void KitTouchPicture(KitPictureRecord* record);
+// Makes the grey plane of a picture current; nullptr when it cannot be made.
+const std::uint8_t* KitPictureGrey(KitPictureRecord* record);
+// Gives a movie the chance to put its frame in before the picture is drawn.
+void KitPrepareMovieFrame(int picture);
+// Creates the back buffer at handle 1 / releases it.
+int KitCreateBackBuffer(int width, int height);
+void KitReleaseBackBuffer();
+// Resets the drawing state (target back buffer, normal blend, full brightness).
+void KitResetDrawState();
+// The null drawing mode switch (set by KitStart).
+void KitSetNullDrawMode(int on);
+
+// Decoded picture: premultiplied ARGB, width * height pixels allocated with malloc.
+struct KitDecodedImage {
+    std::uint32_t* pixels;
+    int width;
+    int height;
+    int hasAlpha;
+};
+// Decodes PNG, JPEG or BMP bytes. 0, or -1 with a log line naming what (name is only
+// used for the log line).
+int KitDecodeImage(const std::uint8_t* data, std::size_t size, const char* name,
+                   KitDecodedImage* out);
+// Encodes a 24-bit bottom-up BMP from premultiplied ARGB. The bytes are malloc'd.
+int KitEncodeBmp(const std::uint32_t* pixels, int width, int height, int stride,
+                 std::uint8_t** out, std::size_t* outSize);
+// Sanity of a size before allocating.
+inline bool KitPictureSizeAllowed(std::int64_t width, std::int64_t height) {
+    return width >= 1 && height >= 1 && width <= 8192 && height <= 8192 &&
+           width * height <= 32LL * 1024 * 1024;
+}

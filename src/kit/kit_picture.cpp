@@ -1,0 +1,427 @@
+// The picture table: loading, cut-outs, screens, pixels from movies, deletion, saving.
+#include "kit/kit_picture.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kit/kit_draw.h"
+#include "kit/kit_file.h"
+#include "kit/kit_internal.h"
+#include "kit/kit_log.h"
+#include "kit/kit_surface.h"
+
+namespace {
+
+constexpr int kBackBufferHandle = 1;
+
+KitPictureRecord pictures[kKitMaxPictures];
+KitMovieHooks movieHooks{};
+
+KitPictureRecord* Slot(int picture) {
+    if (picture <= 0 || picture >= kKitMaxPictures) return nullptr;
+    return &pictures[picture];
+}
+
+int FindFreeSlot() {
+    for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
+        if (pictures[i].state == 0) return i;
+    }
+    KitLog("kit: picture table full (%d pictures)", kKitMaxPictures - 2);
+    return -1;
+}
+
+bool MakeImages(KitPictureRecord* r) {
+    r->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, r->width, r->height, r->pixels,
+                                        r->stride * 4);
+    r->opaque = pixman_image_create_bits(PIXMAN_x8r8g8b8, r->width, r->height, r->pixels,
+                                         r->stride * 4);
+    return r->image != nullptr && r->opaque != nullptr;
+}
+
+void ReleaseRecord(KitPictureRecord* r) {
+    if (r->image != nullptr) pixman_image_unref(r->image);
+    if (r->opaque != nullptr) pixman_image_unref(r->opaque);
+    std::free(r->grey);
+    std::free(r->allocation);
+    *r = KitPictureRecord{};
+}
+
+// Fills a free slot with a root picture owning pixels (premultiplied, malloc'd).
+int AddRoot(int slot, std::uint32_t* pixels, int width, int height, int hasAlpha) {
+    KitPictureRecord* r = &pictures[slot];
+    *r = KitPictureRecord{};
+    r->state = 1;
+    r->owner = slot;
+    r->width = width;
+    r->height = height;
+    r->stride = width;
+    r->hasAlpha = hasAlpha;
+    r->pixels = pixels;
+    r->allocation = pixels;
+    if (!MakeImages(r)) {
+        ReleaseRecord(r);
+        KitLog("kit: cannot make picture of %d x %d", width, height);
+        return -1;
+    }
+    return slot;
+}
+
+int AddDecoded(const KitDecodedImage& image) {
+    int slot = FindFreeSlot();
+    if (slot < 0) {
+        std::free(image.pixels);
+        return -1;
+    }
+    return AddRoot(slot, image.pixels, image.width, image.height, image.hasAlpha);
+}
+
+bool IsMoviePath(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    if (dot == nullptr) return false;
+    char ext[8] = {};
+    for (int i = 0; i < 7 && dot[i + 1] != '\0'; ++i) {
+        char c = dot[i + 1];
+        ext[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return std::strcmp(ext, "mp4") == 0 || std::strcmp(ext, "ogv") == 0;
+}
+
+// Reads a whole file through the file operations in force, capped in size.
+bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
+    const KitFileOps* ops = KitCurrentFileOps();
+    KitFileHandle f = ops->open(path, 0, 0);
+    if (f == 0) {
+        KitLog("kit: cannot open picture %s", path);
+        return false;
+    }
+    bool ok = false;
+    std::int64_t size = -1;
+    if (ops->seek(f, 0, 2) == 0) size = ops->tell(f);
+    if (size < 0 || ops->seek(f, 0, 0) != 0) {
+        KitLog("kit: cannot read picture %s", path);
+    } else if (size > kKitMaxPictureFileBytes) {
+        KitLog("kit: picture file %s too large (%lld bytes)", path, static_cast<long long>(size));
+    } else {
+        bytes->resize(static_cast<std::size_t>(size));
+        std::int64_t got = size == 0 ? 0 : ops->read(bytes->data(), 1, bytes->size(), f);
+        ok = got == size;
+        if (!ok) KitLog("kit: cannot read picture %s", path);
+    }
+    ops->close(f);
+    return ok;
+}
+
+void Unpremultiply(std::uint32_t p, std::uint32_t* out) {
+    std::uint32_t a = p >> 24;
+    if (a == 0 || a == 255) {
+        *out = a == 0 ? 0 : p;
+        return;
+    }
+    std::uint32_t r = (((p >> 16) & 0xFF) * 255 + a / 2) / a;
+    std::uint32_t g = (((p >> 8) & 0xFF) * 255 + a / 2) / a;
+    std::uint32_t b = ((p & 0xFF) * 255 + a / 2) / a;
+    *out = (a << 24) | ((r > 255 ? 255 : r) << 16) | ((g > 255 ? 255 : g) << 8) | (b > 255 ? 255 : b);
+}
+
+void CopyInPixels(KitPictureRecord* r, const std::uint32_t* src, int stridePixels) {
+    for (int y = 0; y < r->height; ++y) {
+        const std::uint32_t* s = src + static_cast<std::size_t>(y) * stridePixels;
+        std::uint32_t* d = r->pixels + static_cast<std::size_t>(y) * r->stride;
+        if (!r->hasAlpha) {
+            for (int x = 0; x < r->width; ++x) d[x] = s[x] | 0xFF000000u;
+        } else {
+            for (int x = 0; x < r->width; ++x) {
+                std::uint32_t p = s[x];
+                std::uint32_t a = p >> 24;
+                if (a == 255) {
+                    d[x] = p;
+                } else if (a == 0) {
+                    d[x] = 0;
+                } else {
+                    std::uint32_t rr = ((p >> 16) & 0xFF) * a / 255;
+                    std::uint32_t gg = ((p >> 8) & 0xFF) * a / 255;
+                    std::uint32_t bb = (p & 0xFF) * a / 255;
+                    d[x] = (a << 24) | (rr << 16) | (gg << 8) | bb;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+KitPictureRecord* KitPictureRecordOf(int picture) {
+    KitPictureRecord* r = Slot(picture);
+    return r != nullptr && r->state == 1 ? r : nullptr;
+}
+
+void KitTouchPicture(KitPictureRecord* record) {
+    if (record != nullptr) ++pictures[record->owner].version;
+}
+
+const std::uint8_t* KitPictureGrey(KitPictureRecord* r) {
+    std::uint32_t version = pictures[r->owner].version;
+    if (r->grey != nullptr && r->greyVersion == version) return r->grey;
+    if (r->grey == nullptr) {
+        r->grey = static_cast<std::uint8_t*>(
+            std::malloc(static_cast<std::size_t>(r->width) * static_cast<std::size_t>(r->height)));
+        if (r->grey == nullptr) return nullptr;
+    }
+    for (int y = 0; y < r->height; ++y) {
+        const std::uint32_t* s = r->pixels + static_cast<std::size_t>(y) * r->stride;
+        std::uint8_t* d = r->grey + static_cast<std::size_t>(y) * r->width;
+        for (int x = 0; x < r->width; ++x) {
+            std::uint32_t p = s[x];
+            d[x] = static_cast<std::uint8_t>((((p >> 16) & 0xFF) * 77 + ((p >> 8) & 0xFF) * 151 +
+                                              (p & 0xFF) * 28) >> 8);
+        }
+    }
+    r->greyVersion = version;
+    return r->grey;
+}
+
+void KitPrepareMovieFrame(int picture) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    if (r != nullptr && r->movie != nullptr && movieHooks.frame != nullptr) {
+        movieHooks.frame(picture, r->movie);
+    }
+}
+
+int KitCreateBackBuffer(int width, int height) {
+    KitReleaseBackBuffer();
+    if (!KitPictureSizeAllowed(width, height)) return -1;
+    std::uint32_t* pixels = static_cast<std::uint32_t*>(
+        std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
+    if (pixels == nullptr) return -1;
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
+        pixels[i] = 0xFF000000u;
+    }
+    return AddRoot(kBackBufferHandle, pixels, width, height, 0);
+}
+
+void KitReleaseBackBuffer() {
+    KitPictureRecord* r = &pictures[kBackBufferHandle];
+    if (r->state == 0) return;
+    if (r->shares > 0) {
+        r->state = 2;  // cut-outs of the back buffer keep its pixels
+        return;
+    }
+    ReleaseRecord(r);
+}
+
+int KitBackBuffer() { return pictures[kBackBufferHandle].state == 1 ? kBackBufferHandle : -1; }
+
+int KitLoadPicture(const char* path) {
+    if (path == nullptr) return -1;
+    if (IsMoviePath(path)) {
+        if (movieHooks.open == nullptr) {
+            KitLog("kit: cannot play movie %s (no movie player)", path);
+            return -1;
+        }
+        return movieHooks.open(path);
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes)) return -1;
+    KitDecodedImage image{};
+    if (KitDecodeImage(bytes.data(), bytes.size(), path, &image) != 0) return -1;
+    return AddDecoded(image);
+}
+
+int KitLoadPictureFromMemory(const void* data, std::size_t size) {
+    KitDecodedImage image{};
+    if (KitDecodeImage(static_cast<const std::uint8_t*>(data), size, nullptr, &image) != 0) {
+        return -1;
+    }
+    return AddDecoded(image);
+}
+
+int KitCutPicture(int source, int x, int y, int width, int height) {
+    KitPictureRecord* src = KitPictureRecordOf(source);
+    if (src == nullptr) return -1;
+    if (width < 1 || height < 1 || x < 0 || y < 0 || x > src->width - width ||
+        y > src->height - height) {
+        KitLog("kit: cut-out (%d, %d, %d, %d) is not inside picture %d (%d x %d)", x, y, width,
+               height, source, src->width, src->height);
+        return -1;
+    }
+    int slot = FindFreeSlot();
+    if (slot < 0) return -1;
+    src = KitPictureRecordOf(source);
+    KitPictureRecord* r = &pictures[slot];
+    *r = KitPictureRecord{};
+    r->state = 1;
+    r->owner = src->owner;
+    r->width = width;
+    r->height = height;
+    r->stride = src->stride;
+    r->hasAlpha = src->hasAlpha;
+    r->pixels = src->pixels + static_cast<std::size_t>(y) * src->stride + x;
+    if (!MakeImages(r)) {
+        ReleaseRecord(r);
+        return -1;
+    }
+    ++pictures[r->owner].shares;
+    return slot;
+}
+
+int KitMakeScreen(int width, int height, int hasAlpha) {
+    if (!KitPictureSizeAllowed(width, height)) {
+        KitLog("kit: screen of %d x %d refused", width, height);
+        return -1;
+    }
+    int slot = FindFreeSlot();
+    if (slot < 0) return -1;
+    std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::uint32_t* pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
+    if (pixels == nullptr) return -1;
+    std::uint32_t fill = hasAlpha ? 0 : 0xFF000000u;
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = fill;
+    return AddRoot(slot, pixels, width, height, hasAlpha ? 1 : 0);
+}
+
+int KitCreatePictureFromPixels(int width, int height, const std::uint32_t* pixels,
+                               int stridePixels, int hasAlpha) {
+    if (pixels != nullptr && stridePixels < width) return -1;
+    int picture = KitMakeScreen(width, height, hasAlpha);
+    if (picture < 0 || pixels == nullptr) return picture;
+    CopyInPixels(KitPictureRecordOf(picture), pixels, stridePixels);
+    return picture;
+}
+
+int KitUpdatePicturePixels(int picture, const std::uint32_t* pixels, int stridePixels) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    if (r == nullptr || pixels == nullptr || stridePixels < r->width) return -1;
+    CopyInPixels(r, pixels, stridePixels);
+    KitTouchPicture(r);
+    return 0;
+}
+
+int KitDeletePicture(int picture) {
+    if (picture == kBackBufferHandle) return -1;
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    if (r == nullptr) return -1;
+    if (r->movie != nullptr) {
+        void* movie = r->movie;
+        r->movie = nullptr;
+        if (movieHooks.release != nullptr) movieHooks.release(picture, movie);
+    }
+    if (KitGetDrawTarget() == picture) KitSetDrawTarget(KitBackBuffer());
+    int owner = r->owner;
+    if (owner != picture) {
+        // A cut-out: drop its share; a deleted root goes with its last cut-out.
+        ReleaseRecord(r);
+        KitPictureRecord* root = &pictures[owner];
+        if (--root->shares == 0 && root->state == 2) ReleaseRecord(root);
+        return 0;
+    }
+    if (r->shares > 0) {
+        r->state = 2;
+        if (r->image != nullptr) pixman_image_unref(r->image);
+        if (r->opaque != nullptr) pixman_image_unref(r->opaque);
+        r->image = nullptr;
+        r->opaque = nullptr;
+        std::free(r->grey);
+        r->grey = nullptr;
+        return 0;
+    }
+    ReleaseRecord(r);
+    return 0;
+}
+
+void KitDeleteAllPictures() {
+    for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
+        if (pictures[i].state == 1 && pictures[i].owner != i) KitDeletePicture(i);
+    }
+    for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
+        if (pictures[i].state == 1) KitDeletePicture(i);
+    }
+}
+
+int KitGetPictureSize(int picture, int* width, int* height) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    if (width != nullptr) *width = r != nullptr ? r->width : 0;
+    if (height != nullptr) *height = r != nullptr ? r->height : 0;
+    return r != nullptr ? 0 : -1;
+}
+
+int KitPictureHasAlpha(int picture) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    return r != nullptr ? r->hasAlpha : -1;
+}
+
+int KitGetPicturePixel(int picture, int x, int y, std::uint32_t* argb) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    if (r == nullptr || argb == nullptr || x < 0 || y < 0 || x >= r->width || y >= r->height) {
+        return -1;
+    }
+    Unpremultiply(r->pixels[static_cast<std::size_t>(y) * r->stride + x], argb);
+    return 0;
+}
+
+int KitSavePictureBmp(int picture, const char* path) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    char host[4096];
+    if (r == nullptr || path == nullptr || KitHostPath(path, host, sizeof host) != 0) return -1;
+    std::uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+    if (KitEncodeBmp(r->pixels, r->width, r->height, r->stride, &bytes, &size) != 0) return -1;
+    std::FILE* f = std::fopen(host, "wb");
+    bool ok = f != nullptr && std::fwrite(bytes, 1, size, f) == size;
+    if (f != nullptr && std::fclose(f) != 0) ok = false;
+    std::free(bytes);
+    if (!ok) {
+        KitLog("kit: cannot write BMP picture %s", path);
+        return -1;
+    }
+    return 0;
+}
+
+int KitSavePicturePng(int picture, const char* path) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    char host[4096];
+    if (r == nullptr || path == nullptr || KitHostPath(path, host, sizeof host) != 0) return -1;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(r->pixels),
+        r->hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, r->width, r->height,
+        r->stride * 4);
+    cairo_status_t status = cairo_surface_write_to_png(s, host);
+    cairo_surface_destroy(s);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        KitLog("kit: cannot write PNG picture %s", path);
+        return -1;
+    }
+    return 0;
+}
+
+void KitSetMovieHooks(const KitMovieHooks* hooks) {
+    movieHooks = hooks != nullptr ? *hooks : KitMovieHooks{};
+}
+
+int KitSetPictureMovie(int picture, void* movie) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    if (r == nullptr) return -1;
+    r->movie = movie;
+    return 0;
+}
+
+void* KitGetPictureMovie(int picture) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    return r != nullptr ? r->movie : nullptr;
+}
+
+int KitGetPictureSurface(int picture, KitSurfaceView* out) {
+    KitPictureRecord* r = KitPictureRecordOf(picture);
+    if (r == nullptr || out == nullptr) return -1;
+    out->pixels = r->pixels;
+    out->width = r->width;
+    out->height = r->height;
+    out->stride = r->stride;
+    out->hasAlpha = r->hasAlpha;
+    return 0;
+}
+
+void KitMarkPictureChanged(int picture) { KitTouchPicture(KitPictureRecordOf(picture)); }

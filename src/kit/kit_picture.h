@@ -1,0 +1,80 @@
+// Pictures: handles to pixel rectangles that can be drawn, cut, drawn into and saved.
+// Handles are ints; 0 is never a valid handle and -1 means failure. Operations given
+// 0, -1 or a deleted handle do nothing and return -1. Main thread only (a movie
+// decoder hands its frames over through the movie hooks below, on the main thread).
+//
+// The back buffer (1920 x 1024 by default) is a picture too: KitBackBuffer().
+// A cut-out shares its source's pixels; deleting either leaves the other intact.
+// An off-screen drawing surface ("screen") is a picture that starts cleared.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Largest accepted picture: each side and the pixel count are capped before any
+// pixel memory is allocated.
+constexpr int kKitMaxPictureSide = 8192;
+constexpr std::int64_t kKitMaxPicturePixels = 32LL * 1024 * 1024;
+// Largest picture file read into memory.
+constexpr std::int64_t kKitMaxPictureFileBytes = 64LL * 1024 * 1024;
+// Capacity of the picture table (handles 1 .. kKitMaxPictures - 1).
+constexpr int kKitMaxPictures = 8192;
+
+// Loads a PNG (palette and transparency included), JPEG or BMP file through the file
+// operations in force; a movie file is handed to the movie opener (see below).
+// -1 and a log line when the file is missing, damaged or too large.
+int KitLoadPicture(const char* path);
+// The same from bytes in memory (no movies).
+int KitLoadPictureFromMemory(const void* data, std::size_t size);
+
+// A picture over the rectangle (x, y, width, height) of source, sharing its pixels.
+// -1 when the rectangle is empty or not inside the source.
+int KitCutPicture(int source, int x, int y, int width, int height);
+
+// An off-screen drawing surface; with alpha it starts fully transparent, else black.
+int KitMakeScreen(int width, int height, int hasAlpha);
+
+// A picture from non-premultiplied 0xAARRGGBB pixels (rows of stridePixels); without
+// alpha the alpha bytes are ignored. pixels may be nullptr (a black picture).
+int KitCreatePictureFromPixels(int width, int height, const std::uint32_t* pixels,
+                               int stridePixels, int hasAlpha);
+// Replaces all pixels of a picture (same size, same layout as above). 0 or -1.
+int KitUpdatePicturePixels(int picture, const std::uint32_t* pixels, int stridePixels);
+
+// Deletes a picture (a movie hanging on it is released first). The back buffer cannot
+// be deleted. 0 or -1.
+int KitDeletePicture(int picture);
+// Deletes every picture except the back buffer (used when the kit ends).
+void KitDeleteAllPictures();
+
+// Width and height of a picture. 0 or -1 (both set to 0).
+int KitGetPictureSize(int picture, int* width, int* height);
+// 1 when the picture has an alpha channel, 0 when opaque, -1 when invalid.
+int KitPictureHasAlpha(int picture);
+
+// Reads one pixel as non-premultiplied 0xAARRGGBB (tests and the golden images).
+int KitGetPicturePixel(int picture, int x, int y, std::uint32_t* argb);
+
+// The handle of the back buffer (valid between KitStart and KitEnd).
+int KitBackBuffer();
+
+// Saves a picture as an uncompressed 24-bit BMP / as a PNG with alpha at a program
+// path (CP932). 0 or -1 (logged).
+int KitSavePictureBmp(int picture, const char* path);
+int KitSavePicturePng(int picture, const char* path);
+
+// Movies play into pictures. The movie layer installs these hooks:
+// - open: makes a picture for a movie file (KitLoadPicture hands it the paths whose
+//   extension is ".mp4" or ".ogv"); returns the picture handle or -1;
+// - frame: called on the main thread before a picture carrying a movie is drawn, so the
+//   movie can put its current frame in with KitUpdatePicturePixels;
+// - release: called when a picture carrying a movie is deleted.
+struct KitMovieHooks {
+    int (*open)(const char* path);
+    void (*frame)(int picture, void* movie);
+    void (*release)(int picture, void* movie);
+};
+void KitSetMovieHooks(const KitMovieHooks* hooks);
+// The movie slot of a picture: an opaque pointer owned by the movie layer.
+int KitSetPictureMovie(int picture, void* movie);
+void* KitGetPictureMovie(int picture);

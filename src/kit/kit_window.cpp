@@ -1,0 +1,341 @@
+// Kit start and end, the SDL window that shows the back buffer, the message pump,
+// displays and error boxes. Headless runs keep everything but the window.
+#include "kit/kit_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kit/kit_charset.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_file.h"
+#include "kit/kit_input.h"
+#include "kit/kit_internal.h"
+#include "kit/kit_log.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_sdl.h"
+
+namespace {
+
+bool started = false;
+bool headless = false;
+bool closing = false;
+int surfaceWidth = 1920;
+int surfaceHeight = 1024;
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+
+bool EnvIs(const char* name, const char* value) {
+    const char* v = std::getenv(name);
+    return v != nullptr && std::strcmp(v, value) == 0;
+}
+
+// A CP932 text as UTF-8 for SDL; unconvertible text becomes empty.
+void ToUtf8(const char* text, char* out, std::size_t size) {
+    if (text == nullptr || KitCp932ToUtf8(text, out, size) < 0) out[0] = '\0';
+}
+
+void CloseWindow() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+bool OpenWindow(const KitConfig& config) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    int displays = SDL_GetNumVideoDisplays();
+    int display = config.displayIndex >= 0 && config.displayIndex < displays ? config.displayIndex : 0;
+    double scale = config.scale > 0 ? config.scale : 1.0;
+    int w = static_cast<int>(surfaceWidth * scale);
+    int h = static_cast<int>(surfaceHeight * scale);
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (!config.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    char title[512];
+    ToUtf8(config.title, title, sizeof title);
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display), w, h, flags);
+    if (window == nullptr) {
+        KitLog("kit: cannot open the window (%s)", SDL_GetError());
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        KitLog("kit: cannot draw into the window (%s)", SDL_GetError());
+        CloseWindow();
+        return false;
+    }
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                surfaceWidth, surfaceHeight);
+    if (texture == nullptr) {
+        KitLog("kit: cannot make the window picture (%s)", SDL_GetError());
+        CloseWindow();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool KitMapWindowPoint(int wx, int wy, int* x, int* y) {
+    int w = surfaceWidth;
+    int h = surfaceHeight;
+    if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
+    if (w < 1 || h < 1 || wx < 0 || wy < 0 || wx >= w || wy >= h) return false;
+    *x = static_cast<int>(static_cast<long long>(wx) * surfaceWidth / w);
+    *y = static_cast<int>(static_cast<long long>(wy) * surfaceHeight / h);
+    return true;
+}
+
+void KitWarpCursor(int x, int y) {
+    if (window == nullptr) return;
+    int w, h;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_WarpMouseInWindow(window, static_cast<int>(static_cast<long long>(x) * w / surfaceWidth),
+                          static_cast<int>(static_cast<long long>(y) * h / surfaceHeight));
+}
+
+void KitEnableTextEvents(bool on) {
+    if (window == nullptr) return;
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void KitDefaultConfig(KitConfig* config) {
+    if (config == nullptr) return;
+    *config = KitConfig{};
+    config->width = 1920;
+    config->height = 1024;
+    config->windowed = 1;
+    config->resizable = 1;
+    config->scale = 1.0;
+    config->displayIndex = -1;
+    config->logEnabled = 1;
+}
+
+int KitHeadlessSwitch(int argc, char** argv) {
+    for (int i = 1; i < argc && argv != nullptr; ++i) {
+        if (argv[i] != nullptr && std::strcmp(argv[i], "--headless") == 0) return 1;
+    }
+    return 0;
+}
+
+int KitStart(const KitConfig* config) {
+    if (started) return -1;
+    KitConfig c;
+    if (config != nullptr) {
+        c = *config;
+    } else {
+        KitDefaultConfig(&c);
+    }
+    KitSetLogEnabled(c.logEnabled);
+    surfaceWidth = c.width > 0 ? c.width : 1920;
+    surfaceHeight = c.height > 0 ? c.height : 1024;
+    headless = c.headless != 0 || EnvIs("TK_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy");
+    int mode = c.drawMode;
+    if (mode == kKitDrawFromEnvironment) mode = EnvIs("TK_DRAW", "null") ? kKitDrawNull : kKitDrawRaster;
+    KitSetNullDrawMode(mode == kKitDrawNull);
+    closing = false;
+    KitInputReset();
+    Uint32 systems = headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(systems) != 0) {
+        KitLog("kit: cannot start SDL (%s)", SDL_GetError());
+        return -1;
+    }
+    if (KitCreateBackBuffer(surfaceWidth, surfaceHeight) < 0) {
+        KitLog("kit: cannot make the drawing surface (%d x %d)", surfaceWidth, surfaceHeight);
+        SDL_QuitSubSystem(systems);
+        return -1;
+    }
+    KitResetDrawState();
+    if (!headless && !OpenWindow(c)) {
+        KitReleaseBackBuffer();
+        SDL_QuitSubSystem(systems);
+        return -1;
+    }
+    started = true;
+    // Headless runs take their time from the virtual clock of the timing layer, which
+    // asks KitIsHeadless() when it starts.
+    if (c.iconPath != nullptr) KitSetWindowIcon(c.iconPath);
+    return 0;
+}
+
+int KitEnd() {
+    if (!started) return -1;
+    KitDeleteAllPictures();
+    KitReleaseBackBuffer();
+    KitResetDrawState();
+    CloseWindow();
+    KitInputReset();
+    SDL_QuitSubSystem(headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    started = false;
+    closing = false;
+    return 0;
+}
+
+int KitIsStarted() { return started ? 1 : 0; }
+
+int KitIsHeadless() { return headless ? 1 : 0; }
+
+int KitFlip() {
+    if (!started) return -1;
+    if (window == nullptr) return 0;
+    KitPictureRecord* back = KitPictureRecordOf(KitBackBuffer());
+    if (back == nullptr) return -1;
+    SDL_UpdateTexture(texture, nullptr, back->pixels, back->stride * 4);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return 0;
+}
+
+int KitProcessMessages() {
+    if (!started) return -1;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) closing = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closing = true;
+        KitInputHandleEvent(event);
+    }
+    return closing ? -1 : 0;
+}
+
+int KitWindowClosing() { return closing ? 1 : 0; }
+
+int KitSetWindowTitle(const char* text) {
+    if (!started || text == nullptr) return -1;
+    if (window != nullptr) {
+        char title[512];
+        ToUtf8(text, title, sizeof title);
+        SDL_SetWindowTitle(window, title);
+    }
+    return 0;
+}
+
+int KitSetWindowIcon(const char* path) {
+    if (!started || path == nullptr) return -1;
+    int picture = KitLoadPicture(path);
+    if (picture < 0) return -1;
+    int w, h;
+    KitGetPictureSize(picture, &w, &h);
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) KitGetPicturePixel(picture, x, y, &argb[static_cast<std::size_t>(y) * w + x]);
+    }
+    KitDeletePicture(picture);
+    if (window == nullptr) return 0;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) return -1;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+    return 0;
+}
+
+int KitSetWindowPosition(int x, int y) {
+    if (!started) return -1;
+    if (window != nullptr) SDL_SetWindowPosition(window, x, y);
+    return 0;
+}
+
+int KitGetWindowRect(int* x, int* y, int* width, int* height) {
+    if (!started) return -1;
+    int wx = 0, wy = 0, ww = surfaceWidth, wh = surfaceHeight;
+    if (window != nullptr) {
+        SDL_GetWindowPosition(window, &wx, &wy);
+        SDL_GetWindowSize(window, &ww, &wh);
+    }
+    if (x != nullptr) *x = wx;
+    if (y != nullptr) *y = wy;
+    if (width != nullptr) *width = ww;
+    if (height != nullptr) *height = wh;
+    return 0;
+}
+
+int KitGetWindowBorders(int* top, int* left, int* bottom, int* right) {
+    int t = 0, l = 0, b = 0, r = 0;
+    if (window != nullptr && SDL_GetWindowBordersSize(window, &t, &l, &b, &r) != 0) {
+        t = l = b = r = 0;
+    }
+    if (top != nullptr) *top = t;
+    if (left != nullptr) *left = l;
+    if (bottom != nullptr) *bottom = b;
+    if (right != nullptr) *right = r;
+    return 0;
+}
+
+int KitShowErrorBox(const char* title, const char* text) {
+    char t[512];
+    char m[2048];
+    ToUtf8(title, t, sizeof t);
+    ToUtf8(text, m, sizeof m);
+    bool windowed = started ? !headless
+                            : !(EnvIs("TK_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy"));
+    if (windowed && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t, m, window) == 0) return 0;
+    std::fprintf(stderr, "%s: %s\n", t, m);
+    return 0;
+}
+
+int KitGetDisplayCount() {
+    if (headless || !started) return 1;
+    int n = SDL_GetNumVideoDisplays();
+    return n > 0 ? n : 1;
+}
+
+int KitGetDisplayInfo(int index, KitDisplayInfo* out) {
+    if (out == nullptr || index < 0 || index >= KitGetDisplayCount()) return -1;
+    *out = KitDisplayInfo{};
+    if (headless || !started) {
+        // A headless run reports one plain full-HD display.
+        out->width = out->workWidth = 1920;
+        out->height = 1080;
+        out->workHeight = 1040;
+        std::snprintf(out->name, sizeof out->name, "headless");
+        return 0;
+    }
+    SDL_Rect area;
+    SDL_Rect work;
+    if (SDL_GetDisplayBounds(index, &area) != 0) return -1;
+    if (SDL_GetDisplayUsableBounds(index, &work) != 0) work = area;
+    out->x = area.x;
+    out->y = area.y;
+    out->width = area.w;
+    out->height = area.h;
+    out->workX = work.x;
+    out->workY = work.y;
+    out->workWidth = work.w;
+    out->workHeight = work.h;
+    const char* name = SDL_GetDisplayName(index);
+    if (name == nullptr || KitUtf8ToCp932(name, out->name, sizeof out->name) < 0) {
+        std::snprintf(out->name, sizeof out->name, "display %d", index);
+    }
+    return 0;
+}
+
+int KitGetCursorPosition(int* x, int* y) {
+    int cx = 0, cy = 0;
+    if (started && !headless) {
+        SDL_GetGlobalMouseState(&cx, &cy);
+    } else {
+        KitGetMousePosition(&cx, &cy);
+    }
+    if (x != nullptr) *x = cx;
+    if (y != nullptr) *y = cy;
+    return 0;
+}
+
+int KitSaveScreenshotPng(const char* path) { return KitSavePicturePng(KitBackBuffer(), path); }

@@ -1,0 +1,70 @@
+// Start and end of the kit, the window and its presentation, the message pump,
+// displays, error boxes and headless runs.
+//
+// Headless runs are chosen without a code change: the environment variable
+// TK_HEADLESS=1, SDL_VIDEODRIVER=dummy, or KitConfig::headless (which the program sets
+// from its --headless switch). A headless run opens no window and no audio device and
+// draws into the back buffer only. TK_DRAW=null (or KitConfig::drawMode) selects the
+// null drawing mode, in which draw calls return at once.
+#pragma once
+
+#include <cstddef>
+
+enum KitDrawMode { kKitDrawFromEnvironment = 0, kKitDrawRaster = 1, kKitDrawNull = 2 };
+
+struct KitConfig {
+    int width;             // drawing surface, 1920 x 1024 unless set
+    int height;
+    int windowed;          // 1 window mode, 0 full screen on the display
+    int resizable;         // 1 the window can be resized, the picture is stretched to it
+    double scale;          // window size = surface size x scale (window mode)
+    int displayIndex;      // display to open on; -1 the first
+    const char* title;     // CP932 window text, may be nullptr
+    const char* iconPath;  // CP932 program path of a picture for the window icon, or nullptr
+    int logEnabled;        // the kit's own log on (1) or off (0)
+    int headless;          // 1 forces a headless run
+    int drawMode;          // KitDrawMode
+};
+
+// Fills a configuration with the defaults (1920 x 1024, windowed, resizable, scale 1).
+void KitDefaultConfig(KitConfig* config);
+// 1 when the arguments hold the switch "--headless".
+int KitHeadlessSwitch(int argc, char** argv);
+
+// Starts the kit: window (unless headless), back buffer, input. 0, or -1 (logged).
+int KitStart(const KitConfig* config);
+// Ends the kit: every picture is deleted, the window closed. 0, or -1 when not started.
+int KitEnd();
+int KitIsStarted();
+int KitIsHeadless();
+
+// Shows the back buffer in the window (it keeps its content). 0 or -1.
+int KitFlip();
+// One pass of the window messages: input state, mouse events, text input, closing.
+// 0, or -1 once the window has been asked to close.
+int KitProcessMessages();
+// 1 once the window has been asked to close.
+int KitWindowClosing();
+
+int KitSetWindowTitle(const char* text);
+int KitSetWindowIcon(const char* path);
+int KitSetWindowPosition(int x, int y);
+int KitGetWindowRect(int* x, int* y, int* width, int* height);
+// Widths of the window's frame, known once the window is shown; 0 each headless.
+int KitGetWindowBorders(int* top, int* left, int* bottom, int* right);
+
+// An error box with a title and a text (both CP932); standard error when headless.
+int KitShowErrorBox(const char* title, const char* text);
+
+struct KitDisplayInfo {
+    int x, y, width, height;                      // display area on the desktop
+    int workX, workY, workWidth, workHeight;      // area left free by task bars
+    char name[128];                               // CP932
+};
+int KitGetDisplayCount();
+int KitGetDisplayInfo(int index, KitDisplayInfo* out);
+// The mouse cursor on the desktop.
+int KitGetCursorPosition(int* x, int* y);
+
+// Writes the back buffer as a PNG file (program path). 0 or -1.
+int KitSaveScreenshotPng(const char* path);

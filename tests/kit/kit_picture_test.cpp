@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
+#include "kit_fixture.h"
+#include "kit_images.h"
+
+namespace {
+
+using KitPictureTest = KitTest;
+
+std::uint32_t Pixel(int picture, int x, int y) {
+    std::uint32_t p = 0;
+    EXPECT_EQ(0, KitGetPicturePixel(picture, x, y, &p));
+    return p;
+}
+
+void ExpectNear(std::uint32_t want, std::uint32_t got, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>((want >> shift) & 0xFF);
+        int b = static_cast<int>((got >> shift) & 0xFF);
+        EXPECT_LE(std::abs(a - b), tolerance) << std::hex << want << " " << got;
+    }
+}
+
+TEST_F(KitPictureTest, PalettePngKeepsItsTransparency) {
+    std::vector<std::uint8_t> palette = {255, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 128};
+    auto png = MakePalettePng(2, 2, {0, 1, 2, 0}, palette);
+    int pic = KitLoadPictureFromMemory(png.data(), png.size());
+    ASSERT_GT(pic, 0);
+    EXPECT_EQ(1, KitPictureHasAlpha(pic));
+    int w, h;
+    EXPECT_EQ(0, KitGetPictureSize(pic, &w, &h));
+    EXPECT_EQ(2, w);
+    EXPECT_EQ(2, h);
+    EXPECT_EQ(0xFFFF0000u, Pixel(pic, 0, 0));
+    EXPECT_EQ(0u, Pixel(pic, 1, 0) >> 24);
+    ExpectNear(0x8000FF00u, Pixel(pic, 0, 1), 2);
+}
+
+TEST_F(KitPictureTest, JpegAndBmpLoad) {
+    auto jpeg = MakeJpeg(16, 8, 200, 100, 50);
+    int j = KitLoadPictureFromMemory(jpeg.data(), jpeg.size());
+    ASSERT_GT(j, 0);
+    EXPECT_EQ(0, KitPictureHasAlpha(j));
+    ExpectNear(0xFFC86432u, Pixel(j, 5, 5), 4);
+
+    for (bool topDown : {false, true}) {
+        auto bmp = MakePaletteBmp(3, 2, topDown, {0, 1, 2, 2, 1, 0},
+                                  {0x000000, 0x102030, 0xFFFFFF});
+        int b = KitLoadPictureFromMemory(bmp.data(), bmp.size());
+        ASSERT_GT(b, 0);
+        EXPECT_EQ(0xFF000000u, Pixel(b, 0, 0));
+        EXPECT_EQ(0xFF102030u, Pixel(b, 1, 0));
+        EXPECT_EQ(0xFFFFFFFFu, Pixel(b, 0, 1));
+        EXPECT_EQ(0xFF000000u, Pixel(b, 2, 1));
+    }
+}
+
+TEST_F(KitPictureTest, BmpWrittenByTheKitReadsBack) {
+    std::vector<std::uint32_t> pixels(5 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x0A0B0C);
+    }
+    int pic = KitCreatePictureFromPixels(5, 3, pixels.data(), 5, 0);
+    ASSERT_GT(pic, 0);
+    std::filesystem::create_directories("SaveData");
+    ASSERT_EQ(0, KitSavePictureBmp(pic, "SaveData\\thumb.bmp"));
+    int back = KitLoadPicture("SaveData\\thumb.bmp");
+    ASSERT_GT(back, 0);
+    int w, h;
+    KitGetPictureSize(back, &w, &h);
+    EXPECT_EQ(5, w);
+    EXPECT_EQ(3, h);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(pixels[y * 5 + x], Pixel(back, x, y));
+    }
+    EXPECT_EQ(-1, KitSavePictureBmp(pic, "NoSuchFolder\\x\\thumb.bmp"));
+}
+
+struct DamagedCase {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+};
+
+TEST_F(KitPictureTest, DamagedOrOversizedPicturesGiveMinusOneAndALogLine) {
+    auto png = MakeRgbaPng(4, 4, std::vector<std::uint8_t>(64, 200));
+    auto hugePng = png;
+    SetPngSize(&hugePng, 100000, 100000);
+    auto widePng = png;
+    SetPngSize(&widePng, 8193, 1);
+    auto jpeg = MakeJpeg(16, 16, 1, 2, 3);
+    auto hugeJpeg = jpeg;
+    for (std::size_t i = 0; i + 8 < hugeJpeg.size(); ++i) {
+        if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) {
+            hugeJpeg[i + 5] = hugeJpeg[i + 7] = 0xEA;  // 60000-odd lines and columns
+            break;
+        }
+    }
+    auto bmp = MakePaletteBmp(4, 4, false, std::vector<std::uint8_t>(16, 1), {0, 0xFFFFFF});
+    auto hugeBmp = bmp;
+    PutLe32(&hugeBmp, 18, 40000);
+    PutLe32(&hugeBmp, 22, 40000);
+    auto shortBmp = bmp;
+    shortBmp.resize(shortBmp.size() - 3);
+    auto negativeBmp = bmp;
+    PutLe32(&negativeBmp, 18, static_cast<std::uint32_t>(-4));
+    auto paletteBmp = bmp;
+    PutLe32(&paletteBmp, 46, 5000);
+    auto headerBmp = bmp;
+    PutLe32(&headerBmp, 14, 0x7FFFFFF0);
+    auto offsetBmp = bmp;
+    PutLe32(&offsetBmp, 10, 0xFFFFFFF0);
+    auto rleBmp = bmp;
+    rleBmp[30] = 1;
+    DamagedCase cases[] = {
+        {"empty", {}},
+        {"unknown", {'G', 'I', 'F', '8', '9', 'a'}},
+        {"png cut", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2)},
+        {"png huge", hugePng},
+        {"png too wide", widePng},
+        {"jpeg cut", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+        {"jpeg huge", hugeJpeg},
+        {"bmp huge", hugeBmp},
+        {"bmp cut", shortBmp},
+        {"bmp negative width", negativeBmp},
+        {"bmp palette", paletteBmp},
+        {"bmp header", headerBmp},
+        {"bmp offset", offsetBmp},
+        {"bmp rle", rleBmp},
+    };
+    for (const DamagedCase& c : cases) {
+        KitLogLines().clear();
+        EXPECT_EQ(-1, KitLoadPictureFromMemory(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_FALSE(KitLogLines().empty()) << c.what;
+    }
+    KitLogLines().clear();
+    EXPECT_EQ(-1, KitLoadPicture("NoSuchFolder\\none.png"));
+    EXPECT_EQ(1u, KitLogLines().size());
+}
+
+TEST_F(KitPictureTest, CutOutsShareTheirSourcesPixels) {
+    int source = KitMakeScreen(20, 10, 0);
+    ASSERT_GT(source, 0);
+    int cut = KitCutPicture(source, 5, 2, 10, 6);
+    ASSERT_GT(cut, 0);
+    int w, h;
+    KitGetPictureSize(cut, &w, &h);
+    EXPECT_EQ(10, w);
+    EXPECT_EQ(6, h);
+    // Drawing into the source shows in the cut-out, and the other way round.
+    KitSetDrawTarget(source);
+    KitDrawBox(6, 3, 7, 4, 0x112233, 1);
+    EXPECT_EQ(0xFF112233u, Pixel(cut, 1, 1));
+    KitSetDrawTarget(cut);
+    KitDrawBox(0, 0, 1, 1, 0x445566, 1);
+    EXPECT_EQ(0xFF445566u, Pixel(source, 5, 2));
+    // A cut-out of a cut-out is still inside the first source.
+    int inner = KitCutPicture(cut, 1, 1, 2, 2);
+    EXPECT_EQ(0xFF112233u, Pixel(inner, 0, 0));
+    // Deleting the source leaves the cut-outs whole; deleting them leaves nothing behind.
+    EXPECT_EQ(0, KitDeletePicture(source));
+    EXPECT_EQ(-1, KitGetPictureSize(source, &w, &h));
+    EXPECT_EQ(0xFF445566u, Pixel(cut, 0, 0));
+    EXPECT_EQ(0, KitDeletePicture(cut));
+    EXPECT_EQ(0xFF112233u, Pixel(inner, 0, 0));
+    EXPECT_EQ(0, KitDeletePicture(inner));
+}
+
+TEST_F(KitPictureTest, CutOutsOutsideTheSourceFail) {
+    int source = KitMakeScreen(20, 10, 1);
+    struct Rect {
+        int x, y, w, h;
+    } rects[] = {{-1, 0, 5, 5}, {0, -1, 5, 5}, {16, 0, 5, 5}, {0, 6, 5, 5},
+                 {0, 0, 0, 5},  {0, 0, 5, 0},  {0, 0, 21, 1}, {2147483000, 0, 2000, 1}};
+    for (const Rect& r : rects) {
+        EXPECT_EQ(-1, KitCutPicture(source, r.x, r.y, r.w, r.h)) << r.x << "," << r.y;
+    }
+    EXPECT_GT(KitCutPicture(source, 0, 0, 20, 10), 0);
+    EXPECT_EQ(-1, KitCutPicture(0, 0, 0, 1, 1));
+    EXPECT_EQ(-1, KitCutPicture(-1, 0, 0, 1, 1));
+}
+
+TEST_F(KitPictureTest, HandlesZeroAndMinusOneDoNothing) {
+    int before = KitGetDrawTarget();
+    for (int handle : {0, -1, 99999}) {
+        EXPECT_EQ(-1, KitDeletePicture(handle));
+        EXPECT_EQ(-1, KitDrawPicture(0, 0, handle, 1));
+        EXPECT_EQ(-1, KitDrawPictureStretched(0, 0, 5, 5, handle, 1));
+        EXPECT_EQ(-1, KitDrawPictureRotated(0, 0, 1.0, 0.5, handle, 1, 0));
+        EXPECT_EQ(-1, KitDrawPictureWipe(0, 0, handle, handle, 0, 1, 1));
+        EXPECT_EQ(-1, KitSetDrawTarget(handle));
+        EXPECT_EQ(-1, KitSavePictureBmp(handle, "x.bmp"));
+    }
+    EXPECT_EQ(before, KitGetDrawTarget());
+    EXPECT_EQ(-1, KitDeletePicture(KitBackBuffer()));
+    EXPECT_EQ(-1, KitMakeScreen(0, 5, 0));
+    EXPECT_EQ(-1, KitMakeScreen(100000, 100000, 0));
+}
+
+TEST_F(KitPictureTest, DeletedTargetFallsBackToTheBackBuffer) {
+    int screen = KitMakeScreen(8, 8, 0);
+    KitSetDrawTarget(screen);
+    KitDeletePicture(screen);
+    EXPECT_EQ(KitBackBuffer(), KitGetDrawTarget());
+}
+
+struct MovieLog {
+    int opened = 0;
+    int frames = 0;
+    int released = 0;
+};
+MovieLog movieLog;
+int movieTag;
+
+TEST_F(KitPictureTest, MoviesHangOnPictures) {
+    movieLog = MovieLog{};
+    KitMovieHooks hooks;
+    hooks.open = [](const char*) {
+        ++movieLog.opened;
+        int pic = KitCreatePictureFromPixels(4, 4, nullptr, 0, 0);
+        KitSetPictureMovie(pic, &movieTag);
+        return pic;
+    };
+    hooks.frame = [](int picture, void* movie) {
+        EXPECT_EQ(&movieTag, movie);
+        ++movieLog.frames;
+        std::uint32_t frame[16];
+        for (std::uint32_t& p : frame) p = 0xFF00FF00u;
+        KitUpdatePicturePixels(picture, frame, 4);
+    };
+    hooks.release = [](int, void* movie) {
+        EXPECT_EQ(&movieTag, movie);
+        ++movieLog.released;
+    };
+    KitSetMovieHooks(&hooks);
+    int movie = KitLoadPicture("Movies\\End1.MP4");
+    ASSERT_GT(movie, 0);
+    EXPECT_EQ(1, movieLog.opened);
+    EXPECT_EQ(&movieTag, KitGetPictureMovie(movie));
+    KitDrawPicture(0, 0, movie, 0);
+    EXPECT_EQ(1, movieLog.frames);
+    std::uint32_t p = 0;
+    KitGetPicturePixel(KitBackBuffer(), 2, 2, &p);
+    EXPECT_EQ(0xFF00FF00u, p);
+    EXPECT_EQ(0, KitDeletePicture(movie));
+    EXPECT_EQ(1, movieLog.released);
+    KitSetMovieHooks(nullptr);
+    EXPECT_EQ(-1, KitLoadPicture("Movies\\End1.mp4"));
+}
+
+}  // namespace

@@ -10,10 +10,10 @@
 #include "rules/circuit_tickets.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/progress.h"
 #include "rules/settlement.h"
 #include "rules/table_access.h"
 #include "rules/tickets.h"
-#include "rules/visit_hooks.h"
 
 namespace {
 

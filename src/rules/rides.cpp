@@ -13,11 +13,11 @@
 #include "rules/gates.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/progress.h"
 #include "rules/settlement.h"
 #include "rules/shortcuts.h"
 #include "rules/table_access.h"
 #include "rules/tickets.h"
-#include "rules/visit_hooks.h"
 
 namespace {
 

@@ -10,6 +10,9 @@
 #include "data/settings_record.h"
 #include "kit/kit_color.h"
 #include "rules/notify.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_window.h"
 #include "rules/rules_drawing.h"
 
 namespace {
@@ -306,6 +309,56 @@ TEST_F(ProgressTest, DataStatistics) {
     LogDataStatistics();
     EXPECT_EQ(gD.nationalLinesLength, 2147483647);
     gC.logLevel = 0;
+}
+
+} // namespace
+
+namespace {
+
+class OverlayPaintTest : public ProgressTest {
+protected:
+    void SetUp() override {
+        ProgressTest::SetUp();
+        municipalityPainter = PaintMunicipalityOverlay;
+        KitConfig config;
+        KitDefaultConfig(&config);
+        config.headless = 1;
+        ASSERT_EQ(0, KitStart(&config));
+        municipalityLayer = KitMakeScreen(kMunicipalityMapWidth, kMunicipalityMapHeight, 1);
+        ASSERT_GT(municipalityLayer, 0);
+    }
+    void TearDown() override {
+        KitEnd();
+        municipalityLayer = 0;
+        for (int& handle : municipalityOverlays) handle = 0;
+        ProgressTest::TearDown();
+    }
+};
+
+TEST_F(OverlayPaintTest, OverlayIsPaintedInTheTintOfItsLevel) {
+    const std::vector<std::uint32_t> white(4 * 4, 0xFFFFFFFFu);
+    municipalityOverlays[5] = KitCreatePictureFromPixels(4, 4, white.data(), 4, 1);
+    ASSERT_GT(municipalityOverlays[5], 0);
+    gD.traversalRule = GetOnOrOff;
+    RecordMunicipalityVisit(5, 2);
+    std::uint32_t argb = 0;
+    ASSERT_EQ(KitGetPicturePixel(municipalityLayer, 1, 1, &argb), 0);
+    EXPECT_EQ(argb, 0xFFFFCA96u); // (255, 202, 150), opaque
+    ASSERT_EQ(KitGetPicturePixel(municipalityLayer, 10, 10, &argb), 0);
+    EXPECT_EQ(argb >> 24, 0u);   // outside the overlay the layer stays clear
+    EXPECT_EQ(KitGetDrawTarget(), KitBackBuffer());
+
+    // Brightness is back to full: a white box on the back buffer stays white.
+    KitDrawBox(0, 0, 2, 2, MakeColor(255, 255, 255), 1);
+    ASSERT_EQ(KitGetPicturePixel(KitBackBuffer(), 0, 0, &argb), 0);
+    EXPECT_EQ(argb & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST_F(OverlayPaintTest, MissingOverlayPictureIsNoFailure) {
+    EXPECT_EQ(PaintMunicipalityOverlay(6, MakeColor(255, 150, 150)), -1);
+    EXPECT_LE(municipalityOverlays[6], 0);
+    EXPECT_EQ(DrawMunicipalityOverlay(6, 3), 0);
+    EXPECT_EQ(KitGetDrawTarget(), KitBackBuffer());
 }
 
 } // namespace

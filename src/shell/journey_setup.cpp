@@ -213,7 +213,11 @@ void SetUpJourney() {
     AddExtraSegments();
 
     if (continuedJourney == 1) {
+        // The head comes from this run's master data, but the timetable count stays
+        // where the extension left it: the ride rules bound stop numbers by it.
+        const s32 appendedCount = gD.timetableCount;
         RestoreDataHead();
+        gD.timetableCount = appendedCount;
     } else {
         PostMoney(kMoneyIncome, gD.easyMode == 1 ? kEasyJourneyIncome : kNewJourneyIncome);
     }

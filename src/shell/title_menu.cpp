@@ -686,9 +686,51 @@ void SetNewJourneyValues() {
     gD.linesToComplete = gD.lineCount - 7;
 }
 
-int RunTitleMenu() {
+int MenuFrameInput(int key, int (*hitTest)(int page)) {
+    int quit = 0;
+    bool skipMouse = false;
+    if (key != menu.latchedKey) {
+        const int released = menu.latchedKey;
+        menu.latchedKey = key;
+        if (released >= 0) {
+            const int r = ActOnKey(released);
+            if (r == 1) quit = 1;
+            if (r == 2) skipMouse = true;
+        }
+    }
+    if (skipMouse || quit != 0 || menu.phase >= kPhaseEndAbove) return quit;
+    const int hit = hitTest(menu.page);
+    menu.lastHover = hit >= 1000 ? hit : hit >= 0 ? hit + 1000 : -1;
+    if (hit >= 1000) {
+        if (menu.pressed >= 0 && hit - 1000 != menu.pressed) menu.pressed = -1;
+    } else if (hit >= 0) {
+        if (Options.clickOnPress == 1 || hit == menu.pressed) {
+            menu.pressed = -1;
+            quit = ActOnItem(hit);
+        } else {
+            menu.pressed = hit;
+        }
+    }
+    return quit;
+}
+
+void BeginMenuState() {
     menu = Menu{};
     menu.chosenSlot = -1;
+    OpenPage(MenuMainPage);
+    menu.focusShown = 1;
+    menu.lastHover = -1;
+    menu.latchedKey = -1;
+    menu.phase = kPhaseRunning;
+}
+
+int MenuPageNow() { return menu.page; }
+int MenuJourneyChosen() { return menu.phase == kPhaseChosen ? 1 : 0; }
+int MenuChosenSlot() { return menu.chosenSlot; }
+int MenuFocus() { return menu.focusShown != 0 ? menu.focus : -1; }
+
+int RunTitleMenu() {
+    BeginMenuState();
     const char* autoplay = std::getenv("TK_AUTOPLAY");
     menu.autoplay = ParseAutoplay(autoplay, &menu.autoplaySlot);
     if (menu.autoplay == AutoplayNone && autoplay != nullptr && autoplay[0] != '\0') {
@@ -698,11 +740,6 @@ int RunTitleMenu() {
 
     LoadMenuPictures();
     SetMenuMarksFromSettings();
-    OpenPage(MenuMainPage);
-    menu.focusShown = 1;
-    menu.lastHover = -1;
-    menu.latchedKey = -1;
-    menu.phase = kPhaseRunning;
     LogMessage("メニュー画面の表示を開始しました");
     FadeIn();
 
@@ -718,32 +755,7 @@ int RunTitleMenu() {
             DrawCreditsPage();
         }
 
-        int quit = 0;
-        bool skipMouse = false;
-        const int key = ReadMenuKeys();
-        if (key != menu.latchedKey) {
-            const int released = menu.latchedKey;
-            menu.latchedKey = key;
-            if (released >= 0) {
-                const int r = ActOnKey(released);
-                if (r == 1) quit = 1;
-                if (r == 2) skipMouse = true;
-            }
-        }
-        if (!skipMouse && quit == 0 && menu.phase < kPhaseEndAbove) {
-            const int hit = HitTestMenuItems(menu.page);
-            menu.lastHover = hit >= 1000 ? hit : hit >= 0 ? hit + 1000 : -1;
-            if (hit >= 1000) {
-                if (menu.pressed >= 0 && hit - 1000 != menu.pressed) menu.pressed = -1;
-            } else if (hit >= 0) {
-                if (Options.clickOnPress == 1 || hit == menu.pressed) {
-                    menu.pressed = -1;
-                    quit = ActOnItem(hit);
-                } else {
-                    menu.pressed = hit;
-                }
-            }
-        }
+        int quit = MenuFrameInput(ReadMenuKeys(), HitTestMenuItems);
         if (quit == 0 && menu.phase < kPhaseEndAbove && menu.autoplay != AutoplayNone) quit = Autoplay();
         if (quit != 0) return QuitFromMenu();
 

@@ -28,6 +28,17 @@ void SetMenuMarksFromSettings();
 // gauges, ticker and journal) from the marks and the settings record.
 void SetNewJourneyValues();
 
+// One frame of the menu's input: the key code of the menu keys reader (acted on when
+// it changes, that is on release) and the result of hitTest(page) (not asked when
+// Enter acted on the focus this frame). 1 when the menu must quit. The state lives
+// from BeginMenuState to the end of the menu.
+int MenuFrameInput(int key, int (*hitTest)(int page));
+void BeginMenuState();
+int MenuPageNow();
+int MenuJourneyChosen();  // 1 once a journey was chosen
+int MenuChosenSlot();     // 1..11, -1 none
+int MenuFocus();          // the focus item shown, -1 none
+
 // The menu. -1 when the program must end (the kit has been ended), 0 a new journey,
 // 1 a continued one.
 int RunTitleMenu();

@@ -127,7 +127,9 @@ void KitLogToProgramLog(const char* text) { LogMessage(text); }
 
 int FadedMusicVolume(int numerator, int denominator) {
     if (gC.muted != 0 || denominator <= 0) return 0;
-    return gC.bgmVolume * 255 * numerator / denominator;
+    // The step comes from the settings file: a damaged value must not overflow.
+    const int step = gC.bgmVolume < 0 ? 0 : gC.bgmVolume > 9 ? 9 : gC.bgmVolume;
+    return step * 255 * numerator / denominator;
 }
 
 int MusicVolume() { return FadedMusicVolume(1, 9); }

@@ -168,8 +168,7 @@ void ToggleMute() {
 }
 
 void StepVolume(std::int32_t* volume, int step) {
-    const int v = *volume + step;
-    if (v >= 1 && v <= 9) *volume = v;
+    if (*volume + 0LL + step >= 1 && *volume + 0LL + step <= 9) *volume += step;
     MarkVolumes();
 }
 
@@ -258,8 +257,8 @@ void DrawVolume(int numberItem, int volume, int knobPiece) {
     const int y = n->markY;
     KitDrawBox(x, y - 4, x + 64, y + 36, Colour(240, 240, 240), 1);
     KitDrawTextFormat(x + 22, y - 2, Colour(0, 0, 0), FontHandles[JNRF36], "%d", volume);
-    const MenuItemRecord* k = Item(numberItem + volume);
-    if (k != nullptr && volume >= 1 && volume <= 9) {
+    const MenuItemRecord* k = volume >= 1 && volume <= 9 ? Item(numberItem + volume) : nullptr;
+    if (k != nullptr) {
         KitDrawPictureRotated(k->markX - 1, k->markY - 1, 0.75, 0.0, menu.pieces[knobPiece], 1, 0);
     }
 }

@@ -93,7 +93,35 @@ TEST(AutoplayTest, ParsesTheThreeChoices) {
     }
 }
 
+TEST(MusicVolumeTest, StepTimes255OverNineZeroWhileMutedAndDamagedStepsKeptInRange) {
+    struct Case {
+        int step, muted, numerator, denominator, volume;
+    };
+    const Case cases[] = {
+        {7, 0, 1, 9, 198},   {9, 0, 1, 9, 255},     {7, 1, 1, 9, 0},
+        {7, 0, 29, 300, 172}, {7, 0, 0, 300, 0},     {2147483647, 0, 1, 9, 255},
+        {-5, 0, 1, 9, 0},
+    };
+    const SettingsRecord saved = gC;
+    for (const Case& c : cases) {
+        gC.bgmVolume = c.step;
+        gC.muted = static_cast<std::int16_t>(c.muted);
+        EXPECT_EQ(FadedMusicVolume(c.numerator, c.denominator), c.volume) << c.step << " " << c.numerator;
+    }
+    gC = saved;
+}
+
 class StartupTest : public ProgramTest {};
+
+TEST_F(StartupTest, DamagedVolumesInTheSettingsFileDoNotStopTheRun) {
+    PutDemoData();
+    gC.bgmVolume = 2147483647;
+    gC.seVolume = -2147483647 - 1;
+    ASSERT_EQ(WriteSettings(), 0);
+    ResetProgramState();
+    EXPECT_EQ(Run("new"), 0);
+    EXPECT_NE(Find(ProgramLog(), "ゲームを開始しました。(0,1)"), std::string::npos);
+}
 
 TEST_F(StartupTest, MissingMasterDataEndsWithMinusOneBeforeTheKit) {
     EXPECT_EQ(Run("new"), -1);

@@ -311,3 +311,41 @@ TEST_F(ContinueTest, DamagedSaveEndsTheProgramFromTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The options file's log level and window placement decide which start-up lines
+// reach the program log and where the window goes.
+struct OptionsCase {
+    const char* options;
+    bool detailLines;
+    bool monitorChoice;
+    const char* windowLine;
+};
+
+class StartupOptionsTest : public ProgramTest, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(StartupOptionsTest, LogLevelAndOldPlacement) {
+    const OptionsCase& c = GetParam();
+    PutDemoData();
+    std::ofstream("Tk951MunD.cnf") << c.options;
+    ASSERT_EQ(Run("new"), 0);
+    const std::string log = ProgramLog();
+    EXPECT_EQ(Find(log, "画像データの読み込みを完了しました。") != std::string::npos, c.detailLines);
+    EXPECT_EQ(Find(log, "作業領域 : (") != std::string::npos, c.detailLines);
+    EXPECT_EQ(Find(log, "マウス位置 : (") != std::string::npos, c.monitorChoice);
+    EXPECT_EQ(Find(log, "kit: ") != std::string::npos, c.detailLines);  // the kit's own log
+    EXPECT_NE(Find(log, c.windowLine), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, StartupOptionsTest,
+    ::testing::Values(OptionsCase{"", false, false, "ゲームウインドウを生成しました"},
+                      OptionsCase{"logLvl=2\n", true, true, "ゲームウインドウを生成しました"},
+                      OptionsCase{"logLvl=2\nwinflg=1\n", true, false, "ゲームウインドウを生成しました（旧方式）"}),
+    [](const ::testing::TestParamInfo<OptionsCase>& info) {
+        return info.index == 0 ? std::string("LevelZero")
+                               : info.index == 1 ? std::string("LevelTwo") : std::string("LevelTwoOldPlacement");
+    });
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct RoundTripCase {
     bool packed;
     int cacheKind;
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << "version " << c.version << ", format " << c.pixelFormat << (c.packed ? ", packed" : ", raw")
+        << (c.cacheKind == kKitFontCacheMemory ? ", memory cache" : ", texture cache");
+}
 
 class FontRoundTrip : public FontTest, public ::testing::WithParamInterface<RoundTripCase> {};
 

@@ -77,7 +77,7 @@ inline std::vector<std::uint8_t> FontBytes(const FontWriteInput& in) {
 inline bool WriteBytes(const char* path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path, "wb");
     if (f == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
 

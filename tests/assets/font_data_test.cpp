@@ -478,3 +478,21 @@ TEST_F(FontTest, DamagedGlyphRecordsYieldNoGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fuzz harness starts from these; each is a font whose glyphs all reach the cache.
+TEST_F(FontTest, TheFuzzSeedsAreWholeFonts) {
+    const char* seeds[] = {"v1_4bit_kerning", "v0_1bit", "v1_8bit_duplicate"};
+    for (const char* seed : seeds) {
+        std::string path = std::string(TK_SOURCE_DIR) + "/tests/fuzz/corpus/font_data/" + seed;
+        int font = LoadFontData(path.c_str(), 0);
+        ASSERT_GT(font, 0) << seed;
+        const LoadedFontData* data = GetLoadedFontData(font);
+        for (std::uint32_t i = 0; i < data->glyphCount; ++i) {
+            EXPECT_GE(KitGetGlyph(font, data->glyphs[i].code), 0) << seed << " glyph " << i;
+        }
+    }
+}
+
+}  // namespace

@@ -238,28 +238,39 @@ struct HuffmanTableEntry {
 }  // namespace
 
 void BuildArchiveHuffmanTree(const std::uint16_t weights[256], ArchiveHuffmanTree* tree) {
-    bool hasParent[511] = {};
+    // Each merge takes the two parentless nodes of least (weight, index): of equal
+    // weights the lower index first. Leaves are sorted once; merged nodes come out in
+    // order of both weight and index, so a queue keeps them sorted.
     for (int i = 0; i < 256; ++i) {
         tree->weight[i] = weights[i];
         tree->child[i][0] = tree->child[i][1] = 0;
     }
-    for (int n = 256; n < 511; ++n) {
-        int smallest = -1, second = -1;
-        for (int i = 0; i < n; ++i) {
-            if (hasParent[i]) continue;
-            if (smallest < 0) {
-                smallest = i;
-            } else if (tree->weight[i] < tree->weight[smallest]) {
-                second = smallest;
-                smallest = i;
-            } else if (second < 0 || tree->weight[i] < tree->weight[second]) {
-                second = i;
-            }
+    // Leaves by weight; the insertion sort is stable, so equal weights stay in index order.
+    std::uint16_t sorted[256];
+    for (int i = 0; i < 256; ++i) {
+        int j = i;
+        while (j > 0 && weights[sorted[j - 1]] > weights[i]) {
+            sorted[j] = sorted[j - 1];
+            --j;
         }
+        sorted[j] = static_cast<std::uint16_t>(i);
+    }
+    int leafNext = 0;
+    int mergedNext = 256;  // merged nodes 256.. in creation order
+    auto takeSmallest = [&](int created) -> int {
+        const bool haveLeaf = leafNext < 256;
+        const bool haveMerged = mergedNext < created;
+        if (haveLeaf && (!haveMerged || tree->weight[sorted[leafNext]] <= tree->weight[mergedNext])) {
+            return sorted[leafNext++];  // a leaf's index is below every merged node's
+        }
+        return mergedNext++;
+    };
+    for (int n = 256; n < 511; ++n) {
+        const int smallest = takeSmallest(n);
+        const int second = takeSmallest(n);
         tree->weight[n] = tree->weight[smallest] + tree->weight[second];  // 32-bit sums
         tree->child[n][0] = static_cast<std::uint16_t>(smallest);
         tree->child[n][1] = static_cast<std::uint16_t>(second);
-        hasParent[smallest] = hasParent[second] = true;
     }
 }
 

@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kArchivedFileHandleBits = 0xF0000000u;
 inline constexpr int kArchiveExtensionMax = 63;
 
 // Settings (set before the kit starts; a change affects archives opened afterwards).
-int SetArchiveExtension(const char* extension);       // 1 to 63 characters, else the default "DXA"
+int SetArchiveExtension(const char* extension);       // 1 to 63 characters, else the default extension
 int SetArchiveLayerExtension(const char* extension);
 int SetUseArchive(int on);                             // on by default
 int SetArchiveKeyText(const char* keyText);            // null: the default key text

@@ -15,8 +15,11 @@
 #include "kit/kit_input.h"
 #include "kit/kit_internal.h"
 #include "kit/kit_log.h"
+#include "kit/kit_movie.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_sdl.h"
+#include "kit/kit_sound.h"
+#include "kit/kit_time.h"
 
 namespace {
 
@@ -168,15 +171,19 @@ int KitStart(const KitConfig* config) {
         return -1;
     }
     started = true;
-    // Headless runs take their time from the virtual clock of the timing layer, which
-    // asks KitIsHeadless() when it starts.
+    // Headless runs take their time from the virtual clock and play sounds silently.
+    KitUseVirtualClock(headless);
+    KitStartSound(headless ? 0 : 1);
+    KitInstallMoviePlayer();
     if (c.iconPath != nullptr) KitSetWindowIcon(c.iconPath);
     return 0;
 }
 
 int KitEnd() {
     if (!started) return -1;
-    KitDeleteAllPictures();
+    KitDeleteAllPictures();  // closes the movies shown in pictures
+    KitCloseAllMovies();
+    KitEndSound();
     KitReleaseBackBuffer();
     KitResetDrawState();
     CloseWindow();

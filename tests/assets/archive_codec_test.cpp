@@ -221,3 +221,49 @@ TEST(ArchiveCodec, HuffmanRoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+
+// The merge rule as a plain scan over the parentless nodes.
+void ReferenceTree(const std::uint16_t weights[256], ArchiveHuffmanTree* tree) {
+    bool hasParent[511] = {};
+    for (int i = 0; i < 256; ++i) tree->weight[i] = weights[i];
+    for (int n = 256; n < 511; ++n) {
+        int smallest = -1, second = -1;
+        for (int i = 0; i < n; ++i) {
+            if (hasParent[i]) continue;
+            if (smallest < 0) {
+                smallest = i;
+            } else if (tree->weight[i] < tree->weight[smallest]) {
+                second = smallest;
+                smallest = i;
+            } else if (second < 0 || tree->weight[i] < tree->weight[second]) {
+                second = i;
+            }
+        }
+        tree->weight[n] = tree->weight[smallest] + tree->weight[second];
+        tree->child[n][0] = static_cast<std::uint16_t>(smallest);
+        tree->child[n][1] = static_cast<std::uint16_t>(second);
+        hasParent[smallest] = hasParent[second] = true;
+    }
+}
+
+TEST(ArchiveCodec, HuffmanTreeFollowsTheMergeRule) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        std::uint16_t weights[256];
+        const unsigned spread = round % 3 == 0 ? 3 : round % 3 == 1 ? 40 : 65536;  // many ties, some, few
+        for (auto& w : weights) w = static_cast<std::uint16_t>(rng() % spread);
+        if (round % 7 == 0) std::fill(weights, weights + 256, static_cast<std::uint16_t>(round));
+        ArchiveHuffmanTree expected, got;
+        ReferenceTree(weights, &expected);
+        BuildArchiveHuffmanTree(weights, &got);
+        for (int n = 256; n < 511; ++n) {
+            ASSERT_EQ(expected.child[n][0], got.child[n][0]) << round << " " << n;
+            ASSERT_EQ(expected.child[n][1], got.child[n][1]) << round << " " << n;
+            ASSERT_EQ(expected.weight[n], got.weight[n]);
+        }
+    }
+}
+
+}  // namespace

@@ -171,9 +171,11 @@ TEST_F(ArchiveLayer, ShiftJisFolderWhoseTrailByteIsABackslash) {
 }
 
 TEST_F(ArchiveLayer, ExtensionAndKeySettings) {
+    const char defaultExtension[] = {'D', 'X', 'A', '\0'};
+    const std::string byDefault = std::string("Tk951MunF.") + defaultExtension;
     const struct { const char* extension; const char* file; } cases[] = {
-        {"", "Tk951MunF.DXA"}, {nullptr, "Tk951MunF.DXA"},
-        {"0123456789012345678901234567890123456789012345678901234567890123", "Tk951MunF.DXA"},  // 64 characters
+        {"", byDefault.c_str()}, {nullptr, byDefault.c_str()},
+        {"0123456789012345678901234567890123456789012345678901234567890123", byDefault.c_str()},  // 64 characters
         {"pak", "Tk951MunF.pak"},
     };
     std::remove("TK951MUNF.bin");

@@ -1,0 +1,748 @@
+#include "kit/kit_movie.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+#include <ogg/ogg.h>
+#include <theora/theoradec.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "kit/kit_log.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_file.h"
+#include "kit/kit_time.h"
+
+namespace {
+
+constexpr int kPathMax = 260;
+constexpr int kIoBufferSize = 32768;
+constexpr int kOggReadSize = 8192;
+constexpr int kScalerSlackPixels = 1024;
+// A stream that yields this many packets in a row without a frame is taken as damaged.
+constexpr int kMaxFruitlessPackets = 4096;
+// An Ogg file whose Theora headers are not found within this many bytes is refused.
+constexpr std::int64_t kMaxOggHeaderBytes = 4 << 20;
+
+enum MovieKind { kFfmpeg = 1, kTheora = 2 };
+
+struct FileSource {
+    KitFileOps ops;
+    KitFileHandle file;
+    std::int64_t size;
+};
+
+void LogMovieFailure(const char* path, const char* what) {
+    KitLog("kit: movie %s: %s", path, what);
+}
+
+// Frame times from the file, kept within a sane range (a damaged time stamp must not
+// overflow).
+std::int64_t ClampMs(double ms) {
+    if (!(ms > 0.0)) return 0;
+    if (ms > 1e12) return static_cast<std::int64_t>(1e12);
+    return static_cast<std::int64_t>(ms);
+}
+
+// ---- FFmpeg (MP4) ----
+
+int IoRead(void* opaque, std::uint8_t* buf, int size) {
+    FileSource* s = static_cast<FileSource*>(opaque);
+    if (size <= 0) return 0;
+    std::int64_t got = s->ops.read(buf, 1, static_cast<std::size_t>(size), s->file);
+    return got > 0 ? static_cast<int>(got) : AVERROR_EOF;
+}
+
+std::int64_t IoSeek(void* opaque, std::int64_t offset, int whence) {
+    FileSource* s = static_cast<FileSource*>(opaque);
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE) return s->size;
+    int origin = whence == SEEK_CUR ? 1 : whence == SEEK_END ? 2 : 0;
+    if (s->ops.seek(s->file, offset, origin) != 0) return -1;
+    return s->ops.tell(s->file);
+}
+
+struct FfmpegDecoder {
+    AVFormatContext* format;
+    AVIOContext* io;
+    AVCodecContext* codec;
+    AVFrame* frame;
+    AVPacket* packet;
+    SwsContext* scaler;
+    int stream;
+    double msPerTick;
+    std::int64_t startTicks;
+    bool drained;       // the decoder was told the stream ended
+};
+
+void FreeFfmpeg(FfmpegDecoder* d) {
+    if (d == nullptr) return;
+    sws_freeContext(d->scaler);
+    av_packet_free(&d->packet);
+    av_frame_free(&d->frame);
+    avcodec_free_context(&d->codec);
+    if (d->format != nullptr) avformat_close_input(&d->format);
+    if (d->io != nullptr) {
+        av_freep(&d->io->buffer);
+        avio_context_free(&d->io);
+    }
+    delete d;
+}
+
+// ---- Theora ----
+
+struct TheoraDecoder {
+    ogg_sync_state sync;
+    ogg_stream_state stream;
+    bool streamReady;
+    th_info info;
+    th_comment comment;
+    th_setup_info* setup;
+    th_dec_ctx* decoder;
+    int serialNo;
+    bool fileEnded;
+    std::int64_t headerEnd;     // file offset where the first data page begins
+    SwsContext* scaler;
+    th_ycbcr_buffer ycbcr;      // the decoded frame waiting to be shown
+};
+
+void FreeTheora(TheoraDecoder* d) {
+    if (d == nullptr) return;
+    sws_freeContext(d->scaler);
+    if (d->decoder != nullptr) th_decode_free(d->decoder);
+    th_setup_free(d->setup);
+    th_comment_clear(&d->comment);
+    th_info_clear(&d->info);
+    if (d->streamReady) ogg_stream_clear(&d->stream);
+    ogg_sync_clear(&d->sync);
+    delete d;
+}
+
+// ---- the movie table ----
+
+struct MovieSlot {
+    bool used;
+    int serial;
+    int kind;
+    char path[kPathMax];
+    FileSource source;
+    FfmpegDecoder* ffmpeg;
+    TheoraDecoder* theora;
+    int width;
+    int height;
+    std::uint32_t* pixels;
+    std::uint32_t frameSerial;
+    bool playing;
+    bool ended;             // no frame left to decode
+    std::int64_t playedMs;  // play time before the current run
+    std::int64_t runStart;  // kit clock when the current run began
+    bool pending;           // a decoded frame waits for its time
+    std::int64_t pendingMs;
+    std::int64_t lastMs;    // time of the last decoded frame
+    int volume;
+    std::uint32_t pictureSerial;  // frame last put into the carrying picture
+};
+
+std::mutex movieLock;  // guards the table; movies are used from the main thread
+MovieSlot movies[kKitMovieCapacity];
+int nextSerial = 1;
+
+MovieSlot* SlotOf(int handle) {
+    if (handle <= 0) return nullptr;
+    MovieSlot* m = &movies[handle % kKitMovieCapacity];
+    return m->used && m->serial == handle / kKitMovieCapacity ? m : nullptr;
+}
+
+std::int64_t PlayTime(const MovieSlot* m) {
+    return m->playing ? m->playedMs + (KitMilliseconds() - m->runStart) : m->playedMs;
+}
+
+bool ConvertInto(SwsContext** scaler, int srcW, int srcH, AVPixelFormat srcFormat,
+                 const std::uint8_t* const* planes, const int* strides, MovieSlot* m) {
+    *scaler = sws_getCachedContext(*scaler, srcW, srcH, srcFormat, m->width, m->height,
+                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (*scaler == nullptr) return false;
+    std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(m->pixels), nullptr, nullptr, nullptr};
+    int dstStride[4] = {m->width * 4, 0, 0, 0};
+    sws_scale(*scaler, planes, strides, 0, srcH, dst, dstStride);
+    return true;
+}
+
+// FFmpeg: decodes the next frame into d->frame; its time in *ms. False at the end.
+bool FfmpegNext(MovieSlot* m, std::int64_t* ms) {
+    FfmpegDecoder* d = m->ffmpeg;
+    int fruitless = 0;
+    for (;;) {
+        int r = avcodec_receive_frame(d->codec, d->frame);
+        if (r == 0) {
+            if (d->frame->width <= 0 || d->frame->height <= 0 || d->frame->width > kKitMaxMovieWidth ||
+                d->frame->height > kKitMaxMovieHeight) {
+                av_frame_unref(d->frame);
+                if (++fruitless > kMaxFruitlessPackets) return false;
+                continue;
+            }
+            std::int64_t ticks = d->frame->best_effort_timestamp;
+            if (ticks == AV_NOPTS_VALUE) {
+                *ms = m->lastMs + 1;
+            } else {
+                *ms = ClampMs((static_cast<double>(ticks) - static_cast<double>(d->startTicks)) * d->msPerTick);
+            }
+            return true;
+        }
+        if (r == AVERROR_EOF) return false;
+        if (r != AVERROR(EAGAIN)) return false;
+        if (d->drained) return false;
+        // The decoder wants input.
+        for (;;) {
+            int got = av_read_frame(d->format, d->packet);
+            if (got < 0) {
+                avcodec_send_packet(d->codec, nullptr);
+                d->drained = true;
+                break;
+            }
+            bool mine = d->packet->stream_index == d->stream;
+            if (mine) avcodec_send_packet(d->codec, d->packet);  // a bad packet is skipped
+            av_packet_unref(d->packet);
+            if (mine) break;
+            if (++fruitless > kMaxFruitlessPackets) return false;
+        }
+        if (++fruitless > kMaxFruitlessPackets) return false;
+    }
+}
+
+bool FfmpegShow(MovieSlot* m) {
+    FfmpegDecoder* d = m->ffmpeg;
+    bool ok = ConvertInto(&d->scaler, d->frame->width, d->frame->height,
+                          static_cast<AVPixelFormat>(d->frame->format), d->frame->data,
+                          d->frame->linesize, m);
+    av_frame_unref(d->frame);
+    return ok;
+}
+
+bool FfmpegRewind(MovieSlot* m) {
+    FfmpegDecoder* d = m->ffmpeg;
+    if (av_seek_frame(d->format, d->stream, d->startTicks, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    avcodec_flush_buffers(d->codec);
+    d->drained = false;
+    return true;
+}
+
+FfmpegDecoder* OpenFfmpeg(MovieSlot* m) {
+    FfmpegDecoder* d = new FfmpegDecoder{};
+    d->stream = -1;
+    std::uint8_t* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+    d->io = buffer != nullptr ? avio_alloc_context(buffer, kIoBufferSize, 0, &m->source, IoRead, nullptr, IoSeek)
+                              : nullptr;
+    if (d->io == nullptr) {
+        av_free(buffer);
+        LogMovieFailure(m->path, "out of memory");
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    d->format = avformat_alloc_context();
+    if (d->format == nullptr) {
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    d->format->pb = d->io;
+    d->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_open_input(&d->format, nullptr, nullptr, nullptr) < 0) {
+        // avformat_open_input frees the context on failure
+        LogMovieFailure(m->path, "not a readable movie");
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    if (avformat_find_stream_info(d->format, nullptr) < 0) {
+        LogMovieFailure(m->path, "damaged stream information");
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    const AVCodec* codec = nullptr;
+    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (d->stream < 0 || codec == nullptr) {
+        LogMovieFailure(m->path, "no video stream that can be decoded");
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    AVStream* st = d->format->streams[d->stream];
+    int w = st->codecpar->width;
+    int h = st->codecpar->height;
+    if (w <= 0 || h <= 0 || w > kKitMaxMovieWidth || h > kKitMaxMovieHeight) {
+        LogMovieFailure(m->path, "frame size missing or too large");
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    d->codec = avcodec_alloc_context3(codec);
+    if (d->codec == nullptr || avcodec_parameters_to_context(d->codec, st->codecpar) < 0) {
+        LogMovieFailure(m->path, "decoder cannot be set up");
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    d->codec->thread_count = 1;
+    // In-band headers may claim a larger picture than the container: the decoder
+    // refuses such frames before it allocates them.
+    d->codec->max_pixels = static_cast<std::int64_t>(kKitMaxMovieWidth) * kKitMaxMovieHeight;
+    if (avcodec_open2(d->codec, codec, nullptr) < 0) {
+        LogMovieFailure(m->path, "decoder cannot be opened");
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    d->frame = av_frame_alloc();
+    d->packet = av_packet_alloc();
+    if (d->frame == nullptr || d->packet == nullptr || st->time_base.num <= 0 || st->time_base.den <= 0) {
+        LogMovieFailure(m->path, "decoder cannot be set up");
+        FreeFfmpeg(d);
+        return nullptr;
+    }
+    d->msPerTick = 1000.0 * st->time_base.num / st->time_base.den;
+    d->startTicks = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+    m->width = w;
+    m->height = h;
+    return d;
+}
+
+// Theora: reads one more page of the file into the sync layer. False at the end.
+bool TheoraReadMore(MovieSlot* m) {
+    TheoraDecoder* d = m->theora;
+    char* buffer = ogg_sync_buffer(&d->sync, kOggReadSize);
+    if (buffer == nullptr) return false;
+    std::int64_t got = m->source.ops.read(buffer, 1, kOggReadSize, m->source.file);
+    if (got <= 0) {
+        d->fileEnded = true;
+        return false;
+    }
+    ogg_sync_wrote(&d->sync, static_cast<long>(got));
+    return true;
+}
+
+// Next packet of the Theora stream; false at the end of the file.
+bool TheoraPacket(MovieSlot* m, ogg_packet* packet) {
+    TheoraDecoder* d = m->theora;
+    for (;;) {
+        int r = ogg_stream_packetout(&d->stream, packet);
+        if (r > 0) return true;
+        if (r < 0) continue;  // a gap: take the next packet
+        ogg_page page;
+        int p;
+        while ((p = ogg_sync_pageout(&d->sync, &page)) == 0) {
+            if (!TheoraReadMore(m)) return false;
+        }
+        if (p > 0 && ogg_page_serialno(&page) == d->serialNo) ogg_stream_pagein(&d->stream, &page);
+    }
+}
+
+bool TheoraNext(MovieSlot* m, std::int64_t* ms) {
+    TheoraDecoder* d = m->theora;
+    ogg_packet packet;
+    for (int fruitless = 0; fruitless < kMaxFruitlessPackets; ++fruitless) {
+        if (!TheoraPacket(m, &packet)) return false;
+        ogg_int64_t granule = -1;
+        int r = th_decode_packetin(d->decoder, &packet, &granule);
+        if (r != 0) continue;  // a repeated frame, or a packet that does not decode
+        if (th_decode_ycbcr_out(d->decoder, d->ycbcr) != 0) continue;
+        ogg_int64_t frame = th_granule_frame(d->decoder, granule);
+        if (frame < 0) frame = 0;
+        *ms = ClampMs(static_cast<double>(frame) * 1000.0 * d->info.fps_denominator / d->info.fps_numerator);
+        return true;
+    }
+    return false;
+}
+
+bool TheoraShow(MovieSlot* m) {
+    TheoraDecoder* d = m->theora;
+    AVPixelFormat format = d->info.pixel_fmt == TH_PF_444 ? AV_PIX_FMT_YUV444P
+                           : d->info.pixel_fmt == TH_PF_422 ? AV_PIX_FMT_YUV422P
+                                                            : AV_PIX_FMT_YUV420P;
+    int xShift = d->info.pixel_fmt == TH_PF_444 ? 0 : 1;
+    int yShift = d->info.pixel_fmt == TH_PF_420 ? 1 : 0;
+    int x = static_cast<int>(d->info.pic_x);
+    int y = static_cast<int>(d->info.pic_y);
+    const std::uint8_t* planes[4] = {
+        d->ycbcr[0].data + y * d->ycbcr[0].stride + x,
+        d->ycbcr[1].data + (y >> yShift) * d->ycbcr[1].stride + (x >> xShift),
+        d->ycbcr[2].data + (y >> yShift) * d->ycbcr[2].stride + (x >> xShift), nullptr};
+    int strides[4] = {d->ycbcr[0].stride, d->ycbcr[1].stride, d->ycbcr[2].stride, 0};
+    return ConvertInto(&d->scaler, m->width, m->height, format, planes, strides, m);
+}
+
+// Reads the three Theora headers. The file position then stands at the first data.
+TheoraDecoder* OpenTheora(MovieSlot* m) {
+    TheoraDecoder* d = new TheoraDecoder{};
+    ogg_sync_init(&d->sync);
+    th_info_init(&d->info);
+    th_comment_init(&d->comment);
+    m->theora = d;
+    int headers = 0;
+    std::int64_t bytesRead = 0;
+    while (headers < 3) {
+        ogg_page page;
+        int p = ogg_sync_pageout(&d->sync, &page);
+        if (p == 0) {
+            if (bytesRead > kMaxOggHeaderBytes || !TheoraReadMore(m)) break;
+            bytesRead += kOggReadSize;
+            continue;
+        }
+        if (p < 0) continue;
+        if (!d->streamReady) {
+            if (!ogg_page_bos(&page)) continue;
+            // Try this stream: is its first packet a Theora header?
+            ogg_stream_state trial;
+            ogg_stream_init(&trial, ogg_page_serialno(&page));
+            ogg_stream_pagein(&trial, &page);
+            ogg_packet packet;
+            if (ogg_stream_packetout(&trial, &packet) > 0 &&
+                th_decode_headerin(&d->info, &d->comment, &d->setup, &packet) > 0) {
+                d->stream = trial;
+                d->streamReady = true;
+                d->serialNo = ogg_page_serialno(&page);
+                headers = 1;
+            } else {
+                ogg_stream_clear(&trial);
+            }
+            continue;
+        }
+        if (ogg_page_serialno(&page) != d->serialNo) continue;
+        ogg_stream_pagein(&d->stream, &page);
+        ogg_packet packet;
+        while (headers < 3) {
+            int r = ogg_stream_packetout(&d->stream, &packet);
+            if (r == 0) break;
+            if (r < 0 || th_decode_headerin(&d->info, &d->comment, &d->setup, &packet) <= 0) {
+                headers = -1;
+                break;
+            }
+            ++headers;
+        }
+        if (headers < 0) break;
+    }
+    if (headers != 3) {
+        LogMovieFailure(m->path, "no readable Theora stream");
+        m->theora = nullptr;
+        FreeTheora(d);
+        return nullptr;
+    }
+    const th_info& i = d->info;
+    if (i.frame_width > static_cast<unsigned>(kKitMaxMovieWidth) + 16 ||
+        i.frame_height > static_cast<unsigned>(kKitMaxMovieHeight) + 16 || i.pic_width == 0 || i.pic_height == 0 || i.pic_width > static_cast<unsigned>(kKitMaxMovieWidth) ||
+        i.pic_height > static_cast<unsigned>(kKitMaxMovieHeight) || i.pic_x + i.pic_width > i.frame_width ||
+        i.pic_y + i.pic_height > i.frame_height || i.fps_numerator == 0 || i.fps_denominator == 0 ||
+        i.pixel_fmt == TH_PF_RSVD) {
+        LogMovieFailure(m->path, "frame size or rate missing or too large");
+        m->theora = nullptr;
+        FreeTheora(d);
+        return nullptr;
+    }
+    d->decoder = th_decode_alloc(&d->info, d->setup);
+    if (d->decoder == nullptr) {
+        LogMovieFailure(m->path, "decoder cannot be set up");
+        m->theora = nullptr;
+        FreeTheora(d);
+        return nullptr;
+    }
+    m->width = static_cast<int>(i.pic_width);
+    m->height = static_cast<int>(i.pic_height);
+    return d;
+}
+
+bool TheoraRewind(MovieSlot* m) {
+    TheoraDecoder* d = m->theora;
+    // Start again from the file's beginning; the header packets are read again and
+    // skipped by the decoder (they do not decode as frames).
+    if (m->source.ops.seek(m->source.file, 0, 0) != 0) return false;
+    ogg_sync_reset(&d->sync);
+    ogg_stream_reset(&d->stream);
+    th_decode_free(d->decoder);
+    d->decoder = th_decode_alloc(&d->info, d->setup);
+    d->fileEnded = false;
+    return d->decoder != nullptr;
+}
+
+bool DecodeNext(MovieSlot* m, std::int64_t* ms) {
+    return m->kind == kFfmpeg ? FfmpegNext(m, ms) : TheoraNext(m, ms);
+}
+
+bool ShowDecoded(MovieSlot* m) {
+    bool ok = m->kind == kFfmpeg ? FfmpegShow(m) : TheoraShow(m);
+    if (ok) ++m->frameSerial;
+    return ok;
+}
+
+// Shows every frame due at play time `now` (decoding as far as needed).
+void CatchUp(MovieSlot* m, std::int64_t now) {
+    while (!m->ended) {
+        if (!m->pending) {
+            std::int64_t ms = 0;
+            if (!DecodeNext(m, &ms)) {
+                m->ended = true;
+                break;
+            }
+            m->pending = true;
+            m->pendingMs = ms;
+        }
+        if (m->pendingMs > now) break;
+        m->pending = false;
+        m->lastMs = m->pendingMs;
+        ShowDecoded(m);
+    }
+    if (m->ended && m->playing) {
+        m->playedMs = PlayTime(m);
+        m->playing = false;
+    }
+}
+
+void FreeSlot(MovieSlot* m) {
+    FreeFfmpeg(m->ffmpeg);
+    FreeTheora(m->theora);
+    m->ffmpeg = nullptr;
+    m->theora = nullptr;
+    if (m->source.file != 0) m->source.ops.close(m->source.file);
+    m->source.file = 0;
+    av_free(m->pixels);
+    m->pixels = nullptr;
+    m->used = false;
+}
+
+}  // namespace
+
+int KitOpenMovie(const char* path) {
+    if (path == nullptr) return -1;
+    if (std::strlen(path) >= static_cast<std::size_t>(kPathMax)) {
+        KitLog("kit: movie path too long");
+        return -1;
+    }
+    av_log_set_level(AV_LOG_QUIET);
+    std::lock_guard<std::mutex> guard(movieLock);
+    int index = -1;
+    for (int i = 0; i < kKitMovieCapacity; ++i) {
+        if (!movies[i].used) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) {
+        LogMovieFailure(path, "too many movies open");
+        return -1;
+    }
+    MovieSlot* m = &movies[index];
+    *m = MovieSlot{};
+    std::snprintf(m->path, sizeof m->path, "%s", path);
+    m->source.ops = *KitCurrentFileOps();
+    m->source.file = m->source.ops.open(path, 0, 0);
+    if (m->source.file == 0) {
+        LogMovieFailure(path, "cannot be opened");
+        return -1;
+    }
+    m->used = true;  // from here FreeSlot cleans up
+    FileSource& s = m->source;
+    if (s.ops.seek(s.file, 0, 2) != 0 || (s.size = s.ops.tell(s.file)) < 0 || s.ops.seek(s.file, 0, 0) != 0) {
+        LogMovieFailure(path, "cannot be read");
+        FreeSlot(m);
+        return -1;
+    }
+    char magic[4] = {};
+    bool ogg = s.ops.read(magic, 1, 4, s.file) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+    s.ops.seek(s.file, 0, 0);
+    if (ogg) {
+        m->kind = kTheora;
+        m->theora = OpenTheora(m);
+        if (m->theora == nullptr) {
+            FreeSlot(m);
+            return -1;
+        }
+    } else {
+        m->kind = kFfmpeg;
+        m->ffmpeg = OpenFfmpeg(m);
+        if (m->ffmpeg == nullptr) {
+            FreeSlot(m);
+            return -1;
+        }
+    }
+    // The scaler may store a little past the end of the last row: the buffer gets
+    // slack, and the alignment its vector stores want.
+    m->pixels = static_cast<std::uint32_t*>(av_mallocz(
+        (static_cast<std::size_t>(m->width) * static_cast<std::size_t>(m->height) + kScalerSlackPixels) * 4));
+    if (m->pixels == nullptr) {
+        LogMovieFailure(path, "out of memory");
+        FreeSlot(m);
+        return -1;
+    }
+    // The first frame is shown before the movie plays; a movie without one is damaged.
+    std::int64_t ms = 0;
+    if (!DecodeNext(m, &ms) || !ShowDecoded(m)) {
+        LogMovieFailure(path, "no frame can be decoded");
+        FreeSlot(m);
+        return -1;
+    }
+    m->lastMs = ms;
+    m->volume = kKitMovieFullVolume;
+    m->serial = nextSerial;
+    nextSerial = nextSerial >= (1 << 24) ? 1 : nextSerial + 1;
+    return m->serial * kKitMovieCapacity + index;
+}
+
+int KitPlayMovie(int movie) {
+    std::lock_guard<std::mutex> guard(movieLock);
+    MovieSlot* m = SlotOf(movie);
+    if (m == nullptr) return -1;
+    if (m->playing) {
+        CatchUp(m, PlayTime(m));
+        if (m->playing) return 0;
+    }
+    if (m->ended) {
+        bool ok = m->kind == kFfmpeg ? FfmpegRewind(m) : TheoraRewind(m);
+        if (!ok) return 0;  // stays at its last frame
+        m->ended = false;
+        m->pending = false;
+        m->playedMs = 0;
+        m->lastMs = 0;
+    }
+    m->runStart = KitMilliseconds();
+    m->playing = true;
+    CatchUp(m, PlayTime(m));
+    return 0;
+}
+
+int KitPauseMovie(int movie) {
+    std::lock_guard<std::mutex> guard(movieLock);
+    MovieSlot* m = SlotOf(movie);
+    if (m == nullptr) return -1;
+    if (m->playing) {
+        CatchUp(m, PlayTime(m));
+        m->playedMs = PlayTime(m);
+        m->playing = false;
+    }
+    return 0;
+}
+
+int KitMovieState(int movie) {
+    std::lock_guard<std::mutex> guard(movieLock);
+    MovieSlot* m = SlotOf(movie);
+    if (m == nullptr) return -1;
+    if (m->playing) CatchUp(m, PlayTime(m));
+    return m->playing ? 1 : 0;
+}
+
+int KitSetMovieVolume(int movie, int volume) {
+    std::lock_guard<std::mutex> guard(movieLock);
+    MovieSlot* m = SlotOf(movie);
+    if (m == nullptr) return -1;
+    m->volume = volume < 0 ? 0 : volume > kKitMovieFullVolume ? kKitMovieFullVolume : volume;
+    return 0;
+}
+
+int KitGetMovieVolume(int movie) {
+    std::lock_guard<std::mutex> guard(movieLock);
+    MovieSlot* m = SlotOf(movie);
+    return m == nullptr ? -1 : m->volume;
+}
+
+int KitCloseMovie(int movie) {
+    std::lock_guard<std::mutex> guard(movieLock);
+    MovieSlot* m = SlotOf(movie);
+    if (m == nullptr) return -1;
+    FreeSlot(m);
+    return 0;
+}
+
+void KitCloseAllMovies() {
+    std::lock_guard<std::mutex> guard(movieLock);
+    for (MovieSlot& m : movies) {
+        if (m.used) FreeSlot(&m);
+    }
+}
+
+int KitMovieSize(int movie, int* width, int* height) {
+    std::lock_guard<std::mutex> guard(movieLock);
+    MovieSlot* m = SlotOf(movie);
+    if (m == nullptr) return -1;
+    if (width != nullptr) *width = m->width;
+    if (height != nullptr) *height = m->height;
+    return 0;
+}
+
+const std::uint32_t* KitMovieFrame(int movie, std::uint32_t* serial) {
+    std::lock_guard<std::mutex> guard(movieLock);
+    MovieSlot* m = SlotOf(movie);
+    if (m == nullptr) return nullptr;
+    if (m->playing) CatchUp(m, PlayTime(m));
+    if (serial != nullptr) *serial = m->frameSerial;
+    return m->pixels;
+}
+
+namespace {
+
+int MovieOfPicture(int picture) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(KitGetPictureMovie(picture)));
+}
+
+int OpenMoviePicture(const char* path) {
+    int movie = KitOpenMovie(path);
+    if (movie < 0) return -1;
+    int w = 0;
+    int h = 0;
+    KitMovieSize(movie, &w, &h);
+    std::uint32_t serial = 0;
+    const std::uint32_t* pixels = KitMovieFrame(movie, &serial);
+    int picture = KitCreatePictureFromPixels(w, h, pixels, w, 0);
+    if (picture < 0 || KitSetPictureMovie(picture, reinterpret_cast<void*>(static_cast<std::intptr_t>(movie))) != 0) {
+        if (picture > 0) KitDeletePicture(picture);
+        KitCloseMovie(movie);
+        return -1;
+    }
+    std::lock_guard<std::mutex> guard(movieLock);
+    if (MovieSlot* m = SlotOf(movie)) m->pictureSerial = serial;
+    return picture;
+}
+
+void PutMovieFrame(int picture, void* carried) {
+    int movie = static_cast<int>(reinterpret_cast<std::intptr_t>(carried));
+    std::uint32_t serial = 0;
+    const std::uint32_t* pixels = KitMovieFrame(movie, &serial);
+    if (pixels == nullptr) return;
+    int width = 0;
+    {
+        std::lock_guard<std::mutex> guard(movieLock);
+        MovieSlot* m = SlotOf(movie);
+        if (m == nullptr || m->pictureSerial == serial) return;
+        m->pictureSerial = serial;
+        width = m->width;
+    }
+    KitUpdatePicturePixels(picture, pixels, width);
+}
+
+void ReleaseMovie(int, void* carried) {
+    KitCloseMovie(static_cast<int>(reinterpret_cast<std::intptr_t>(carried)));
+}
+
+}  // namespace
+
+void KitInstallMoviePlayer() {
+    const KitMovieHooks hooks{OpenMoviePicture, PutMovieFrame, ReleaseMovie};
+    KitSetMovieHooks(&hooks);
+}
+
+int KitPlayMoviePicture(int picture) {
+    int movie = MovieOfPicture(picture);
+    return movie > 0 ? KitPlayMovie(movie) : -1;
+}
+
+int KitPauseMoviePicture(int picture) {
+    int movie = MovieOfPicture(picture);
+    return movie > 0 ? KitPauseMovie(movie) : -1;
+}
+
+int KitMoviePictureState(int picture) {
+    int movie = MovieOfPicture(picture);
+    return movie > 0 ? KitMovieState(movie) : -1;
+}
+
+int KitSetMoviePictureVolume(int picture, int volume) {
+    int movie = MovieOfPicture(picture);
+    return movie > 0 ? KitSetMovieVolume(movie, volume) : -1;
+}

@@ -1,0 +1,16 @@
+// Huffman decoder on raw bytes: the input is one Huffman block.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "assets/archive_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::int64_t announced = DecodeArchiveHuffman(data, size, nullptr, 0);
+    if (announced < 0) return 0;
+    const std::size_t capacity = static_cast<std::size_t>(announced) < (1u << 20) ? static_cast<std::size_t>(announced) : (1u << 20);
+    std::vector<std::uint8_t> out(capacity + 1);
+    const std::int64_t n = DecodeArchiveHuffman(data, size, out.data(), capacity);
+    if (n >= 0 && static_cast<std::size_t>(n) > capacity) std::abort();
+    return 0;
+}

@@ -1,0 +1,41 @@
+// Movie files from outside (MP4 and Ogg Theora): opening and playing them must never
+// crash, hang or read out of bounds.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "kit/kit_log.h"
+#include "kit/kit_movie.h"
+#include "kit/kit_time.h"
+
+namespace {
+void Quiet(const char*) {}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "fuzz_movie_" + std::to_string(static_cast<long>(getpid())) + ".bin";
+    static bool ready = false;
+    if (!ready) {
+        KitSetLogSink(Quiet);
+        KitUseVirtualClock(true);
+        ready = true;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    int h = KitOpenMovie(path.c_str());
+    if (h > 0) {
+        KitPlayMovie(h);
+        for (int i = 0; i < 12 && KitMovieState(h) == 1; ++i) {
+            KitWait(100);
+            KitMovieFrame(h, nullptr);
+        }
+        KitPlayMovie(h);  // from the start again once ended
+        KitMovieFrame(h, nullptr);
+        KitCloseMovie(h);
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+// Sound files from outside: loading, playing (once and looped) and mixing must never
+// crash, hang or read out of bounds.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "kit/kit_log.h"
+#include "kit/kit_sound.h"
+#include "kit/kit_time.h"
+
+namespace {
+void Quiet(const char*) {}
+}  // namespace
+
+// The system's Ogg Vorbis reader loses 8 bytes on some malformed headers, inside its
+// own open call (a plain open and clear of such a file shows it too).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "fuzz_sound_" + std::to_string(static_cast<long>(getpid())) + ".ogg";
+    static bool ready = false;
+    if (!ready) {
+        KitSetLogSink(Quiet);
+        KitUseVirtualClock(true);
+        KitStartSound(0);
+        ready = true;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    int h = KitLoadSound(path.c_str(), 2);
+    if (h > 0) {
+        static std::int16_t out[4096 * 2];
+        KitPlaySound(h, 0);
+        KitPlaySound(h, 1);
+        KitMixSound(out, 4096);
+        KitWait(30);
+        KitIsSoundPlaying(h);
+        KitMixSound(out, 4096);
+        KitDeleteSound(h);
+    }
+    return 0;
+}

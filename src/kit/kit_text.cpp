@@ -477,6 +477,13 @@ int KitSetupFontCache(int font, const KitFontSetup* setup, const KitFontCreatePa
     std::size_t surface = stride * static_cast<std::size_t>(rows) * cell;
 
     FreeCache(f);
+    // A font set up again lets go of the glyph source it had.
+    if (f->release != nullptr && f->sourceData != nullptr && f->sourceData != setup->sourceData) {
+        f->release(f->sourceData);
+    }
+    f->release = nullptr;
+    f->sourceData = nullptr;
+    f->source = nullptr;
     f->cells = static_cast<std::uint8_t*>(std::calloc(surface, 1));
     f->edgeCells = edge > 0 ? static_cast<std::uint8_t*>(std::calloc(surface, 1)) : nullptr;
     f->slots = static_cast<KitGlyphCacheSlot*>(std::calloc(static_cast<std::size_t>(slots), sizeof(KitGlyphCacheSlot)));

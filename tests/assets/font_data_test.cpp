@@ -496,3 +496,24 @@ TEST_F(FontTest, TheFuzzSeedsAreWholeFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FontTest, AFontNameWithoutItsTerminatorStopsAtTheField) {
+    std::vector<std::uint8_t> bytes = Repack(
+        FontBytes(SmallFont(1, 0, {PatternGlyph(0, 'a', 2, 2, false)})),
+        [](std::vector<std::uint8_t>& b) {
+            for (std::size_t i = 0; i < kFontNameUnits; ++i) Put<std::uint16_t>(b, 24 + 2 * i, 0x3042);
+        },
+        nullptr);
+    int font = FontFromBytes(bytes);
+    ASSERT_GT(font, 0);
+    const LoadedFontData* data = GetLoadedFontData(font);
+    EXPECT_EQ(0x3042, data->nameWide[kFontNameUnits - 1]);
+    EXPECT_EQ(0, data->nameWide[kFontNameUnits]);
+    std::size_t length = std::strlen(data->name);
+    EXPECT_LT(length, sizeof data->name);
+    EXPECT_EQ(0u, length % 2);  // whole two-byte characters only
+}
+
+}  // namespace

@@ -1,29 +1,34 @@
 #include "rules/rules_drawing.h"
 
-#include <cstdlib>
+#include <cstdio>
+
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
 
 int municipalityLayer = 0;
 int municipalityOverlays[kMunicipalityCapacity] = {};
 int (*municipalityPainter)(int municipality, std::int32_t tint) = PaintMunicipalityOverlay;
 
-namespace {
-
-bool Headless() {
-    const char* value = std::getenv("TK_HEADLESS");
-    return value != nullptr && value[0] != '\0' && value[0] != '0';
-}
-
-} // namespace
-
-// The kit's picture and text drawing is not part of this build yet: until it is, these
-// draw nothing. A headless run never draws.
 int PaintMunicipalityOverlay(int municipality, std::int32_t tint) {
-    (void)tint;
-    if (Headless() || municipalityLayer <= 0) return -1;
     if (municipality < 1 || municipality >= kMunicipalityCapacity) return -1;
-    return -1;
+    if (municipalityLayer <= 0) return -1; // no layer: a journey of the every-line goal
+    int& overlay = municipalityOverlays[municipality];
+    if (overlay <= 0) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Tk951MunF\\x%03d.png", municipality);
+        overlay = KitLoadPicture(path);
+        if (overlay <= 0) return -1;
+    }
+    if (KitSetDrawTarget(municipalityLayer) != 0) return -1;
+    KitSetDrawBrightness((tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF);
+    const int drawn = KitDrawPicture(0, 0, overlay, 1);
+    KitSetDrawBrightness(255, 255, 255);
+    KitSetDrawTarget(KitBackBuffer());
+    return drawn == 0 ? 0 : -1;
 }
 
+// The parts cut-outs and the fonts are loaded by the asset layer, which is not part of
+// this build yet: until it is, these two draw nothing.
 void DrawPartsCutout(int index, int x, int y) {
     (void)index;
     (void)x;

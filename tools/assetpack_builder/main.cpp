@@ -219,13 +219,17 @@ int Build(const char* stage, const char* play, const char* masterFile, const cha
     return ok ? 0 : 1;
 }
 
-// Draws the picture of a pack path stretched into a cell of the montage.
-void DrawCell(const char* path, int cell, const char* under = nullptr) {
+// Draws the picture of a pack path stretched into a cell of the montage, over the
+// cut (0, underTop, 1920, 1024) of another picture when one is given.
+void DrawCell(const char* path, int cell, const char* under = nullptr, int underTop = 0,
+              std::uint32_t ground = 0xFF404040u) {
     const int x = (cell % 4) * 480, y = (cell / 4) * 341;
-    KitDrawBox(x, y, x + 480, y + 341, 0xFF404040u, 1);
+    KitDrawBox(x, y, x + 480, y + 341, ground, 1);
     if (under != nullptr) {
         int u = KitLoadPicture(under);
-        KitDrawPictureStretched(x + 4, y + 4, x + 476, y + 337, u, 1);
+        int part = KitCutPicture(u, 0, underTop, 1920, 1024);
+        KitDrawPictureStretched(x + 4, y + 4, x + 476, y + 258, part, 1);
+        KitDeletePicture(part);
         KitDeletePicture(u);
     }
     int p = KitLoadPicture(path);
@@ -278,10 +282,11 @@ int Shots(const char* play, const char* out) {
 
     KitSetDrawTarget(KitBackBuffer());
     KitClearDrawTarget();
-    DrawCell("Tk951MunF\\OpeningF.png", 0, "Tk951MunF\\Reading.png");
+    // The title picture over the part of the scrolling background it shows first.
+    DrawCell("Tk951MunF\\OpeningF.png", 0, "Tk951MunF\\OpeningB.png", 1020);
     DrawCell("Tk951MunF\\Haikei01v5.png", 1);
     DrawCell("Tk951MunF\\Haikei02v5.png", 2);
-    DrawCell("Tk951MunF\\MenuData1.png", 3, "Tk951MunF\\MenuData0.png");
+    DrawCell("Tk951MunF\\MenuData1.png", 3, nullptr, 0, 0xFFF6F8FCu);
     DrawCell("Tk951MunF\\Tk951parts.png", 4);
     DrawCell("Tk951MunF\\EscMenuData.png", 5);
     DrawCell("Tk951MunF\\MenuData0.png", 6);

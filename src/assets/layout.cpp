@@ -7,6 +7,7 @@
 #include "data/master_tables.h"
 #include "kit/kit_charset.h"
 #include "kit/kit_color.h"
+#include "kit/kit_text.h"
 #include "rules/table_access.h"
 
 std::int32_t outlineColour = MakeColor(248, 248, 248);
@@ -110,10 +111,13 @@ void SpaceStationName(const char* name) {
     if (len == 9) len = 8;
     char sign[30];
     switch (len) {
-    case 8:
-        std::snprintf(sign, sizeof sign, " %s", copy);
-        sign[KitSjisFitLength(sign, std::strlen(sign), 9)] = '\0';
+    case 8: {  // one blank, the whole sign cut after 9 bytes
+        const std::size_t n = KitSjisFitLength(copy, std::strlen(copy), 8);
+        sign[0] = ' ';
+        std::memcpy(sign + 1, copy, n);
+        sign[n + 1] = '\0';
         break;
+    }
     case 6:
         std::snprintf(sign, sizeof sign, " %c%c %c%c %c%c", copy[0], copy[1], copy[2], copy[3], copy[4],
                       copy[5]);
@@ -309,4 +313,12 @@ void MapToScreen(int place, int x, int y) {
     }
     mapScreenX = x + offsetX;
     mapScreenY = y + offsetY;
+}
+
+int DrawOutlinedText(int x, int y, const char* text, std::uint32_t colour, int font) {
+    static constexpr int kOutline[8][2] = {{0, -2}, {0, 2},  {-2, 0}, {2, 0},
+                                           {-2, -2}, {-2, 2}, {2, -2}, {2, 2}};
+    const std::uint32_t outline = static_cast<std::uint32_t>(outlineColour);
+    for (const auto& d : kOutline) KitDrawText(x + d[0], y + d[1], text, outline, font);
+    return KitDrawText(x, y, text, colour, font);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "data/host_path.h"
@@ -94,12 +95,27 @@ void XorScramble(const char* key, void* buffer, std::size_t length) {
     std::memcpy(keyBuffer, source, keyLength);
     keyBuffer[keyLength] = '\0';
     if (keyLength > 0 && buffer != nullptr) {
+        // The key repeats with the period of its length. Eight periods of it make a
+        // stream whose length is a multiple of 8 bytes, so the bulk of the data can be
+        // scrambled a 64-bit word at a time; the tail goes byte by byte.
+        unsigned char stream[32 * 8];
+        const std::size_t streamLength = keyLength * 8;
+        for (std::size_t i = 0; i < streamLength; ++i) stream[i] = static_cast<unsigned char>(keyBuffer[i % keyLength]);
         unsigned char* p = static_cast<unsigned char*>(buffer);
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < length; ++i) {
-            p[i] ^= static_cast<unsigned char>(keyBuffer[k]);
-            if (++k == keyLength) k = 0;
+        std::size_t i = 0;
+        while (length - i >= streamLength) {
+            for (std::size_t w = 0; w < streamLength; w += 8) {
+                std::uint64_t data;
+                std::uint64_t mask;
+                std::memcpy(&data, p + i + w, 8);
+                std::memcpy(&mask, stream + w, 8);
+                data ^= mask;
+                std::memcpy(p + i + w, &data, 8);
+            }
+            i += streamLength;
         }
+        for (std::size_t k = 0; i < length; ++i, ++k) p[i] ^= stream[k];
+        OPENSSL_cleanse(stream, sizeof stream);
     }
     OPENSSL_cleanse(keyBuffer, sizeof keyBuffer);
 }

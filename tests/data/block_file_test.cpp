@@ -147,6 +147,29 @@ TEST(XorScramble, TwiceRestoresAndKeyRepeatsWithItsLengthUpToThirtyTwo) {
     EXPECT_NE(viaNull, data);
 }
 
+TEST(XorScramble, EveryKeyLengthAndOffsetMatchesTheBytewiseRule) {
+    // The scrambler works a 64-bit word at a time over most of the data; whatever the
+    // key length, the buffer's alignment or where the data ends, byte i must be XORed
+    // with key character i mod the key's length.
+    const std::string key = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+    std::vector<unsigned char> data = Pattern(700);
+    for (std::size_t keyLength = 1; keyLength <= 32; ++keyLength) {
+        const std::string k = key.substr(0, keyLength);
+        for (std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+            for (std::size_t length : {std::size_t{0}, std::size_t{7}, keyLength * 8 - 1, keyLength * 8, keyLength * 8 + 5, std::size_t{600}}) {
+                std::vector<unsigned char> work = data;
+                XorScramble(k.c_str(), work.data() + offset, length);
+                for (std::size_t i = 0; i < work.size(); ++i) {
+                    const bool inside = i >= offset && i < offset + length;
+                    const unsigned char expected =
+                        inside ? data[i] ^ static_cast<unsigned char>(k[(i - offset) % keyLength]) : data[i];
+                    ASSERT_EQ(work[i], expected) << "key " << keyLength << " offset " << offset << " length " << length << " byte " << i;
+                }
+            }
+        }
+    }
+}
+
 // Writes image bytes to a temporary file and opens it as the master data file.
 class DataBlockTest : public ::testing::Test {
 protected:

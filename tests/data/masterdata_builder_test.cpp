@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "data/master_data.h"
 #include "masterdata_builder.h"
+#include "common/master_data_writer.h"
 
 namespace {
 
@@ -253,6 +255,32 @@ TEST(MasterDataBuilder, DamagedFileIsRefusedByTheReader) {
         EXPECT_EQ(ReadMasterDataFile(path.c_str(), image.get(), &log), -1) << c.name;
         std::remove(path.c_str());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own loader reads the demo file, and every table and gD then hold what
+// the builder made from the sources; the extension appends as the program appends it.
+TEST(MasterDataBuilder, ProgramLoaderReadsTheDemoFile) {
+    ProcessStateGuard guard;
+    BuildLog log;
+    ImagePtr m = BuildDemo(&log);
+    std::filesystem::copy_file(TK_DEMO_DATA, "Tk951MunB.bin", std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(LoadMasterData(), 0);
+    EXPECT_EQ(std::memcmp(stationTable, m->stations, sizeof m->stations), 0);
+    EXPECT_EQ(std::memcmp(segmentTable, m->segments, sizeof m->segments), 0);
+    EXPECT_EQ(std::memcmp(trainTable, m->trains, sizeof m->trains), 0);
+    EXPECT_EQ(std::memcmp(fareTable, m->fares, sizeof m->fares), 0);
+    EXPECT_EQ(std::memcmp(municipalityTable, m->municipalities, sizeof m->municipalities), 0);
+    EXPECT_EQ(std::memcmp(timetable, m->timetable, sizeof(StopRecord) * m->state.timetableCount), 0);
+    EXPECT_EQ(std::memcmp(&gD, &m->state, sizeof gD), 0);
+
+    const int baseCount = gD.timetableCount;
+    ASSERT_EQ(AppendTimetableExtension(), 0);
+    EXPECT_EQ(gD.timetableCount, baseCount + m->extensionCount - 1);
+    EXPECT_EQ(std::memcmp(&timetable[baseCount], &m->extension[1], sizeof(StopRecord) * (m->extensionCount - 1)), 0);
 }
 
 }  // namespace

@@ -5,33 +5,12 @@
 
 #include "data/block_file.h"
 #include "data/key_table.h"
+#include "data/master_data.h"
 #include "masterdata_builder.h"
 #include "source_text.h"
 #include "tables.h"
 
 namespace {
-
-struct BlockPlan {
-    int number;
-    int keyUse;
-    int capacity;   // bytes the loader accepts
-};
-
-// The blocks of the file in their order.
-const BlockPlan kBlocks[] = {
-    {261, kKeyUseMasterTables, 244800},  {262, kKeyUseMasterTables, 30800},
-    {263, kKeyUseMasterTables, 5890},    {264, kKeyUseMasterTables, 19000},
-    {265, kKeyUseMasterTables, 14880},   {266, kKeyUseMasterTables, 1344},
-    {267, kKeyUseMasterTables, 345600},  {268, kKeyUseMasterTables, 23040},
-    {271, kKeyUseMasterTimetable, 920000}, {272, kKeyUseTimetableExtension, 920040},
-    {273, kKeyUseMasterTimetable, 96000}, {281, kKeyUseMasterFares, 1680},
-    {282, kKeyUseMasterFares, 800},      {283, kKeyUseMasterFares, 1920},
-    {284, kKeyUseMasterFares, 14000},    {285, kKeyUseMasterFares, 6000},
-    {286, kKeyUseMasterFares, 4512},     {287, kKeyUseMasterFares, 2432},
-    {288, kKeyUseMasterFares, 27280},    {289, kKeyUseMasterFares, 930000},
-    {256, kKeyUseMasterGameState, 31736},
-};
-constexpr int kBlockCount = static_cast<int>(sizeof kBlocks / sizeof kBlocks[0]);
 
 // The plain bytes of a block within the image; *length is the written length.
 unsigned char* BlockBytes(MasterImage* m, int number, int* length) {
@@ -71,41 +50,21 @@ std::int32_t ReadS32(const unsigned char* p) {
 }  // namespace
 
 int WriteMasterDataFile(const MasterImage* image, const char* path, BuildLog* log) {
+    // The program's own block list and writer, so that the tool and the loader agree.
     MasterImage* m = const_cast<MasterImage*>(image);  // read only; BlockBytes serves both ways
-    BlockFileImage file;
-    BlockImageBegin(&file);
-    for (int i = 0; i < kBlockCount; ++i) {
-        KeySet keys;
-        GetKeySet(kBlocks[i].keyUse, &keys);
+    const MasterDataBlock* blocks = MasterDataBlocks();
+    MasterDataParts parts{};
+    for (int i = 0; i < kMasterDataBlockCount; ++i) {
         int length = 0;
-        unsigned char* plain = BlockBytes(m, kBlocks[i].number, &length);
-        if (length > kBlocks[i].capacity || length < 1) {
-            BuildError(log, path, 0, "block %d: %d bytes do not fit its capacity of %d", kBlocks[i].number, length,
-                       kBlocks[i].capacity);
-            BlockImageFree(&file);
+        parts.body[i] = BlockBytes(m, blocks[i].blockNumber, &length);
+        parts.length[i] = length;
+        if (length > blocks[i].capacity || length < 1) {
+            BuildError(log, path, 0, "block %d: %d bytes do not fit its capacity of %d", blocks[i].blockNumber, length,
+                       blocks[i].capacity);
             return -1;
         }
-        // The cipher works in place on its inner step, so it gets a copy.
-        unsigned char* copy = static_cast<unsigned char*>(std::malloc(length));
-        int storedLength = 0;
-        unsigned char* stored = nullptr;
-        if (copy != nullptr) {
-            std::memcpy(copy, plain, length);
-            stored = EncipherBody(keys.outerXor, keys.aes, keys.innerXor, copy, length, &storedLength);
-            std::free(copy);
-        }
-        if (stored == nullptr) {
-            BuildError(log, path, 0, "block %d could not be enciphered", kBlocks[i].number);
-            BlockImageFree(&file);
-            return -1;
-        }
-        BlockImageAddBlock(&file, kBlocks[i].number, stored, storedLength);
-        std::free(stored);
     }
-    BlockImageAddEnd(&file);
-    int r = file.failed ? -1 : WriteFileReplacing(path, file.bytes, file.size);
-    BlockImageFree(&file);
-    if (r != 0) {
+    if (WriteMasterDataFile(path, &parts) != 0) {
         BuildError(log, path, 0, "the file could not be written");
         return -1;
     }
@@ -130,8 +89,9 @@ int ReadMasterDataFile(const char* path, MasterImage* image, BuildLog* log) {
         BuildError(log, path, 0, "not a block file (no file ID)");
         return -1;
     }
-    for (int i = 0; i < kBlockCount; ++i) {
-        int number = kBlocks[i].number;
+    const MasterDataBlock* blocks = MasterDataBlocks();
+    for (int i = 0; i < kMasterDataBlockCount; ++i) {
+        int number = blocks[i].blockNumber;
         if (size - at < 16) {
             BuildError(log, path, 0, "the file ends before block %d", number);
             return -1;
@@ -143,7 +103,7 @@ int ReadMasterDataFile(const char* path, MasterImage* image, BuildLog* log) {
             return -1;
         }
         KeySet keys;
-        GetKeySet(kBlocks[i].keyUse, &keys);
+        GetKeySet(blocks[i].keyUse, &keys);
         unsigned char* body = static_cast<unsigned char*>(std::malloc(stored));
         if (body == nullptr) {
             BuildError(log, path, 0, "no memory for block %d", number);

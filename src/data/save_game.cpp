@@ -1,0 +1,426 @@
+// Save games, their log copies and the slot scan.
+#include "data/save_game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "data/block_file.h"
+#include "data/game_state.h"
+#include "data/game_state_check.h"
+#include "data/host_path.h"
+#include "data/identity.h"
+#include "data/key_table.h"
+#include "data/log.h"
+#include "kit/kit_charset.h"
+#include "kit/kit_file.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_window.h"
+
+namespace {
+
+// Every row starts absent, without a thumbnail.
+struct SlotRowsConstructor {
+    SlotRowsConstructor() {
+        for (SaveSlotRow& row : SaveSlotInfo) {
+            std::memset(&row, 0, sizeof row);
+            row.thumbnail = -1;
+        }
+    }
+};
+
+constexpr int kSeparatorWidth = 120;
+constexpr char kUnusableOperationLog[] =
+    "=====【この操作ログは不完全です（利用できません）】================================"
+    "=====================================\n";
+
+bool OpenForReading(const char* programPath, std::FILE** file) {
+    char host[1024];
+    *file = HostPath(programPath, host, sizeof host) == 0 ? std::fopen(host, "rb") : nullptr;
+    return *file != nullptr;
+}
+
+// The whole of a file in a new buffer (std::free); nullptr when it cannot be read.
+unsigned char* ReadWholeFile(const char* programPath, std::size_t* size) {
+    *size = 0;
+    std::FILE* f = nullptr;
+    if (!OpenForReading(programPath, &f)) return nullptr;
+    std::size_t capacity = 65536;
+    unsigned char* bytes = static_cast<unsigned char*>(std::malloc(capacity));
+    std::size_t used = 0;
+    while (bytes != nullptr) {
+        used += std::fread(bytes + used, 1, capacity - used, f);
+        if (used < capacity) break;
+        unsigned char* grown = static_cast<unsigned char*>(std::realloc(bytes, capacity * 2));
+        if (grown == nullptr) {
+            std::free(bytes);
+            bytes = nullptr;
+            break;
+        }
+        bytes = grown;
+        capacity *= 2;
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        std::free(bytes);
+        return nullptr;
+    }
+    *size = used;
+    return bytes;
+}
+
+void SavePath(char* out, std::size_t size, const char* kind, const char* slot, const char* extension) {
+    std::snprintf(out, size, "SaveData\\%s%s%.2s.%s", productCodeCopy, kind, slot, extension);
+}
+
+void LogFilePath(char* out, std::size_t size, char suffix) {
+    std::snprintf(out, size, "%.31s%c.log", productCodeCopy, suffix);
+}
+
+// Copies a log file to a slot's copy through the replacing writer.
+void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
+    char source[64];
+    char line[512];
+    LogFilePath(source, sizeof source, suffix);
+    std::size_t size = 0;
+    unsigned char* bytes = ReadWholeFile(source, &size);
+    const int result = bytes != nullptr ? WriteFileReplacing(copyPath, bytes, size) : -1;
+    std::free(bytes);
+    if (result == 0)
+        std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", word, copyPath);
+    else
+        std::snprintf(line, sizeof line, "%sファイル：%sが作成できません。", word, copyPath);
+    LogDetail(line);
+}
+
+void AppendSeparator(std::FILE* f) {
+    char separator[kSeparatorWidth + 2];
+    std::memset(separator, '=', kSeparatorWidth);
+    separator[kSeparatorWidth] = '\n';
+    separator[kSeparatorWidth + 1] = '\0';
+    std::fputs(separator, f);
+}
+
+// Restores the program log from the slot's copy: separator, the copy, separator.
+void RestoreProgramLog(const char* slot) {
+    char copyPath[128];
+    char line[512];
+    SavePath(copyPath, sizeof copyPath, "Lg", slot, "bin");
+    std::size_t size = 0;
+    unsigned char* bytes = ReadWholeFile(copyPath, &size);
+    if (bytes == nullptr) {
+        std::snprintf(line, sizeof line, "%sファイル：%sがオープンできません。", "セーブ(ログ)", copyPath);
+        LogDetail(line);
+        return;
+    }
+    char logName[64];
+    char host[1024];
+    LogFilePath(logName, sizeof logName, 'X');
+    std::FILE* f = HostPath(logName, host, sizeof host) == 0 ? std::fopen(host, "ab") : nullptr;
+    if (f != nullptr) {
+        AppendSeparator(f);
+        if (size > 0) {
+            std::fwrite(bytes, 1, size, f);
+            if (bytes[size - 1] != '\n') std::fputc('\n', f);
+        }
+        AppendSeparator(f);
+        std::fclose(f);
+    }
+    std::free(bytes);
+}
+
+// Rewrites the operation log from the slot's copy, or with the marker that makes it
+// unusable for a replay.
+void RestoreOperationLog(const char* slot) {
+    char copyPath[128];
+    char logName[64];
+    char line[512];
+    SavePath(copyPath, sizeof copyPath, "Op", slot, "bin");
+    LogFilePath(logName, sizeof logName, 'O');
+    std::size_t size = 0;
+    unsigned char* bytes = ReadWholeFile(copyPath, &size);
+    if (bytes == nullptr) {
+        std::snprintf(line, sizeof line, "%sファイル：%sがオープンできません。", "セーブ(操作ログ)", copyPath);
+        LogDetail(line);
+        WriteFileReplacing(logName, kUnusableOperationLog, sizeof kUnusableOperationLog - 1);
+        return;
+    }
+    const bool needsLineEnd = size > 0 && bytes[size - 1] != '\n';
+    const std::size_t total = size + (needsLineEnd ? 1 : 0) + kSeparatorWidth + 1;
+    unsigned char* text = static_cast<unsigned char*>(std::malloc(total));
+    if (text != nullptr) {
+        std::memcpy(text, bytes, size);
+        std::size_t at = size;
+        if (needsLineEnd) text[at++] = '\n';
+        std::memset(text + at, '=', kSeparatorWidth);
+        text[at + kSeparatorWidth] = '\n';
+        WriteFileReplacing(logName, text, total);
+        std::free(text);
+    }
+    std::free(bytes);
+}
+
+// Copies at most limit bytes of a NUL-terminated (or limit-bounded) source into a
+// text field, never ending inside a two-byte character.
+void CopyLabelPart(char* out, std::size_t outSize, const char* source, std::size_t limit) {
+    std::memset(out, 0, outSize);
+    const std::size_t length = strnlen(source, limit);
+    std::size_t n = KitSjisFitLength(source, length, limit < outSize - 1 ? limit : outSize - 1);
+    std::memcpy(out, source, n);
+}
+
+bool SameLetters(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+void FillSaveTime(SaveSlotRow* row, std::int64_t lastWriteTime) {
+    std::time_t t = static_cast<std::time_t>(lastWriteTime);
+    std::tm local = {};
+    if (localtime_r(&t, &local) == nullptr) {
+        std::memset(row->saveTime, 0, sizeof row->saveTime);
+        return;
+    }
+    row->saveTime[0] = local.tm_year + 1900;
+    row->saveTime[1] = local.tm_mon + 1;
+    row->saveTime[2] = local.tm_mday;
+    row->saveTime[3] = local.tm_hour;
+    row->saveTime[4] = local.tm_min;
+    row->saveTime[5] = local.tm_sec;
+}
+
+// Checks one save file of the scan and fills its row. Detail lines for every refusal.
+void ScanOneFile(const KitFileFindData& entry) {
+    char path[1024];
+    char line[1200];
+    std::snprintf(path, sizeof path, "SaveData\\%s", entry.name);
+    std::FILE* f = nullptr;
+    if (!OpenForReading(path, &f)) {
+        std::snprintf(line, sizeof line, "セーブファイル：%sがオープンできません。", entry.name);
+        LogDetail(line);
+        return;
+    }
+    char id[2] = {};
+    const std::size_t idRead = std::fread(id, 1, sizeof id, f);
+    if (idRead < sizeof id || id[0] != kBlockFileId[0] || id[1] != kBlockFileId[1]) {
+        std::fclose(f);
+        std::snprintf(line, sizeof line, "セーブファイル：%sが不正です(ID)。%d", entry.name, static_cast<int>(idRead));
+        LogDetail(line);
+        return;
+    }
+    SaveHeader header = {};
+    const std::size_t headerRead = std::fread(&header, 1, sizeof header, f);
+    std::fclose(f);
+    if (headerRead == sizeof header && (header.programVersion < 5000 || header.programVersion > 5999)) {
+        std::snprintf(line, sizeof line, "セーブファイル：%s は、このバージョンでは使えません 1-(%d)-(%d)", entry.name,
+                      header.blockNumber, header.programVersion);
+        LogDetail(line);
+        return;
+    }
+    if (headerRead != sizeof header ||
+        (header.blockNumber != kSaveBlockNumber && header.blockNumber != kOldSaveBlockNumber) ||
+        header.length < 1 || header.length > kScanMaxStoredLength) {
+        std::snprintf(line, sizeof line, "セーブファイル：%sが不正です　1-(%d)。%d", entry.name, header.blockNumber,
+                      header.length);
+        LogDetail(line);
+        return;
+    }
+    KitProcessMessages();
+
+    const int slot = SaveSlotFromFileName(entry.name);
+    if (slot < 0) return;
+    SaveSlotRow& row = SaveSlotInfo[slot];
+    row.present = 1;
+    row.stamp = header.stamp;
+    row.mode = header.mode;
+    FillSaveTime(&row, entry.lastWriteTime);
+    row.optionWord = header.optionWord;
+    if (row.thumbnail > 0) KitDeletePicture(row.thumbnail);
+    const std::size_t pathLength = std::strlen(path);
+    if (pathLength >= 4) std::memcpy(path + pathLength - 4, ".bmp", 4);
+    row.thumbnail = KitLoadPicture(path);
+    CopyLabelPart(row.placeText, sizeof row.placeText, header.label, 16);
+    CopyLabelPart(row.dayText, sizeof row.dayText, header.label + 18, 8);
+}
+
+}  // namespace
+
+SaveSlotRow SaveSlotInfo[kSaveSlotRows];
+int saveSlotsScanned = 0;
+char saveLabel[64] = "";
+int thumbnailImage = -1;
+
+namespace {
+const SlotRowsConstructor slotRowsConstructor;
+}  // namespace
+
+int SaveSlotFromFileName(const char* name) {
+    if (name == nullptr) return -1;
+    const std::size_t codeLength = std::strlen(productCodeCopy);
+    const std::size_t nameLength = std::strlen(name);
+    if (nameLength < codeLength + 2 + 4) return -1;
+    if (!SameLetters(name, productCodeCopy, codeLength) || !SameLetters(name + codeLength, "Sv", 2)) return -1;
+    const char* rest = name + codeLength + 2;
+    const std::size_t restLength = nameLength - codeLength - 2 - 4;
+    if (restLength > 2 || !SameLetters(rest + restLength, ".bin", 4)) return -1;
+    if (rest[0] == '.') return kAutoSaveSlot;
+    int slot = 0;
+    for (std::size_t i = 0; i < restLength && rest[i] >= '0' && rest[i] <= '9'; ++i) slot = slot * 10 + (rest[i] - '0');
+    return slot < kSaveSlotRows ? slot : -1;
+}
+
+int WriteSaveGame(const char* slot) {
+    if (slot == nullptr) return -1;
+    char path[128];
+    char line[512];
+
+    SavePath(path, sizeof path, "Sv", slot, "bmp");
+    KitSavePictureBmp(thumbnailImage, path);
+
+    gD.programVersionAtSave = programVersion;
+    SavePath(path, sizeof path, "Sv", slot, "bin");
+
+    KeySet keys = {};
+    GetKeySet(kKeyUseSaveGame, &keys);
+    int storedLength = 0;
+    unsigned char* stored = EncipherBody(keys.outerXor, keys.aes, nullptr, &gD, kGameStateSize, &storedLength);
+    int result = -1;
+    if (stored != nullptr) {
+        SaveHeader header = {};
+        header.blockNumber = kSaveBlockNumber;
+        header.length = storedLength;
+        header.stamp = gD.month * 1000000 + gD.dayOfMonth * 10000 + gD.minuteOfDay;
+        header.mode = GoalType == AllMunicipalities ? gD.traversalRule + 2 : gD.lineGoalMode;
+        CopyLabelPart(header.label, sizeof header.label, saveLabel, sizeof saveLabel - 1);
+        header.optionWord = gD.nationalOnly + 10 * gD.easyMode;
+        header.programVersion = programVersion;
+
+        BlockFileImage image;
+        BlockImageBegin(&image);
+        BlockImageAppend(&image, &header, sizeof header);
+        BlockImageAppend(&image, stored, static_cast<std::size_t>(storedLength));
+        BlockImageAddEnd(&image);
+        std::free(stored);
+        if (!image.failed) result = WriteFileReplacing(path, image.bytes, image.size);
+        BlockImageFree(&image);
+    }
+    if (result != 0) {
+        std::snprintf(line, sizeof line, "%sファイル：%s が作成できません。", "セーブ", path);
+        LogMessage(line);
+        return -1;
+    }
+    std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", "セーブ", path);
+    LogDetail(line);
+
+    SavePath(path, sizeof path, "Lg", slot, "bin");
+    CopyLogToSlot('X', path, "セーブ(ログ)");
+    SavePath(path, sizeof path, "Op", slot, "bin");
+    CopyLogToSlot('O', path, "セーブ(操作ログ)");
+    return 0;
+}
+
+int LoadSaveGame(const char* slot) {
+    if (slot == nullptr) return -1;
+    char path[128];
+    char line[512];
+    SavePath(path, sizeof path, "Sv", slot, "bin");
+    std::FILE* f = nullptr;
+    if (!OpenForReading(path, &f)) {
+        std::snprintf(line, sizeof line, "%sファイル：%sがオープンできません。", "セーブ", path);
+        LogMessage(line);
+        return -1;
+    }
+    char id[2] = {};
+    const std::size_t idRead = std::fread(id, 1, sizeof id, f);
+    if (idRead < sizeof id || id[0] != kBlockFileId[0] || id[1] != kBlockFileId[1]) {
+        std::fclose(f);
+        std::snprintf(line, sizeof line, "%sファイル：%sが不正です(ID)。%d", "セーブ", path, static_cast<int>(idRead));
+        LogMessage(line);
+        return -1;
+    }
+
+    SaveHeader header = {};
+    const std::size_t headerRead = std::fread(&header, 1, sizeof header, f);
+    unsigned char* stored = nullptr;
+    unsigned char* plain = nullptr;
+    int plainLength = 0;
+    if (headerRead == sizeof header && header.blockNumber == kSaveBlockNumber && header.length >= 1 &&
+        header.length <= kSaveMaxStoredLength) {
+        stored = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(header.length)));
+        if (stored != nullptr &&
+            std::fread(stored, 1, static_cast<std::size_t>(header.length), f) == static_cast<std::size_t>(header.length)) {
+            KeySet keys = {};
+            GetKeySet(kKeyUseSaveGame, &keys);
+            plain = DecipherBody(keys.outerXor, keys.aes, nullptr, stored, header.length, &plainLength);
+        }
+    }
+    std::fclose(f);
+    std::free(stored);
+    if (plain == nullptr || plainLength != kGameStateSize) {
+        std::free(plain);
+        std::snprintf(line, sizeof line, "%sファイル：%sが不正です　3-(%d)。%d (%d)", "セーブ", path,
+                      header.blockNumber, header.length, 2);
+        LogMessage(line);
+        return -2;
+    }
+
+    // The state is checked in a copy of its own, so that gD and the first half of the
+    // initial-state copy stay as they are when it does not fit the tables.
+    GameState* candidate = static_cast<GameState*>(std::malloc(sizeof(GameState)));
+    int badOffset = 0;
+    int check = -1;
+    if (candidate != nullptr) {
+        std::memcpy(candidate, plain, kGameStateSize);
+        check = ValidateGameState(*candidate, &badOffset);
+        std::free(candidate);
+    }
+    if (check != 0) {
+        std::free(plain);
+        std::snprintf(line, sizeof line, "%sファイル：%sが不正です　4-(%d)。%d (%d)", "セーブ", path,
+                      header.blockNumber, badOffset, 2);
+        LogMessage(line);
+        return -2;
+    }
+    if (InstallSavedGameState(plain, static_cast<std::size_t>(plainLength)) != 0) {
+        std::free(plain);
+        return -2;
+    }
+    std::free(plain);
+    std::snprintf(line, sizeof line, "%sデータ gD(s)を回復しました : %d / %d (%d)", "セーブ", plainLength,
+                  kGameStateSize, 2);
+    LogDetail(line);
+
+    RestoreProgramLog(slot);
+    RestoreOperationLog(slot);
+    return 0;
+}
+
+int ScanSaveSlots() {
+    LogDetail("セーブファイル情報の取得を開始しました。");
+    // The search takes every "Sv*.bin"; the names are then held to at most two
+    // characters between "Sv" and ".bin", as the slot rule wants.
+    char pattern[128];
+    std::snprintf(pattern, sizeof pattern, "SaveData\\%sSv*.bin", productCodeCopy);
+    const KitFileOps* ops = KitCurrentFileOps();
+    KitFileFindData entry = {};
+    const KitSearchToken token = ops->findFirst(pattern, &entry);
+    if (token != -1) {
+        const std::size_t longest = std::strlen(productCodeCopy) + 2 + 2 + 4;
+        do {
+            if (entry.isDirectory || strnlen(entry.name, sizeof entry.name) > longest) continue;
+            ScanOneFile(entry);
+        } while (ops->findNext(token, &entry) == 0);
+        ops->findClose(token);
+    }
+    saveSlotsScanned = 1;
+    LogDetail("セーブファイル情報の取得を終了しました。");
+    return 0;
+}

@@ -3,13 +3,16 @@
 // rectangles cut from it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "assets/archive_layer.h"
+#include "assets/asset_load.h"
+#include "assets_fixture.h"
 #include "data/key_table.h"
 #include "kit/kit_file.h"
 #include "kit/kit_movie.h"
@@ -34,6 +37,13 @@ protected:
         BuildLogInit(log, stderr);
         dataRead = data != nullptr && ReadMasterDataFile(TK_ASSET_PACK_FOLDER "/Tk951MunB.bin", data, log) == 0;
         delete log;
+        // The pack's archives, seen from the test's own working folder.
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(TK_ASSET_PACK_FOLDER, error)) {
+            if (entry.path().extension() != ".bin" || entry.path().filename() == "Tk951MunB.bin") continue;
+            std::filesystem::remove(entry.path().filename(), error);
+            std::filesystem::create_symlink(entry.path(), entry.path().filename(), error);
+        }
     }
     static void TearDownTestSuite() {
         FreeMasterImage(data);
@@ -41,10 +51,6 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(dataRead);
-        char cwd[4096];
-        ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
-        home = cwd;
-        ASSERT_EQ(0, chdir(TK_ASSET_PACK_FOLDER));
         // The program's archive settings.
         char key[64];
         CopyArchiveKeyText(key, sizeof key);
@@ -61,7 +67,6 @@ protected:
         KitEnd();
         TerminateArchiveLayer();
         SetArchiveKeyText(nullptr);
-        ASSERT_EQ(0, chdir(home.c_str()));
     }
     // 1 when the path is served from its folder's archive, 0 loose, -1 missing.
     static int Served(const std::string& path) {
@@ -83,7 +88,6 @@ protected:
 
     static MasterImage* data;
     static bool dataRead;
-    std::string home;
 };
 
 MasterImage* AssetPack::data = nullptr;
@@ -191,6 +195,45 @@ TEST_F(AssetPack, EveryShopIconExists) {
         const int icon = data->shops[k].iconNumber;
         if (icon < 1 || (icon >= 201 && icon <= 255)) continue;
         EXPECT_EQ(1, Served(Format("Tk951kmH\\%03d.png", icon))) << icon;
+    }
+}
+
+std::string ProgramLogText() {
+    std::ifstream f("Tk951MunX.log", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The program's own loading over the pack: fonts, then pictures and sounds for either
+// goal, with nothing missing and no cut-out outside its sheet.
+TEST_F(AssetPack, TheProgramsFullLoadFindsEverything) {
+    for (int goal : {AllMunicipalities, AllLines}) {
+        std::remove("Tk951MunX.log");
+        ClearAssetTables();
+        GoalType = goal;
+        LoadFonts();
+        LoadImagesAndSounds();
+        for (int i = 0; i < kFontCount; ++i) EXPECT_GT(FontHandles[i], 0) << "font " << i;
+        for (int i = 0; i < kPictureSlots; ++i) {
+            const bool unused = i == 8 || (i >= 39 && i <= 42) || (goal == AllLines && (i == 73 || i == 74));
+            if (!unused) {
+                EXPECT_GT(PictureTable[i], 0) << "picture slot " << i;
+            }
+        }
+        for (int i = 0; i < 10; ++i) EXPECT_GT(SmallIcons[i], 0) << "small icon " << i;
+        // Entries 226..228 and 249 are filled on first use only.
+        for (int i = 201; i <= 255; ++i) {
+            if ((i < 226 || i > 228) && i != 249) {
+                EXPECT_GT(ItemIcons[i], 0) << "item icon " << i;
+            }
+        }
+        for (int i = 0; i <= 14; ++i) EXPECT_GT(PartsCutouts[i], 0) << "parts cut-out " << i;
+        for (int i = 0; i <= 13; ++i) EXPECT_GT(GaugeParts[i], 0) << "gauge part " << i;
+        for (int i = 0; i < 12; ++i) EXPECT_GT(DigitGlyphs[i], 0) << "digit " << i;
+        const std::string log = ProgramLogText();
+        EXPECT_EQ(std::string::npos, log.find("Tk951")) << log;
+        EXPECT_EQ(std::string::npos, log.find("素材の切り出しに失敗しました")) << log;
     }
 }
 

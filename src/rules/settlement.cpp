@@ -259,15 +259,17 @@ int SettleRouteTicket(int slot, s16 end, int flag) {
             distance = RouteTicketDistance(slot, count);
         }
         if (IsCityZoneStation(endStation)) {
+            // From here on the ticket ends at the city centre, whether it is settled
+            // whole or up to a station.
             ShortcutRoute(slot, 22, 0, end);
             n = RouteTicketLength(slot);
             count = n;
+            endStation = 57;
             if (end != 0) {
                 int at = FindLastOnPath(slot, n, 57);
-                if (at >= 0) {
-                    endStation = 57;
-                } else {
+                if (at < 0) {
                     at = FindLastOnPath(slot, n, end);
+                    endStation = end;
                 }
                 if (at >= 0) count = at + 1;
             }

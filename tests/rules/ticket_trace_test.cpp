@@ -246,6 +246,33 @@ const TraceCase kTraceCases[] = {
      [] { return ShortcutRoute(1, 22, 0, 0); }, 0, 99800,
      {kDot + " (経路短絡) num=1 flg=22 from=0 to=0)",
       "(100000円→) 乗車券精算　札幌 から 手稲 ゆき　　  200 円 (5.0km) "}},
+    // The loop of 59 and 329 (counter 3) is shortened before the settlement traces:
+    // 59, 329 by 344 = 170.6 km -> 3000 instead of 250.0 km.
+    {"settlement shortens the loop of 59 and 329 first",
+     [] {
+         PutSegment(90, 59, 330, 1, 1500);
+         PutSegment(91, 330, 329, 1, 1000);
+         SetRoutePath(1, {{59, 0, 0}, {330, 90, 0}, {329, 91, 0}}, 3);
+         gD.loopCounters[1][2] = 3;
+         gD.currentStation = 329;
+     },
+     [] { return SettleRouteTicket(1, 0); }, 3000, 100000,
+     {kDot + " (経路短絡) num=1 flg=14 from=0 to=0)",
+      kDot + " (乗車券精算) num=1 estid=0 flg=0 stid=329 kyori=1706",
+      "(100000円→) 乗車券精算　沼ノ端 から 苫小牧 ゆき　　 3000 円 (170.6km) "}},
+    // Counter rule 16: a train 10401 leaving the loop with the counter at 4 shortens
+    // it and marks the loop done (the result is the counter afterwards).
+    {"stop counter shortens the loop of 59 and 329",
+     [] {
+         SetRoutePath(1, {{59, 0, 0}, {330, 90, 0}, {329, 91, 0}, {331, 92, 0}});
+         gD.loopCounters[1][2] = 4;
+         gD.currentTrainNumber = 10401;
+     },
+     [] {
+         UpdateSlotStopCounters(329, 331, 92, 1);
+         return static_cast<int>(gD.loopCounters[1][2]);
+     },
+     -99, 100000, {kDot + " (経路短絡) num=1 flg=14 from=0 to=0)"}},
     {"section fare inside the city", CityRide, [] { return SearchSectionFare(1021, 1030, 401, 0); }, 150, 100000,
      {kWhite + " 区間別運賃検索 : 自=大通(1021) 至=すすきの(1030) 運賃=150円(バス線)"}},
     {"section fare without table rows", CityRide, [] { return SearchSectionFare(1021, 1031, 401, 0); }, -1, 100000,

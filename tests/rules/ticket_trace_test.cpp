@@ -202,6 +202,22 @@ const TraceCase kTraceCases[] = {
      {kDot + " (乗車券精算) num=1 estid=0 flg=0 stid=54 kyori=2260",
       kDot + " (経路短絡) num=1 flg=22 from=0 to=0)",
       "(100000円→) 乗車券精算　長万部 から 札幌 ゆき　　 3000 円 (174.0km) "}},
+    // Ending at 54 coming in at 56: that tail has no fixed run and never reaches 57,
+    // so the ticket still ends at 54 and the loop of 29 is not folded: 213.0 km -> 5500.
+    {"long ticket into the city zone that never reaches 57",
+     [] {
+         PutStation(30, "国縫");
+         PutSegment(40, 29, 30, 1, 1000);
+         PutSegment(42, 30, 56, 1, 1100);
+         SetRoutePath(1, {{29, 0, 0}, {30, 40, 0}, {56, 42, 0}, {54, 16, 0}}, 3);
+         gD.loopCounters[1][1] = 3;
+         gD.currentStation = 54;
+     },
+     [] { return SettleRouteTicket(1, 0); }, 5500, 100000,
+     {kDot + " (乗車券精算) num=1 estid=0 flg=0 stid=54 kyori=2130",
+      kDot + " (経路短絡) num=1 flg=22 from=0 to=0)",
+      "(100000円→) 乗車券精算　長万部 から 手稲 ゆき　　 5500 円 (213.0km) ",
+      "　（経由1：国縫 琴似 ）"}},
     // 98.0 km -> 1500. The via text is 131 bytes after 24 names, 132 after the
     // unnamed place (not yet beyond 132), 137 after the next name: the line closes.
     {"via lines wrap beyond 132 bytes", ManyStations, [] { return SettleRouteTicket(1, 0); }, 1500, 100000,

@@ -1,0 +1,407 @@
+#include "assets/asset_load.h"
+
+#include <cstdio>
+
+#include "assets/font_data.h"
+#include "assets/layout.h"
+#include "data/game_state.h"
+#include "data/identity.h"
+#include "data/log.h"
+#include "data/master_tables.h"
+#include "kit/kit_movie.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_sound.h"
+#include "rules/money.h"
+#include "rules/scene_music.h"
+#include "rules/table_access.h"
+
+std::int32_t FontHandles[kFontCount];
+std::int32_t PictureTable[kPictureSlots];
+std::int32_t SmallIcons[kSmallIconCount];
+std::int32_t ItemIcons[kItemIconCount];
+std::int32_t PartsCutouts[kPartsCutoutCount];
+std::int32_t WeatherIcons[kWeatherIconCount];
+std::int32_t DigitGlyphs[kDigitGlyphCount];
+std::int32_t GaugeParts[kGaugePartCount];
+std::int32_t ScenePictureTable[kScenePictureCount];
+std::int32_t OverlayPictures[kOverlayPictureCount];
+std::int32_t EffectSounds[kEffectSoundCount];
+std::int32_t musicHandles[kMusicHandleCount];
+std::int16_t sceneViewState = 0;
+std::int16_t sceneViewFrames = 0;
+std::int32_t photoX = 0;
+std::int32_t photoY = 0;
+std::int32_t overlayNumber = 0;
+
+namespace {
+
+void LogMissing(const char* path) {
+    char line[320];
+    std::snprintf(line, sizeof line, "素材ファイルを読み込めませんでした。(%s)", path);
+    LogMessage(line);
+}
+
+int LoadPicture(const char* path) {
+    const int handle = KitLoadPicture(path);
+    if (handle < 1) {
+        LogMissing(path);
+        return -1;
+    }
+    return handle;
+}
+
+int LoadSound(const char* path) {
+    const int handle = KitLoadSound(path, 3);
+    if (handle < 1) {
+        LogMissing(path);
+        return -1;
+    }
+    return handle;
+}
+
+// A cut-out of a loaded sheet; -1 when the sheet is missing or the rectangle does
+// not lie inside it (a sheet too small is reported once per cut-out).
+int Cut(int sheetSlot, int x, int y, int w, int h) {
+    const int sheet = PictureTable[sheetSlot];
+    if (sheet < 1) return -1;
+    const int handle = KitCutPicture(sheet, x, y, w, h);
+    if (handle < 1) {
+        char line[160];
+        std::snprintf(line, sizeof line, "素材の切り出しに失敗しました。(%d: %d, %d, %d, %d)", sheetSlot, x, y,
+                      w, h);
+        LogMessage(line);
+        return -1;
+    }
+    return handle;
+}
+
+void Slot(int slot, const char* path) { PictureTable[slot] = LoadPicture(path); }
+
+void SlotCut(int slot, int sheetSlot, int x, int y, int w, int h) {
+    PictureTable[slot] = Cut(sheetSlot, x, y, w, h);
+}
+
+// Scene pictures: the name is formatted into the shared text buffer.
+void ScenePicture(int entry, const char* format, int number) {
+    std::snprintf(sharedText, sizeof sharedText, format, number);
+    ScenePictureTable[entry] = LoadPicture(sharedText);
+}
+
+// ---- Scene view ----
+
+bool IsSceneHandle(int entry, int handle) {
+    return entry != blankPicture && musicHandles[entry] == handle;
+}
+
+// Puts handle into a view entry; the picture it held goes when nothing else of the
+// scene view shows or keeps it.
+void ReplaceView(int entry, int handle) {
+    const int old = musicHandles[entry];
+    musicHandles[entry] = handle;
+    if (old < 1 || old == musicHandles[blankPicture] || old == handle) return;
+    if (IsSceneHandle(preparedMovie, old) || IsSceneHandle(incomingView, old) ||
+        IsSceneHandle(shownView, old)) {
+        return;
+    }
+    KitDeletePicture(old);
+}
+
+// Opens "Tk951MunG\\<x>%03d.<ext>" of the segment, else the numbered fallback file.
+int OpenSegmentFile(const char* ownFormat, int segment, const char* fallbackFormat, int fallback) {
+    char path[64];
+    std::snprintf(path, sizeof path, ownFormat, segment);
+    int handle = KitLoadPicture(path);
+    if (handle >= 1) return handle;
+    std::snprintf(path, sizeof path, fallbackFormat, fallback);
+    handle = KitLoadPicture(path);
+    if (handle < 1) {
+        LogMissing(path);
+        return -1;
+    }
+    return handle;
+}
+
+struct Direction {
+    bool a;
+    int segment;
+    int overlayKind;
+    int movieNumber;
+    int photoNumber;
+};
+
+Direction DirectionOf(int segment, int endA) {
+    Direction d = {true, segment, 0, 0, 0};
+    const SegmentRecord* s = SegmentAtForWrite(segment);
+    if (s == nullptr) return d;
+    d.a = s->fromStation == endA;
+    d.overlayKind = d.a ? s->overlayKindA : s->overlayKindB;
+    d.movieNumber = d.a ? s->movieA : s->movieB;
+    d.photoNumber = d.a ? s->photoA : s->photoB;
+    return d;
+}
+
+int OpenMovie(const Direction& d) {
+    return OpenSegmentFile(d.a ? "Tk951MunG\\c%03d.mp4" : "Tk951MunG\\d%03d.mp4", d.segment,
+                           "Tk951MunG\\%d.mp4", d.movieNumber);
+}
+
+void ChooseOverlay() {
+    const int kind = musicHandles[incomingOverlayKind];
+    if (kind == 9) {
+        musicHandles[incomingOverlay] = OverlayPictures[0];
+    } else {
+        int k = PickRideSceneNumber(kind);
+        if (k < 0 || k >= kOverlayPictureCount) k = 0;
+        overlayNumber = k;
+        musicHandles[incomingOverlay] = OverlayPictures[k];
+    }
+    musicHandles[savedOverlay] = musicHandles[incomingOverlay];
+    musicHandles[savedOverlayKind] = musicHandles[incomingOverlayKind];
+}
+
+}  // namespace
+
+void LoadFonts() {
+    static const char* const kFiles[kFontCount] = {
+        "Tk951kmE\\JNRF16.dft", "Tk951kmE\\JNRF20.dft", "Tk951kmE\\JNRF24.dft", "Tk951kmE\\JNRF28.dft",
+        "Tk951kmE\\JNRF32.dft", "Tk951kmE\\JNRF36.dft", "Tk951kmE\\JNRF44.dft", "Tk951kmE\\JNRF78.dft",
+        "Tk951kmE\\Tahm72.dft", "Tk951kmE\\JNRF14.dft", "Tk951kmE\\RTTN20.dft",
+    };
+    for (int i = 0; i < kFontCount; ++i) {
+        FontHandles[i] = LoadFontData(kFiles[i], 0);
+        if (FontHandles[i] < 1) {
+            LogMissing(kFiles[i]);
+            FontHandles[i] = -1;
+        }
+    }
+}
+
+void LoadImagesAndSounds() {
+    // Screen pictures.
+    Slot(0, "Tk951MunF\\Haikei00v5.png");
+    Slot(1, "Tk951MunF\\Haikei01v5.png");
+    Slot(2, "Tk951MunF\\Haikei02v5.png");
+    Slot(3, "Tk951MunF\\Yajirushi03.png");
+    Slot(4, "Tk951MunF\\Tk951PosterS.png");
+    Slot(5, "Tk951MunF\\Tk951PosterS2.png");
+    Slot(6, "Tk951MunF\\icon64x64.png");
+    for (int i = 0; i < 10; ++i) SmallIcons[i] = Cut(6, 40 * i, 0, 40, 40);
+
+    Slot(7, "Tk951MunF\\Tk951kmSub.png");
+    SlotCut(9, 7, 0, 0, 484, 274);
+    SlotCut(10, 7, 1104, 0, 484, 274);
+    SlotCut(11, 7, 0, 614, 484, 274);
+    SlotCut(12, 7, 1104, 614, 484, 274);
+
+    Slot(13, "Tk951MunF\\icon192x192.png");
+    for (int i = 0; i <= 24; ++i) ItemIcons[201 + i] = Cut(13, (i % 5) * 192, (i / 5) * 192, 192, 192);
+    ItemIcons[229] = ItemIcons[219];
+    ItemIcons[230] = ItemIcons[220];
+    for (int i = 0; i <= 5; ++i) ItemIcons[250 + i] = Cut(13, 960, 64 * i, 64, 64);
+    ItemIcons[248] = Cut(13, 960, 384, 64, 64);
+    for (int i = 5; i <= 21; ++i) ItemIcons[226 + i] = Cut(6, (i % 5) * 192, (i / 5) * 192, 192, 192);
+
+    Slot(14, "Tk951MunF\\Tk951parts.png");
+    for (int i = 0; i <= 2; ++i) {
+        PartsCutouts[i] = Cut(14, 256 * i, 0, 224, 128);
+        PartsCutouts[i + 3] = Cut(14, 256 * i, 128, 184, 108);
+        PartsCutouts[i + 6] = Cut(14, 256 * i, 256, 144, 88);
+    }
+    PartsCutouts[9] = Cut(14, 0, 384, 512, 512);
+    PartsCutouts[10] = Cut(14, 512, 384, 420, 240);
+    PartsCutouts[11] = Cut(14, 512, 768, 252, 216);
+    PartsCutouts[12] = Cut(14, 768, 768, 164, 216);
+    PartsCutouts[13] = Cut(14, 0, 900, 252, 124);
+    PartsCutouts[14] = Cut(14, 256, 900, 164, 124);
+    SlotCut(16, 14, 768, 0, 58, 113);
+    SlotCut(17, 14, 896, 0, 100, 320);
+    SlotCut(18, 14, 998, 0, 26, 26);
+    SlotCut(19, 14, 998, 26, 26, 26);
+
+    Slot(20, "Tk951MunF\\EscMenu.png");
+    Slot(21, "Tk951MunF\\MenuData5.png");
+    Slot(22, "Tk951MunF\\EscMenuData.png");
+    SlotCut(23, 22, 512, 0, 420, 56);
+    SlotCut(24, 22, 512, 56, 420, 56);
+    SlotCut(25, 22, 512, 224, 420, 56);
+    SlotCut(26, 22, 602, 168, 240, 56);
+    SlotCut(27, 21, 0, 100, 1024, 52);
+    SlotCut(28, 21, 0, 152, 1024, 52);
+    SlotCut(29, 21, 0, 204, 1024, 52);
+    SlotCut(30, 21, 0, 0, 256, 48);
+    SlotCut(31, 21, 512, 0, 512, 100);
+    SlotCut(32, 21, 0, 256, 1024, 768);
+    SlotCut(33, 21, 0, 48, 240, 52);
+    SlotCut(34, 22, 0, 0, 189, 28);
+    SlotCut(35, 22, 0, 30, 189, 28);
+    SlotCut(38, 22, 0, 120, 189, 28);
+    SlotCut(43, 14, 896, 196, 100, 124);
+    SlotCut(44, 14, 896, 0, 100, 200);
+    SlotCut(45, 22, 512, 450, 160, 28);
+    SlotCut(46, 22, 512, 480, 160, 28);
+    SlotCut(47, 22, 512, 510, 210, 28);
+    SlotCut(48, 22, 512, 540, 160, 28);
+
+    Slot(49, "Tk951MunJ\\x406.jpg");
+    SlotCut(50, 22, 478, 478, 32, 32);
+    for (int i = 0; i <= 9; ++i) SlotCut(60 - i, 22, 512 + 42 * i, 400, 40, 22);
+
+    Slot(61, "Tk951MunF\\MapSapporo1.png");
+    Slot(62, "Tk951MunF\\MapSapporo2.png");
+    Slot(63, "Tk951MunF\\MapHakodate1.png");
+    Slot(64, "Tk951MunF\\MapHakodate2.png");
+
+    if (GoalType == AllMunicipalities) {
+        SlotCut(36, 22, 768, 450, 60, 28);
+        SlotCut(37, 22, 768, 480, 60, 28);
+        SlotCut(65, 22, 755, 730, 269, 294);
+        SlotCut(69, 22, 768, 510, 60, 28);
+        SlotCut(73, 22, 768, 540, 60, 28);
+        SlotCut(74, 22, 768, 570, 200, 28);
+    } else {
+        SlotCut(36, 22, 0, 60, 54, 28);
+        SlotCut(37, 22, 0, 90, 54, 28);
+        SlotCut(65, 22, 128, 474, 269, 294);
+        SlotCut(69, 22, 0, 180, 110, 28);
+        PictureTable[73] = -1;
+        PictureTable[74] = -1;
+    }
+
+    Slot(66, "Tk951MunF\\TaxiMeter2.png");
+    Slot(67, "Tk951MunF\\TaxiMeter1.png");
+    SlotCut(68, 22, 0, 150, 130, 28);
+    SlotCut(70, 22, 480, 512, 30, 30);
+    SlotCut(71, 22, 480, 542, 30, 30);
+    SlotCut(72, 22, 416, 604, 608, 52);
+    SlotCut(75, 22, 0, 914, 240, 64);
+    for (int i = 1; i <= 4; ++i) WeatherIcons[i] = Cut(22, 0, 48 * i + 464, 96, 48);
+    for (int i = 0; i <= 11; ++i) DigitGlyphs[i] = Cut(22, 33 * i, 980, 33, 44);
+
+    Slot(15, "Tk951MunF\\Tk951datng.png");
+    for (int i = 0; i <= 10; ++i) GaugeParts[i] = Cut(15, 0, 220 - 20 * i, 32, 20);
+    GaugeParts[11] = Cut(15, 32, 80, 32, 160);
+    GaugeParts[12] = Cut(15, 64, 80, 32, 160);
+    GaugeParts[13] = Cut(15, 96, 80, 32, 160);
+
+    // Scene pictures.
+    for (int i = 1; i <= 18; ++i) ScenePicture(i, "Tk951kmK\\a%02d.png", i);
+    for (int i = 1; i <= 21; ++i) ScenePicture(i + 20, "Tk951kmK\\b%02d.jpg", i);
+    for (int i = 1; i <= 21; ++i) ScenePicture(i + 50, "Tk951kmK\\b%02d.jpg", i + 30);
+    for (int i = 52; i <= 63; ++i) ScenePicture(i + 20, "Tk951kmK\\b%02d.jpg", i);
+    static const char* const kSceneExtras[7] = {
+        "Tk951kmK\\b04a.png", "Tk951kmK\\b05a.png", "Tk951kmK\\b05b.png", "Tk951kmK\\b05c.png",
+        "Tk951kmK\\b08a.png", "Tk951kmK\\b03a.png", "Tk951kmK\\b03b.png",
+    };
+    for (int i = 0; i < 7; ++i) ScenePictureTable[43 + i] = LoadPicture(kSceneExtras[i]);
+
+    // Overlays.
+    musicHandles[blankPicture] = LoadPicture("Tk951MunG\\White.png");
+    static const char* const kOverlays[kOverlayPictureCount] = {
+        "Toumei", "22-1",  "22-2",  "40-1", "40-2", "56-1", "56-2", "82-1",  "82-2",
+        "183-1",  "183-2", "711-1", "711-2", "62-1", "62-2", "43-1", "43-2", "14-1",
+        "14-2",   "24-1",  nullptr, "583-1", nullptr, "40-3", nullptr, "22b-1", "22b-2",
+    };
+    for (int i = 0; i < kOverlayPictureCount; ++i) {
+        if (kOverlays[i] == nullptr) continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "Tk951MunG\\%s.png", kOverlays[i]);
+        OverlayPictures[i] = LoadPicture(path);
+    }
+
+    // Sounds.
+    for (int n = 19; n <= 29; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Tk951kmC\\%02d.ogg", n);
+        musicHandles[n - 1] = LoadSound(path);
+    }
+    EffectSounds[0] = LoadSound("Tk951kmC\\s28.ogg");
+    EffectSounds[1] = LoadSound("Tk951kmC\\s47.ogg");
+    EffectSounds[2] = LoadSound("Tk951kmC\\s52.ogg");
+    EffectSounds[15] = LoadSound("Tk951kmC\\s01.ogg");
+
+    musicHandles[blendPicture] = LoadPicture("Tk951MunF\\BlendGraphT.bmp");
+}
+
+int MusicSound(int fileNumber) {
+    if (fileNumber < 1 || fileNumber > 36) return -1;
+    std::int32_t& entry = musicHandles[fileNumber - 1];
+    if (entry == 0) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Tk951kmC\\%02d.ogg", fileNumber);
+        entry = LoadSound(path);
+    }
+    return entry;
+}
+
+void ShowPhotoOrMovie(int, int, int, int, int mode) {
+    const int button = gD.rideClass > 4 ? 8 : 5;
+    photoX = GetKeypadButtonX(button);
+    photoY = GetKeypadButtonY(button);
+    if (mode == 2) {
+        int segment = 0;
+        const int stop = gD.followingStops[0];
+        if (timetable != nullptr && stop >= 1 && stop < kStopCapacity) segment = timetable[stop].segment;
+        const Direction d = DirectionOf(segment, gD.nextStation);
+        musicHandles[incomingOverlayKind] = d.overlayKind;
+        ReplaceView(preparedMovie, OpenMovie(d));
+        ChooseOverlay();
+        KitPlayMoviePicture(musicHandles[incomingView]);
+    } else {
+        const Direction d = DirectionOf(gD.currentSegment, gD.currentStation);
+        musicHandles[incomingOverlayKind] = d.overlayKind;
+        ReplaceView(incomingView,
+                    OpenSegmentFile(d.a ? "Tk951MunG\\a%03d.jpg" : "Tk951MunG\\b%03d.jpg", d.segment,
+                                    "Tk951MunG\\%d.jpg", d.photoNumber));
+        ReplaceView(preparedMovie, OpenMovie(d));
+        if (mode == 0) {
+            ReplaceView(shownView, musicHandles[blankPicture]);
+            musicHandles[shownOverlay] = musicHandles[blankPicture];
+        }
+        ChooseOverlay();
+        KitPlayMoviePicture(musicHandles[shownView]);
+        sceneViewFrames = 13;
+    }
+    sceneViewState = SceneNewLeg;
+}
+
+void SwitchToNextMovie() {
+    ReplaceView(incomingView, musicHandles[preparedMovie]);
+    musicHandles[incomingOverlay] = musicHandles[savedOverlay];
+    musicHandles[incomingOverlayKind] = musicHandles[savedOverlayKind];
+    if (KitMoviePictureState(musicHandles[incomingView]) != 1) KitPlayMoviePicture(musicHandles[incomingView]);
+    sceneViewState = SceneNextMovie;
+    sceneViewFrames = 10;
+}
+
+void HoldPictureUntilArrival() {
+    ReplaceView(incomingView, musicHandles[blankPicture]);
+    int a = gD.arrivalMinute % 1440;
+    if (a < 0) a += 1440;
+    if (gD.minuteOfDay >= a) a += 1440;
+    const int perMinute = ClassifySegmentSpeed(gD.currentSegment) > 0 ? 100 : 50;
+    int frames = (a - gD.minuteOfDay) * perMinute - 1;
+    if (frames > INT16_MAX) frames = INT16_MAX;  // a day and more of hold stays within the word
+    sceneViewState = SceneHoldBlank;
+    sceneViewFrames = static_cast<std::int16_t>(frames);
+}
+
+void CloseMovies() {
+    const int blank = musicHandles[blankPicture];
+    const int shown = musicHandles[shownView];
+    if (shown >= 1 && KitMoviePictureState(shown) >= 0) KitPauseMoviePicture(shown);
+    const int entries[3] = {shownView, incomingView, preparedMovie};
+    for (int i = 0; i < 3; ++i) {
+        const int handle = musicHandles[entries[i]];
+        bool deleted = false;
+        for (int j = 0; j < i; ++j) deleted = deleted || musicHandles[entries[j]] == handle;
+        if (handle >= 1 && handle != blank && !deleted) KitDeletePicture(handle);
+    }
+    for (int entry : entries) musicHandles[entry] = 0;
+    sceneViewState = SceneIdle;
+    sceneViewFrames = 0;
+}
+
+void FreeTablesAtExit() {
+    FreeMasterTables();
+    FreeInitialStateCopy();
+}

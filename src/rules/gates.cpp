@@ -1,0 +1,281 @@
+// Station gates.
+#include "rules/gates.h"
+
+#include <cstdio>
+
+#include "data/game_state.h"
+#include "data/log.h"
+#include "kit/kit_color.h"
+#include "rules/calendar.h"
+#include "rules/circuit_tickets.h"
+#include "rules/money.h"
+#include "rules/notify.h"
+#include "rules/progress.h"
+#include "rules/settlement.h"
+#include "rules/table_access.h"
+#include "rules/tickets.h"
+
+namespace {
+
+bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// Places whose gates are those of a stop, pier or city place rather than a station.
+bool IsStopPlace(int place) { return In(place, 811, 850) || In(place, 901, 1000) || In(place, 1021, 1060); }
+
+bool IsPlaceIndex(int place) { return place >= 0 && place < kPlaceCount; }
+
+void Trace(const char* text) { LogGameEvent(text); }
+
+int LastPathStation(int slot) {
+    const int n = RouteTicketLength(slot);
+    return n > 0 ? gD.pathStations[slot][n - 1] : 0;
+}
+
+void SettleSlotPaid(int slot) { PostMoney(0, SettleRouteTicket(slot, 0)); }
+
+void SettleChargePaid() {
+    const int charge = SettleChargeTickets(0);
+    if (charge > 0) PostMoney(0, charge);
+}
+
+// Visit bookkeeping at a gate exit: false when the traveller entered and left this
+// station without riding (the pending visit is cancelled).
+bool ExitBookkeeping(int station, int value, bool recordAtOnce) {
+    if (!IsPlaceIndex(station) || gD.gotOff[station] != 0) return true;
+    if (gD.pendingVisitStation == station) {
+        gD.pendingVisitStation = -1;
+        return false;
+    }
+    gD.gotOff[station] = static_cast<s16>(value);
+    if (recordAtOnce) RecordStationVisit(station);
+    return true;
+}
+
+// Leaving the subway gates: the subway ticket is settled and a circuit or 18-day
+// ticket set aside for the subway comes back.
+void LeaveSubway() {
+    const s16 saved = gD.subwaySavedTicket;
+    gD.gateState = 0;
+    if (gD.selectedTicket != 5) return;
+    SettleSlotPaid(5);
+    gD.selectedTicket = 0;
+    if (saved >= 11 && saved <= 18) gD.selectedTicket = saved;
+    char trace[128];
+    std::snprintf(trace, sizeof trace, "● (出場) 札幌地下鉄 %d %d %d", gD.startDate[5], gD.validityDays[5], 5);
+    Trace(trace);
+}
+
+const char* const expiredCircuitJournal[4] = {
+    "☆ 「北海道ワイド周遊券」は期限切れのため無効(%02d/%02dから%d日間有効)",
+    "☆ 「道南ワイド周遊券」は期限切れのため無効(%02d/%02dから%d日間有効)",
+    "☆ 「道南回遊券」は期限切れのため無効(%02d/%02dから%d日間有効)",
+    "☆ 「道東回遊券」は期限切れのため無効(%02d/%02dから%d日間有効)",
+};
+
+// Segments whose exit counts as leaving the national railway's gates: the national
+// railway's own segments (the railway ferry 211 excepted, whose piers keep the route
+// ticket unbroken).
+bool IsNationalExitSegment(int segment) {
+    return In(segment, 0, 210) || In(segment, 321, 350) || In(segment, 601, 670);
+}
+
+} // namespace
+
+void RecordStationVisit(int station) {
+    VisitExcursionDestination(static_cast<s16>(station));
+    if (GoalType == AllMunicipalities) {
+        const StationRecord* s = StationAt(station);
+        RecordMunicipalityVisit(s != nullptr ? s->municipality : 0, GetOnOrOff);
+    }
+}
+
+int AreEquivalentStations(int a, int b) {
+    static const int groups[][3] = {{159, 75, 512}, {277, 419, 0}, {291, 335, 0},
+                                    {361, 660, 0},  {67, 148, 0},  {1, 851, 0}};
+    if (a == b || a <= 0 || b <= 0) return 0;
+    for (const auto& g : groups) {
+        bool hasA = false, hasB = false;
+        for (int s : g) {
+            hasA = hasA || s == a;
+            hasB = hasB || s == b;
+        }
+        if (hasA && hasB) return 1;
+    }
+    return 0;
+}
+
+void ContinueThroughGates(int slot, s16 station) {
+    s16 mark = 1;
+    if (station == 1 || station == 851) mark = 0;
+    if (gD.lastExitStation != 0 && gD.lastExitStation == static_cast<u32>(station)) mark = 0;
+    ExtendRouteTicket(slot, station, 349, mark);
+    gD.lastExitStation = 0;
+    gD.continueAllowed[slot] = 0;
+}
+
+void EnterGate() {
+    const s16 here = gD.currentStation;
+    const int seg = gD.plannedSegment;
+    char trace[160];
+    gD.pendingVisitStation = -1;
+
+    if (seg < 212 || In(seg, 321, 350) || In(seg, 601, 670)) {
+        gD.gateState = 1;
+        if (IsPlaceIndex(here) && gD.gotOff[here] == 0)
+            gD.pendingVisitStation = here;
+        else
+            RecordStationVisit(here);
+        if (seg == 211) return;
+        if (gD.selectedTicket >= 11 && gD.selectedTicket <= 14 && DropUnusableTickets(here, 0) == 0) return;
+        if (gD.selectedTicket == 18) {
+            const EighteenDayTicket& e = gD.eighteenDayTicket;
+            if (e.couponsHeld >= 1 && e.couponStart == gD.month * 100 + gD.dayOfMonth) {
+                gD.ticketUseState = e.couponKind >= 0 ? 5 : 1;
+                return;
+            }
+            gD.selectedTicket = 0;
+        }
+        const int slot = gD.selectedTicket;
+        if (slot >= 1 && slot <= 5) {
+            const int last = LastPathStation(slot);
+            if (last == here) {
+                std::snprintf(trace, sizeof trace, "● (入場) 乗車券継続 続きC %d %d", slot, gD.selectedTicket);
+                Trace(trace);
+                return;
+            }
+            if (AreEquivalentStations(last, here) && gD.continueAllowed[slot] > 0) {
+                ContinueThroughGates(slot, here);
+                const int n = RouteTicketLength(slot);
+                bool loop = false;
+                for (int i = 0; i <= n - 3; ++i) loop = loop || gD.pathStations[slot][i] == here;
+                if (loop) {
+                    SettleSlotPaid(slot);
+                    gD.selectedTicket = 0;
+                    std::snprintf(trace, sizeof trace, "● (入場) 選択中乗車券のループ検出により精算の上無札入場 %d %d",
+                                  slot, gD.selectedTicket);
+                } else {
+                    std::snprintf(trace, sizeof trace, "● (入場) 乗車券継続 続きD %d %d", slot, gD.selectedTicket);
+                }
+                Trace(trace);
+                return;
+            }
+            gD.selectedTicket = 0;
+            return;
+        }
+        // Any other selection (a free slot or a number outside the ticket table)
+        // carries nothing.
+        gD.selectedTicket = 0;
+        for (int s = 1; s <= 4; ++s) {
+            if (RouteTicketLength(s) <= 0) continue;
+            const int last = LastPathStation(s);
+            if (last == here) {
+                gD.selectedTicket = static_cast<s16>(s);
+                std::snprintf(trace, sizeof trace, "● (入場) 乗車券自動選択 続きA %d %d", s, s);
+                Trace(trace);
+                return;
+            }
+            if (AreEquivalentStations(last, here) && gD.continueAllowed[s] > 0) {
+                gD.selectedTicket = static_cast<s16>(s);
+                ContinueThroughGates(s, here);
+                std::snprintf(trace, sizeof trace, "● (入場) 乗車券自動選択 続きB %d %d", s, gD.selectedTicket);
+                Trace(trace);
+                return;
+            }
+        }
+        return;
+    }
+
+    if (In(seg, 501, 520)) {
+        gD.gateState = 2;
+        if (IsPlaceIndex(here) && gD.gotOff[here] == 0) gD.pendingVisitStation = here;
+        if (gD.selectedTicket == 5) {
+            if (RouteTicketLength(5) > 0 && LastPathStation(5) == here) {
+                std::snprintf(trace, sizeof trace, "● (入場) 札幌地下鉄 乗車券継続 続きC %d %d", 5, 5);
+                Trace(trace);
+            } else {
+                gD.selectedTicket = 0;
+            }
+        } else {
+            const s16 sel = gD.selectedTicket;
+            gD.subwaySavedTicket = sel >= 11 && sel <= 18 ? sel : 0;
+            gD.selectedTicket = 0;
+        }
+        return;
+    }
+
+    if (IsStopPlace(here) && IsPlaceIndex(here) && gD.gotOff[here] == 0) gD.pendingVisitStation = here;
+    if (gD.pendingVisitStation < 1) RecordStationVisit(here);
+}
+
+void ExitGate(s16 station, s16 segment, s16 noBreak) {
+    char trace[160];
+    if (IsNationalExitSegment(segment)) {
+        if (gD.gateState == 2) {
+            ExitBookkeeping(station, 1, true);
+            LeaveSubway();
+            return;
+        }
+        gD.gateState = 0;
+        std::snprintf(trace, sizeof trace, "● (出場) %d %d %d", station, segment, noBreak);
+        Trace(trace);
+        ExitBookkeeping(station, 11, true);
+        const int slot = gD.selectedTicket;
+        if (slot >= 1 && slot <= 4) {
+            const StationRecord* rec = StationAt(station);
+            if (rec != nullptr && rec->junctionType == 8) {
+                SettleSlotPaid(slot);
+                gD.selectedTicket = 0;
+            } else {
+                const int n = RouteTicketLength(slot);
+                if (n < 2 || noBreak == 1)
+                    gD.lastExitStation = static_cast<u32>(static_cast<s32>(station));
+                else
+                    gD.pathMarks[slot][n - 1] += 1;
+                if (station != 1 && station != 851) gD.continueAllowed[slot] = 0;
+                if (CheckDateWindow(gD.startDate[slot], gD.validityDays[slot]) != 0) {
+                    const int start = gD.startDate[slot], days = gD.validityDays[slot];
+                    SettleSlotPaid(slot);
+                    gD.selectedTicket = 0;
+                    std::snprintf(trace, sizeof trace, "● (出場) 乗車券期限切れ %d %d %d", start, days, slot);
+                    Trace(trace);
+                }
+            }
+        }
+        const int k = gD.selectedTicket - 11;
+        if (k >= 0 && k <= 3) {
+            SpecialTicket& t = gD.specialTickets[k];
+            if (CheckDateWindow(t.startDate, t.validityDays) < -1) {
+                gD.selectedTicket = 0;
+                t.homeStation = 0;
+                if (k == 2) {
+                    gD.pairCouponCount = 0;
+                    gD.segmentCouponCount = 0;
+                }
+                char line[256];
+                std::snprintf(line, sizeof line, expiredCircuitJournal[k], t.startDate / 100, t.startDate % 100,
+                              t.validityDays);
+                AddJournalEntry(line, MakeColor(64, 8, 64));
+            }
+        }
+        if (station == 57 && gD.airportTripState > 0) gD.chargeLoopCounters[1] += 1;
+        SettleChargePaid();
+        gD.airportTripState = 0;
+        return;
+    }
+
+    bool visit = true;
+    if (!IsStopPlace(station)) {
+        if (gD.gateState == 1) {
+            visit = ExitBookkeeping(station, 11, false);
+            gD.gateState = 0;
+            SettleChargePaid();
+            gD.airportTripState = 0;
+        } else if (gD.gateState == 2) {
+            visit = ExitBookkeeping(station, 1, false);
+            LeaveSubway();
+        }
+    } else {
+        visit = ExitBookkeeping(station, 1, false);
+    }
+    if (visit) RecordStationVisit(station);
+}

@@ -1,0 +1,157 @@
+#include "rules/remaining_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/game_state.h"
+#include "kit/kit_color.h"
+#include "rules/circuit_tickets.h"
+#include "rules/notify.h"
+#include "rules/rules_drawing.h"
+#include "rules/table_access.h"
+
+namespace {
+
+constexpr int kCutItemBytes = 26;
+
+bool IsRailwayStation(int p) { return (p >= 1 && p <= 810) || (p >= 851 && p <= 870); }
+bool IsOtherCountedPlace(int p) { return p == 811 || (p >= 871 && p <= 880) || (p >= 1001 && p <= 1060); }
+
+// Collects the missing items of one list in number order, up to the count asked for.
+struct Collector {
+    RemainingListPanel* panel;
+    int limit;
+
+    bool Full() const { return panel->itemCount >= limit; }
+    void Add(const char* text, int maxBytes) {
+        if (Full()) return;
+        const int capacity = maxBytes + 1 < kRemainingItemText ? maxBytes + 1 : kRemainingItemText;
+        CopyShiftJisText(panel->items[panel->itemCount++], capacity, text);
+    }
+};
+
+void CollectPlaces(int type, Collector* out) {
+    const int last = type == 3 ? 1070 : 1060;
+    for (int p = 1; p <= last && !out->Full(); ++p) {
+        const StationRecord* s = StationAt(p);
+        if (s == nullptr) break;
+        bool missing = false;
+        if (type == 0) {
+            if (p == 160 || !IsValidStation(p)) continue;
+            if (IsRailwayStation(p)) missing = gD.gotOff[p] < 11;
+            else if (IsOtherCountedPlace(p)) missing = gD.gotOff[p] < 1;
+        } else if (type == 2) {
+            if (s->stationClass < 1 || s->stationClass > 4) continue;
+            if (!IsRailwayStation(p) && !IsOtherCountedPlace(p)) continue;
+            missing = gD.admissionTicket[p] < 1;
+        } else {
+            if (s->stampClass != 1 && s->stampClass != 2) continue;
+            missing = gD.stamped[p] < 1;
+        }
+        if (missing) out->Add(StationName(p).s, kRemainingItemText);
+    }
+}
+
+void CollectChallenges(Collector* out) {
+    if (routeChallengeTable == nullptr) return;
+    for (int i = 1; i <= 119 && !out->Full(); ++i) {
+        if (i >= 51 && i <= 70) continue;
+        const RouteChallenge& c = routeChallengeTable[i];
+        if (c.number <= 0 || gD.challengeState[i] >= 1) continue;
+        out->Add(CopyTableText(c.name, sizeof c.name).s, kRemainingItemText);
+    }
+}
+
+void CollectShopItems(Collector* out) {
+    const int count = ShopRowsInUse();
+    for (int i = 1; i < count && !out->Full(); ++i) {
+        const ShopRecord& shop = shopTable[i];
+        if (shop.iconNumber < 1 || shop.iconNumber > 199 || gD.shopUsed[i] >= 1) continue;
+        const TableText first = CopyTableText(shop.nameLine1, sizeof shop.nameLine1);
+        const TableText second = CopyTableText(shop.nameLine2, sizeof shop.nameLine2);
+        char text[160];
+        const int icon = shop.iconNumber;
+        if (icon == 1 || icon == 75 || icon == 100) {
+            std::snprintf(text, sizeof text, "車内：%s%s", first.s, second.s);
+        } else if (icon < 6) {
+            std::snprintf(text, sizeof text, "連絡船：%s%s", first.s, second.s);
+        } else {
+            std::snprintf(text, sizeof text, "%s：%s%s", StationName(shop.station).s, first.s, second.s);
+        }
+        out->Add(text, kCutItemBytes);
+    }
+}
+
+void CollectExcursions(Collector* out) {
+    for (int i = 1; i <= kExcursionDestinationCount && !out->Full(); ++i) {
+        if (gD.circuitPlaceVisited[i] < 1) out->Add(excursionDestinationNames[i], kCutItemBytes);
+    }
+}
+
+void CollectMunicipalities(Collector* out) {
+    const int level = gD.traversalRule;
+    if (municipalityTable == nullptr || level < 0 || level >= kTraversalLevels) return;
+    for (int m = 1; m <= 212 && !out->Full(); ++m) {
+        if (gD.municipalityVisit[level][m] >= 1) continue;
+        const MunicipalityRecord& r = municipalityTable[m];
+        out->Add(CopyTableText(r.name, sizeof r.name).s, kCutItemBytes);
+    }
+}
+
+} // namespace
+
+int ComputeRemainingListPanel(int type, int count, RemainingListPanel* panel) {
+    std::memset(panel, 0, sizeof *panel);
+    panel->headerCutout = -1;
+    if (count < 1 || count > kRemainingListMaxItems || type < 0 || type > 7) return 0;
+    if (type == 6 && GoalType != AllMunicipalities) return 0;
+
+    Collector out{panel, count};
+    const char* heading = "";
+    bool placeLike = true;
+    switch (type) {
+    case 0:
+    case 2:
+    case 3:
+        CollectPlaces(type, &out);
+        heading = "あと %d 駅";
+        break;
+    case 1:
+        CollectChallenges(&out);
+        heading = "あと %d 路線";
+        placeLike = false;
+        break;
+    case 4:
+        CollectShopItems(&out);
+        heading = "あと %d 種類";
+        placeLike = false;
+        break;
+    case 5:
+        CollectExcursions(&out);
+        heading = "あと %d 箇所";
+        placeLike = false;
+        break;
+    case 6:
+        CollectMunicipalities(&out);
+        heading = "あと %d 箇所";
+        break;
+    default:
+        return 0;
+    }
+    if (panel->itemCount == 0) return 0;
+    if (placeLike) panel->headerCutout = count < 5 ? 14 : 12;
+    else panel->headerCutout = count < 5 ? 13 : 11;
+    std::snprintf(panel->heading, sizeof panel->heading, heading, count);
+    return panel->itemCount;
+}
+
+void DrawRemainingListPanel(int type, int x, int y, int count) {
+    RemainingListPanel panel;
+    if (ComputeRemainingListPanel(type, count, &panel) == 0) return;
+    const std::int32_t black = MakeColor(0, 0, 0);
+    DrawPartsCutout(panel.headerCutout, x + 38, y - 20);
+    DrawRulesText(x + 88, y - 4, kFontJnrf16, panel.heading, black);
+    for (int i = 0; i < panel.itemCount; ++i) {
+        DrawRulesText(x + 88, y + 24 + 16 * i, kFontJnrf14, panel.items[i], black);
+    }
+}

@@ -1,0 +1,42 @@
+#include "rules/rules_drawing.h"
+
+#include <cstdio>
+
+#include "assets/asset_load.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_text.h"
+
+int municipalityLayer = 0;
+int municipalityOverlays[kMunicipalityCapacity] = {};
+int (*municipalityPainter)(int municipality, std::int32_t tint) = PaintMunicipalityOverlay;
+
+int PaintMunicipalityOverlay(int municipality, std::int32_t tint) {
+    if (municipality < 1 || municipality >= kMunicipalityCapacity) return -1;
+    if (municipalityLayer <= 0) return -1; // no layer: a journey of the every-line goal
+    int& overlay = municipalityOverlays[municipality];
+    if (overlay <= 0) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Tk951MunF\\x%03d.png", municipality);
+        overlay = KitLoadPicture(path);
+        if (overlay <= 0) return -1;
+    }
+    if (KitSetDrawTarget(municipalityLayer) != 0) return -1;
+    KitSetDrawBrightness((tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF);
+    const int drawn = KitDrawPicture(0, 0, overlay, 1);
+    KitSetDrawBrightness(255, 255, 255);
+    KitSetDrawTarget(KitBackBuffer());
+    return drawn == 0 ? 0 : -1;
+}
+
+// The parts cut-outs and the fonts are loaded by the asset layer, which is not part of
+// this build yet: until it is, these two draw nothing.
+void DrawPartsCutout(int index, int x, int y) {
+    if (index < 0 || index >= kPartsCutoutCount) return;
+    KitDrawPicture(x, y, PartsCutouts[index], 1);
+}
+
+void DrawRulesText(int x, int y, int font, const char* text, std::int32_t colour) {
+    if (font < 0 || font >= kFontCount || text == nullptr) return;
+    KitDrawText(x, y, text, static_cast<std::uint32_t>(colour), FontHandles[font]);
+}

@@ -1,0 +1,299 @@
+// Ride start and alighting on a national line, a private line, the ferry and a bus
+// of the ride fixture (ride_fixture.h): money, tickets, progress and journal lines
+// after each step.
+#include "rules/rides.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ride_fixture.h"
+#include "common/rules_fixture.h"
+#include "common/ticket_fixture.h"
+#include "data/game_state.h"
+#include "rules/gates.h"
+#include "rules/money.h"
+
+namespace {
+
+class RideTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildRideWorld();
+        SetMoney(50000);
+        GoalType = AllLines;
+        gD.lineGoalMode = LineGoalTensDigit;
+    }
+    void Ride(int from, int to, int segment) {
+        gD.currentStation = static_cast<s16>(from);
+        gD.nextStation = static_cast<s16>(to);
+        StartRide(static_cast<s16>(from), static_cast<s16>(to), static_cast<s16>(segment));
+        gD.currentStation = static_cast<s16>(to);
+    }
+    void Board(int trainRecord, int trainNumber, int rideClass) {
+        gD.currentTrain = static_cast<s16>(trainRecord);
+        gD.currentTrainNumber = static_cast<s16>(trainNumber);
+        gD.rideClass = static_cast<s16>(rideClass);
+    }
+};
+
+TEST_F(RideTest, NationalLineLocalThenTwoExpresses) {
+    Board(5, 120, 0);
+    Ride(40, 41, 101);
+    EXPECT_TRUE(ProgramLogHas("● (走行開始) 40→41(101) 0"));
+    EXPECT_EQ(gD.segmentProgress[101], 12);
+    EXPECT_EQ(gD.totalDistance, 35);
+    for (int m = 0; m < 4; ++m) EXPECT_EQ(gD.riddenLengthByMode[m], 35) << m;
+    EXPECT_EQ(gD.visited[40], 1);
+    EXPECT_EQ(gD.visited[41], 1);
+    EXPECT_STREQ(gD.notifications.text[5], "桑園－新川間に乗車しました");
+    EXPECT_EQ(gD.notifications.value[5], 35);
+    EXPECT_EQ(gD.selectedTicket, 1);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{40, 0, 0}, {41, 101, 0}}));
+    EXPECT_EQ(gD.validityDays[1], 1);
+    EXPECT_EQ(gD.ticketFare[1], 200);
+    EXPECT_EQ(gD.chargePathLength, 0);
+    EXPECT_EQ(gD.money, 50000);
+
+    // An express: the charge ticket opens at 41 and runs on.
+    Board(7, 2001, 1);
+    DepartFromExpressStop();
+    Ride(41, 42, 102);
+    EXPECT_EQ(RoutePath(1).size(), 3u);
+    EXPECT_EQ(gD.chargePathLength, 2);
+    EXPECT_EQ(gD.chargePathStations[0], 41);
+    EXPECT_EQ(gD.chargeTrain, 7);
+    EXPECT_EQ(gD.chargeFare, 1200);
+    Alight();
+    EXPECT_EQ(gD.chargeAwaitingTrain, 1);
+    EXPECT_TRUE(ProgramLogHas("★ (下車) 優等列車を下車"));
+
+    // Another express: the first charge ticket is settled before the new one opens.
+    Board(9, 2003, 1);
+    Ride(42, 43, 107);
+    EXPECT_EQ(gD.money, 48800);
+    ASSERT_EQ(JournalCount(), 1);
+    EXPECT_EQ(JournalText(0), "07/23 10:00 料金券精算（自由席特急券）　新川 → 新琴似     1200 円 (4.5km)");
+    EXPECT_EQ(gD.chargePathStations[0], 42);
+    EXPECT_EQ(gD.chargePathLength, 2);
+    EXPECT_EQ(gD.ticketFare[1], 700); // 38.0 km
+    EXPECT_EQ(gD.pathLength[1], 4);
+}
+
+TEST_F(RideTest, FollowingTrainKeepsTheChargeTicket) {
+    Board(7, 2001, 1);
+    DepartFromExpressStop();
+    Ride(41, 42, 102);
+    Alight();
+    gD.followingTrains[1] = 8;
+    Board(8, 2005, 1);
+    Ride(42, 43, 107);
+    EXPECT_EQ(gD.chargeAwaitingTrain, 0);
+    EXPECT_EQ(gD.chargePathLength, 3);
+    EXPECT_EQ(gD.money, 50000);
+}
+
+TEST_F(RideTest, LocalTrainEndsTheChargeTicket) {
+    Board(7, 2001, 1);
+    DepartFromExpressStop();
+    Ride(41, 42, 102);
+    Board(5, 120, 0);
+    DepartFromLocalStop();
+    Ride(42, 43, 107);
+    EXPECT_EQ(gD.chargePathLength, 0);
+    EXPECT_EQ(gD.money, 48800);
+}
+
+TEST_F(RideTest, SegmentProgressByModeStopAndDaylight) {
+    const struct { int mode, initial, minute; bool local; int expected; } cases[] = {
+        {LineGoalTensDigit, 0, 600, false, 11},   {LineGoalTensDigit, 0, 600, true, 12},
+        {LineGoalTensDigit, 1, 1320, true, 2},    {LineGoalTensDigit, 1, 1320, false, 1},
+        {LineGoalExactlyTwelve, 0, 600, true, 12}, {LineGoalExactlyTwelve, 0, 600, false, 1},
+        {LineGoalAnyRide, 0, 600, true, 2},       {LineGoalTensDigit, 12, 600, true, 12},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gD.lineGoalMode = static_cast<s16>(c.mode);
+        gD.segmentProgress[101] = static_cast<s16>(c.initial);
+        SetGameDate(7, 23, 0, c.minute);
+        gD.boardingWait = static_cast<s16>(c.local ? 1 : 2);
+        Ride(40, 41, 101);
+        EXPECT_EQ(gD.segmentProgress[101], c.expected) << c.mode << " " << c.initial << " " << c.minute;
+    }
+}
+
+TEST_F(RideTest, PrivateLineCountsByClassAndLeavesTicketsAlone) {
+    SetRoutePath(1, {{40, 0, 0}, {43, 107, 0}});
+    gD.selectedTicket = 1;
+    Ride(43, 45, 531);
+    EXPECT_EQ(gD.segmentProgress[531], 12);
+    EXPECT_EQ(gD.riddenLengthByClass[4], 80);
+    EXPECT_EQ(gD.riddenLengthByClass[5], 80);
+    EXPECT_EQ(gD.riddenLengthByMode[0], 0);
+    EXPECT_EQ(gD.totalDistance, 80);
+    EXPECT_EQ(gD.selectedTicket, 1);
+    EXPECT_EQ(gD.pathLength[1], 2);
+    EXPECT_EQ(gD.money, 50000);
+}
+
+TEST_F(RideTest, FerrySettlesEveryRouteTicketAndTheChargeTicket) {
+    SetRoutePath(1, {{40, 0, 0}, {41, 101, 0}});
+    SetRoutePath(2, {{42, 0, 0}, {43, 107, 0}});
+    SetChargePath({{40, 0, 0}, {41, 101, 0}}, 1, 0);
+    gD.selectedTicket = 2;
+    Ride(302, 303, 283);
+    EXPECT_EQ(gD.money, 50000 - 200 - 700 - 1200);
+    EXPECT_EQ(gD.selectedTicket, 0);
+    EXPECT_EQ(gD.pathLength[1], 0);
+    EXPECT_EQ(gD.pathLength[2], 0);
+    EXPECT_EQ(gD.chargePathLength, 0);
+    ASSERT_EQ(JournalCount(), 3);
+    EXPECT_EQ(JournalText(1), "07/23 10:00 乗車券精算　新琴似 から 太平 ゆき　　  700 円 (30.0km) ");
+    EXPECT_EQ(gD.segmentProgress[283], 2);
+    EXPECT_EQ(gD.totalDistance, 400);
+}
+
+TEST_F(RideTest, BusRideAndItsStop) {
+    SetRoutePath(1, {{40, 0, 0}, {43, 107, 0}});
+    gD.selectedTicket = 1;
+    gD.currentStation = 43;
+    gD.plannedSegment = 400;
+    EnterGate();
+    Ride(43, 820, 400);
+    EXPECT_EQ(gD.segmentProgress[400], 2);
+    EXPECT_EQ(gD.totalDistance, 50);
+    EXPECT_EQ(gD.selectedTicket, 1);
+    EXPECT_EQ(gD.money, 50000);
+    ExitGate(820, 400, 0);
+    EXPECT_EQ(gD.gotOff[820], 1);
+    EXPECT_EQ(gD.visited[820], 1);
+}
+
+TEST_F(RideTest, CircuitTicketWithinAndBeyondItsArea) {
+    SetGameDate(7, 23, 0, 600);
+    BuyCircuitTicket(14, 43, 723, 3);
+    PostMoney(0, 9000);
+    gD.selectedTicket = 14;
+    gD.currentStation = 43;
+    gD.plannedSegment = 171;
+    EnterGate();
+    EXPECT_EQ(gD.specialTickets[3].outboundMark, 43);
+    EXPECT_EQ(gD.ticketUseState, 11);
+    Ride(43, 350, 171);
+    EXPECT_EQ(gD.specialTickets[3].outboundMark, 350);
+    Ride(350, 351, 172);
+    Ride(351, 355, 173);
+    Ride(355, 360, 174);
+    EXPECT_EQ(gD.selectedTicket, 14);
+    EXPECT_EQ(gD.pathLength[1], 0);
+    ExitGate(360, 174, 0);
+    EXPECT_EQ(gD.money, 41000);
+
+    gD.plannedSegment = 176;
+    EnterGate();
+    EXPECT_EQ(gD.specialTickets[3].outboundMark, -1);
+    EXPECT_EQ(gD.ticketUseState, 12);
+    Ride(360, 376, 176); // out of the area, off the route
+    EXPECT_EQ(TickerText(0), "10:00 きっぷの選択を解除しました(経路外)");
+    EXPECT_EQ(gD.specialTickets[3].homeStation, 43);
+    EXPECT_EQ(gD.selectedTicket, 1);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{360, 0, 0}, {376, 176, 0}}));
+    EXPECT_EQ(gD.ticketFare[1], 200);
+    ExitGate(376, 176, 0);
+    EXPECT_EQ(gD.money, 41000);
+}
+
+TEST_F(RideTest, EighteenDayTicketIsSetAsideForAnExpress) {
+    gD.selectedTicket = 18;
+    gD.ticketUseState = 1;
+    gD.eighteenDayTicket.couponsHeld = 5;
+    gD.eighteenDayTicket.couponStart = 723;
+    gD.eighteenDayTicket.couponKind = -1;
+    Board(5, 120, 0);
+    Ride(40, 41, 101);
+    EXPECT_EQ(gD.selectedTicket, 18);
+    EXPECT_EQ(gD.pathLength[1], 0);
+
+    Board(7, 2001, 2);
+    DepartFromExpressStop();
+    Ride(41, 42, 102);
+    EXPECT_EQ(gD.eighteenDaySuspended, 1);
+    EXPECT_EQ(gD.ticketUseState, 0);
+    EXPECT_EQ(gD.selectedTicket, 1);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{41, 0, 0}, {42, 102, 0}}));
+    EXPECT_EQ(gD.chargePathLength, 2);
+
+    Board(5, 120, 0);
+    DepartFromLocalStop();
+    Ride(42, 43, 107); // the express charge is paid and the 18-day ticket comes back
+    EXPECT_EQ(gD.selectedTicket, 18);
+    EXPECT_EQ(gD.ticketUseState, 1);
+    EXPECT_EQ(gD.eighteenDaySuspended, 0);
+    EXPECT_EQ(gD.chargePathLength, 0);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{41, 0, 0}, {42, 102, 0}}));
+    EXPECT_LT(gD.money, 50000);
+}
+
+TEST_F(RideTest, StraightBackFromANonBranchStationSettles) {
+    Ride(40, 41, 101);
+    Ride(41, 40, 101);
+    EXPECT_EQ(gD.money, 49800);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{41, 0, 0}, {40, 101, 0}}));
+    EXPECT_EQ(gD.branchJunction[1], 0);
+    EXPECT_EQ(gD.branchPartner[1], 0);
+}
+
+TEST_F(RideTest, PierCrossingExtendsThePathAndTheValidity) {
+    PutStation(1, "函館桟橋");
+    SetRoutePath(1, {{41, 0, 0}, {1, 102, 0}});
+    gD.continueAllowed[1] = 1;
+    gD.selectedTicket = 1;
+    Ride(851, 852, 130);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{41, 0, 0}, {1, 102, 0}, {851, 349, 1}, {852, 130, 0}}));
+    EXPECT_EQ(gD.validityDays[1], 2); // 44.5 km: one day, and one for the crossing
+    EXPECT_EQ(gD.continueAllowed[1], 0);
+}
+
+TEST_F(RideTest, LoopCounterRunsTheShortcut) {
+    PutStation(22, "");
+    PutSegment(120, 14, 22, 1, 50);
+    SetRoutePath(1, {{7, 0, 0}, {8, 103, 0}, {9, 104, 0}, {10, 105, 0}, {14, 106, 0}});
+    gD.loopCounters[1][0] = 3;
+    gD.selectedTicket = 1;
+    Ride(14, 22, 120);
+    EXPECT_EQ(gD.loopCounters[1][0], -99);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{7, 0, 0}, {8, 103, 0}, {14, 341, 0}, {22, 120, 0}}));
+}
+
+TEST_F(RideTest, RailwayFerryAddsOneDayOnce) {
+    SetRoutePath(1, {{40, 0, 0}, {41, 101, 0}});
+    gD.selectedTicket = 1;
+    PutSegment(211, 41, 1, 1, 1130);
+    Ride(41, 1, 211);
+    EXPECT_EQ(gD.validityDays[1], 2);
+    EXPECT_EQ(gD.continueAllowed[1], 1);
+    EXPECT_EQ(gD.pathLength[1], 2); // the ferry itself is not on the route ticket
+    Ride(41, 1, 211);
+    EXPECT_EQ(gD.validityDays[1], 2);
+}
+
+TEST_F(RideTest, DamagedNumbersStayInsideTheTables) {
+    gD.boardingWait = 30000;
+    EXPECT_EQ(DepartureStopClass(), 0);
+    gD.boardingWait = -3;
+    EXPECT_EQ(DepartureStopClass(), 0);
+    gD.timetableCount = 1 << 30;
+    gD.boardingWait = 2;
+    EXPECT_EQ(DepartureStopClass(), 3);
+    for (int seg : {-5, 699, 700, 30000}) Ride(40, 41, static_cast<s16>(seg));
+    for (int place : {-9, 1200, 32000}) Ride(place, place, 101);
+    gD.pendingVisitStation = 5000;
+    Ride(40, 41, 101);
+    gD.selectedTicket = 77;
+    Ride(40, 41, 101);
+    EXPECT_GE(gD.selectedTicket, 1);
+    EXPECT_LE(gD.selectedTicket, 4);
+    gD.pathLength[gD.selectedTicket] = 100000;
+    Ride(41, 42, 102);
+    Alight();
+}
+
+} // namespace

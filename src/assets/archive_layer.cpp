@@ -2,12 +2,9 @@
 // loose-file fallback and searches, under one recursive lock.
 #include "assets/archive_layer.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,23 +27,16 @@ struct ArchiveTableEntry {
 
 struct OpenFileRecord {
     std::uint32_t isMember;
-    int looseFd;
-    int looseEof;
+    KitFileHandle looseFile;  // the kit's plain file of a loose file
     int archiveIndex;
     ArchiveStream stream;
-};
-
-struct LooseSearch {
-    DIR* dir;
-    char hostDir[kPathMax];
-    char pattern[1024];  // CP932
 };
 
 struct LayerSearch {
     int isArchive;
     int archiveIndex;
     ArchiveSearch* archiveSearch;
-    LooseSearch* looseSearch;
+    KitSearchToken looseSearch;  // the kit's plain search
 };
 
 // Settings.
@@ -129,160 +119,6 @@ OpenFileRecord* RecordOf(KitFileHandle handle) {
     return openFileTable[slot];
 }
 
-// Within a directory (host path, "" for the working folder) the entry whose name
-// equals name without regard to ASCII case; an exact match is taken first.
-bool FindEntryIgnoringCase(const char* dirPath, const char* name, char* found, std::size_t foundSize) {
-    char probe[kPathMax * 2];
-    std::snprintf(probe, sizeof(probe), "%s%s", dirPath[0] ? dirPath : "", name);
-    struct stat st;
-    if (::lstat(probe[0] ? probe : ".", &st) == 0) {
-        std::snprintf(found, foundSize, "%s", name);
-        return true;
-    }
-    DIR* dir = ::opendir(dirPath[0] ? dirPath : ".");
-    if (dir == nullptr) return false;
-    bool ok = false;
-    while (struct dirent* e = ::readdir(dir)) {
-        if (EqualsIgnoringAsciiCase(e->d_name, name)) {
-            ok = std::strlen(e->d_name) < foundSize;
-            if (ok) std::memcpy(found, e->d_name, std::strlen(e->d_name) + 1);
-            break;
-        }
-    }
-    ::closedir(dir);
-    return ok;
-}
-
-// Resolves a UTF-8 path component by component, ignoring case.
-int ResolveHostComponents(const char* utf8, char* hostOut, std::size_t hostSize) {
-    std::size_t outLength = 0;
-    std::size_t i = 0;
-    if (utf8[0] == '/') {
-        if (hostSize < 2) return -1;
-        hostOut[outLength++] = '/';
-        i = 1;
-    }
-    hostOut[outLength] = '\0';
-    while (utf8[i] != '\0') {
-        std::size_t end = i;
-        while (utf8[end] != '\0' && utf8[end] != '/') ++end;
-        char component[kPathMax];
-        const std::size_t n = end - i;
-        if (n >= sizeof(component)) return -1;
-        std::memcpy(component, utf8 + i, n);
-        component[n] = '\0';
-        char found[kPathMax];
-        const char* use = component;
-        if (n > 0 && std::strcmp(component, ".") != 0 && std::strcmp(component, "..") != 0 &&
-            FindEntryIgnoringCase(hostOut, component, found, sizeof(found))) {
-            use = found;
-        }
-        const std::size_t useLength = std::strlen(use);
-        if (outLength + useLength + 2 > hostSize) return -1;
-        std::memcpy(hostOut + outLength, use, useLength);
-        outLength += useLength;
-        if (utf8[end] == '/') hostOut[outLength++] = '/';
-        hostOut[outLength] = '\0';
-        i = utf8[end] == '/' ? end + 1 : end;
-    }
-    return 0;
-}
-
-// Case-insensitive Windows-style wildcard match of CP932 texts ("*" and "?").
-bool MatchLoosePattern(const unsigned char* name, const unsigned char* pattern) {
-    const unsigned char* starPattern = nullptr;
-    const unsigned char* starName = nullptr;
-    auto charLength = [](const unsigned char* p) -> std::size_t {
-        return (IsLeadByte(*p) && p[1] != '\0') ? 2 : 1;
-    };
-    while (*name != '\0') {
-        const std::size_t nn = charLength(name);
-        if (*pattern == '*') {
-            starPattern = ++pattern;
-            starName = name;
-            continue;
-        }
-        const std::size_t pn = *pattern ? charLength(pattern) : 0;
-        if (*pattern == '?') {
-            name += nn;
-            pattern += 1;
-            continue;
-        }
-        if (pn == nn && pn > 0 &&
-            (pn == 2 ? (name[0] == pattern[0] && name[1] == pattern[1]) : AsciiUpper(*name) == AsciiUpper(*pattern))) {
-            name += nn;
-            pattern += pn;
-            continue;
-        }
-        if (starPattern == nullptr) return false;
-        starName += charLength(starName);
-        name = starName;
-        pattern = starPattern;
-    }
-    while (*pattern == '*') ++pattern;
-    return *pattern == '\0';
-}
-
-void FillLooseResult(const LooseSearch* search, const char* hostName, const char* cpName, KitFileFindData* out) {
-    std::memset(out, 0, sizeof(*out));
-    std::snprintf(out->name, sizeof(out->name), "%s", cpName);
-    char full[kPathMax * 2];
-    std::snprintf(full, sizeof(full), "%s%s", search->hostDir[0] ? search->hostDir : "./", hostName);
-    struct stat st;
-    if (::stat(full, &st) == 0) {
-        out->isDirectory = S_ISDIR(st.st_mode) ? 1 : 0;
-        out->size = out->isDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
-        out->creationTime = static_cast<std::int64_t>(st.st_ctime);
-        out->lastWriteTime = static_cast<std::int64_t>(st.st_mtime);
-    }
-}
-
-int NextLooseMatch(LooseSearch* search, KitFileFindData* out) {
-    while (struct dirent* e = ::readdir(search->dir)) {
-        char cpName[sizeof(out->name)];
-        const long n = ConvertArchiveText(65001, 932, e->d_name, std::strlen(e->d_name), cpName, sizeof(cpName) - 1);
-        if (n < 0) continue;  // a host name that has no CP932 form
-        cpName[n] = '\0';
-        if (!MatchLoosePattern(reinterpret_cast<const unsigned char*>(cpName),
-                               reinterpret_cast<const unsigned char*>(search->pattern))) {
-            continue;
-        }
-        FillLooseResult(search, e->d_name, cpName, out);
-        return 0;
-    }
-    return -1;
-}
-
-LooseSearch* StartLooseSearch(const char* pattern, KitFileFindData* out) {
-    char normal[kPathMax];
-    const int length = NormalizeAssetPath(pattern, normal, sizeof(normal));
-    if (length < 0) return nullptr;
-    // Split at the last separator; "/" never occurs as a trail byte.
-    const char* slash = std::strrchr(normal, '/');
-    const char* namePattern = slash ? slash + 1 : normal;
-    if (std::strlen(namePattern) >= sizeof(LooseSearch::pattern)) return nullptr;
-    LooseSearch* search = static_cast<LooseSearch*>(std::calloc(1, sizeof(LooseSearch)));
-    if (search == nullptr) return nullptr;
-    std::memcpy(search->pattern, namePattern, std::strlen(namePattern) + 1);
-    if (slash != nullptr) {
-        char dirPart[kPathMax];
-        const std::size_t dirLength = static_cast<std::size_t>(slash - normal) + 1;  // with the "/"
-        std::memcpy(dirPart, normal, dirLength);
-        dirPart[dirLength] = '\0';
-        if (ResolveLooseHostPath(dirPart, search->hostDir, sizeof(search->hostDir)) != 0) {
-            std::free(search);
-            return nullptr;
-        }
-    }
-    search->dir = ::opendir(search->hostDir[0] ? search->hostDir : ".");
-    if (search->dir == nullptr || NextLooseMatch(search, out) != 0) {
-        if (search->dir != nullptr) ::closedir(search->dir);
-        std::free(search);
-        return nullptr;
-    }
-    return search;
-}
-
 // Looks for the archive of a folder prefix (CP932, "/" separators); fills the
 // absolute host path of the archive file when one exists.
 bool FindArchiveFile(const char* prefix, std::size_t prefixLength, char* hostOut, std::size_t hostSize) {
@@ -293,7 +129,7 @@ bool FindArchiveFile(const char* prefix, std::size_t prefixLength, char* hostOut
     name[prefixLength] = '.';
     std::strcpy(name + prefixLength + 1, extension);
     char host[kPathMax * 2];
-    if (ResolveLooseHostPath(name, host, sizeof(host)) != 0) return false;
+    if (KitHostPath(name, host, sizeof(host)) != 0) return false;
     struct stat st;
     if (::stat(host, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     char cwd[kPathMax];
@@ -421,17 +257,6 @@ int NormalizeAssetPath(const char* path, char* out, std::size_t outSize) {
     return static_cast<int>(n);
 }
 
-int ResolveLooseHostPath(const char* path, char* hostOut, std::size_t hostSize) {
-    char normal[kPathMax];
-    const int length = NormalizeAssetPath(path, normal, sizeof(normal));
-    if (length < 0) return -1;
-    char utf8[kPathMax * 2];
-    const long n = ConvertArchiveText(932, 65001, normal, static_cast<std::size_t>(length), utf8, sizeof(utf8) - 1);
-    if (n < 0) return -1;
-    utf8[n] = '\0';
-    return ResolveHostComponents(utf8, hostOut, hostSize);
-}
-
 int AcquireArchive(const char* archivePath, int hint) {
     std::lock_guard<std::recursive_mutex> guard(layerLock);
     if (hint >= 0 && hint < kArchiveTableSlots && archiveTable[hint] != nullptr &&
@@ -547,7 +372,7 @@ int ResolveArchivePath(const char* path, int* archiveIndex, char* insidePath, st
 // ---------------------------------------------------------------------------
 // File operations
 
-KitFileHandle OpenArchivedFile(const char* path, int /*cacheOption*/, int asyncRead) {
+KitFileHandle OpenArchivedFile(const char* path, int cacheOption, int asyncRead) {
     if (path == nullptr) return 0;
     {
         std::lock_guard<std::recursive_mutex> guard(layerLock);
@@ -570,7 +395,6 @@ KitFileHandle OpenArchivedFile(const char* path, int /*cacheOption*/, int asyncR
         LogMessage("ファイルの情報を格納するメモリの確保に失敗しました\n");
         return 0;
     }
-    record->looseFd = -1;
     record->archiveIndex = -1;
 
     int archiveIndex;
@@ -591,18 +415,12 @@ KitFileHandle OpenArchivedFile(const char* path, int /*cacheOption*/, int asyncR
         }
         ReleaseArchive(archiveIndex);
     }
-    char host[kPathMax * 2];
-    if (ResolveLooseHostPath(path, host, sizeof(host)) == 0) {
-        const int fd = ::open(host, O_RDONLY | O_CLOEXEC);
-        struct stat st;
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            record->isMember = 0;
-            record->looseFd = fd;
-            openFileTable[slot] = record;
-            ++openFileCount;
-            return static_cast<KitFileHandle>(slot) | kArchivedFileHandleBits;
-        }
-        if (fd >= 0) ::close(fd);
+    record->looseFile = KitPlainFileOps()->open(path, cacheOption, asyncRead);
+    if (record->looseFile != 0) {
+        record->isMember = 0;
+        openFileTable[slot] = record;
+        ++openFileCount;
+        return static_cast<KitFileHandle>(slot) | kArchivedFileHandleBits;
     }
     std::free(record);
     return 0;
@@ -615,8 +433,8 @@ int CloseArchivedFile(KitFileHandle handle) {
     if (record->isMember) {
         ReleaseArchive(record->archiveIndex);
         CloseArchiveStream(&record->stream);
-    } else if (record->looseFd >= 0) {
-        ::close(record->looseFd);
+    } else {
+        KitPlainFileOps()->close(record->looseFile);
     }
     std::free(record);
     openFileTable[handle & 0x0FFFFFFFu] = nullptr;
@@ -628,17 +446,14 @@ std::int64_t TellArchivedFile(KitFileHandle handle) {
     OpenFileRecord* record = RecordOf(handle);
     if (record == nullptr) return -1;
     if (record->isMember) return static_cast<std::int64_t>(TellArchiveStream(&record->stream));
-    return ::lseek(record->looseFd, 0, SEEK_CUR);
+    return KitPlainFileOps()->tell(record->looseFile);
 }
 
 int SeekArchivedFile(KitFileHandle handle, std::int64_t offset, int origin) {
     OpenFileRecord* record = RecordOf(handle);
     if (record == nullptr) return -1;
     if (record->isMember) return SeekArchiveStream(&record->stream, offset, origin);
-    const int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
-    if (::lseek(record->looseFd, offset, whence) < 0) return -1;
-    record->looseEof = 0;
-    return 0;
+    return KitPlainFileOps()->seek(record->looseFile, offset, origin);
 }
 
 std::int64_t ReadArchivedFile(void* buffer, std::size_t itemSize, std::size_t itemCount, KitFileHandle handle) {
@@ -647,20 +462,8 @@ std::int64_t ReadArchivedFile(void* buffer, std::size_t itemSize, std::size_t it
     if (itemSize == 0 || itemCount == 0) return 0;
     std::size_t total;
     if (__builtin_mul_overflow(itemSize, itemCount, &total)) return -1;
-    std::uint64_t done = 0;
-    if (record->isMember) {
-        done = ReadArchiveStream(&record->stream, buffer, total);
-    } else {
-        while (done < total) {
-            const ssize_t r = ::read(record->looseFd, static_cast<char*>(buffer) + done, total - done);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) {
-                record->looseEof = 1;
-                break;
-            }
-            done += static_cast<std::uint64_t>(r);
-        }
-    }
+    if (!record->isMember) return KitPlainFileOps()->read(buffer, itemSize, itemCount, record->looseFile);
+    const std::uint64_t done = ReadArchiveStream(&record->stream, buffer, total);
     return static_cast<std::int64_t>(done / itemSize);
 }
 
@@ -668,14 +471,14 @@ int CheckArchivedFileEof(KitFileHandle handle) {
     OpenFileRecord* record = RecordOf(handle);
     if (record == nullptr) return -1;
     if (record->isMember) return CheckArchiveStreamEof(&record->stream);
-    return record->looseEof ? -1 : 0;
+    return KitPlainFileOps()->eof(record->looseFile);
 }
 
 int CheckArchivedFileIdle(KitFileHandle handle) {
     OpenFileRecord* record = RecordOf(handle);
     if (record == nullptr) return -1;
     if (record->isMember) return CheckArchiveStreamIdle(&record->stream);
-    return 1;
+    return KitPlainFileOps()->idle(record->looseFile);
 }
 
 int IsArchivedFileHandle(KitFileHandle handle) {
@@ -687,7 +490,7 @@ int IsArchivedFileHandle(KitFileHandle handle) {
 int ChangeArchiveLayerDirectory(const char* path) {
     std::lock_guard<std::recursive_mutex> guard(layerLock);
     char host[kPathMax * 2];
-    if (path == nullptr || ResolveLooseHostPath(path, host, sizeof(host)) != 0) return -1;
+    if (path == nullptr || KitHostPath(path, host, sizeof(host)) != 0) return -1;
     if (::chdir(host[0] ? host : ".") != 0) return -1;
     lastPrefixLength = 0;  // the cache holds prefixes relative to the working folder
     lastArchiveIndex = -1;
@@ -695,19 +498,10 @@ int ChangeArchiveLayerDirectory(const char* path) {
 }
 
 int GetArchiveLayerDirectoryBounded(char* buffer, std::size_t size) {
-    if (buffer == nullptr || size == 0) return -1;
-    char cwd[kPathMax];
-    if (::getcwd(cwd, sizeof(cwd)) == nullptr) return -1;
-    const long n = ConvertArchiveText(65001, 932, cwd, std::strlen(cwd), buffer, size - 1);
-    if (n < 0) {
-        buffer[0] = '\0';
-        return -1;
-    }
-    buffer[n] = '\0';
-    return 0;
+    return KitPlainFileOps()->getDirectoryBounded(buffer, size);
 }
 
-int GetArchiveLayerDirectory(char* buffer) { return GetArchiveLayerDirectoryBounded(buffer, 4096); }
+int GetArchiveLayerDirectory(char* buffer) { return KitPlainFileOps()->getDirectory(buffer); }
 
 KitSearchToken FindFirstArchivedFile(const char* pattern, KitFileFindData* out) {
     if (pattern == nullptr || out == nullptr) return -1;
@@ -734,8 +528,8 @@ KitSearchToken FindFirstArchivedFile(const char* pattern, KitFileFindData* out) 
             return -1;
         }
     } else {
-        search->looseSearch = StartLooseSearch(pattern, out);
-        if (search->looseSearch == nullptr) {
+        search->looseSearch = KitPlainFileOps()->findFirst(pattern, out);
+        if (search->looseSearch == -1) {
             std::free(search);
             return -1;
         }
@@ -749,7 +543,7 @@ int FindNextArchivedFile(KitSearchToken token, KitFileFindData* out) {
     LayerSearch* search = searchTable[token];
     if (search == nullptr) return -1;
     if (search->isArchive) return FindNextInArchive(search->archiveSearch, out);
-    return NextLooseMatch(search->looseSearch, out);
+    return KitPlainFileOps()->findNext(search->looseSearch, out);
 }
 
 int CloseArchivedFileSearch(KitSearchToken token) {
@@ -761,8 +555,7 @@ int CloseArchivedFileSearch(KitSearchToken token) {
         CloseArchiveSearch(search->archiveSearch);
         ReleaseArchive(search->archiveIndex);
     } else {
-        ::closedir(search->looseSearch->dir);
-        std::free(search->looseSearch);
+        KitPlainFileOps()->findClose(search->looseSearch);
     }
     std::free(search);
     searchTable[token] = nullptr;

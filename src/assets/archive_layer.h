@@ -58,6 +58,3 @@ int OpenArchiveCount();
 // Maps "\\" to "/" in a CP932 text (trail bytes stay as they are); returns the length,
 // or -1 when out (outSize bytes) is too small.
 int NormalizeAssetPath(const char* path, char* out, std::size_t outSize);
-// The host (UTF-8) path of a CP932 path, each component matched without regard to
-// case; a component not found is kept as given. Returns 0, or -1.
-int ResolveLooseHostPath(const char* path, char* hostOut, std::size_t hostSize);

@@ -9,6 +9,7 @@
 #include "kit/kit_color.h"
 #include "kit/kit_text.h"
 #include "rules/table_access.h"
+#include "rules/timetable.h"
 
 std::int32_t outlineColour = MakeColor(248, 248, 248);
 char stationSignText[30];
@@ -46,31 +47,6 @@ void AppendCut(char* out, std::size_t size, const char* text) {
 const StopRecord* StopRecordAt(int index) {
     if (timetable == nullptr || index < 1 || index >= kStopCapacity) return nullptr;
     return &timetable[index];
-}
-
-// Today's date as MMDD, or yesterday's.
-int DateOf(int month, int day) { return month * 100 + day; }
-
-int Yesterday() {
-    int month = gD.month;
-    int day = gD.dayOfMonth - 1;
-    if (day < 1) {
-        month -= 1;
-        day = 31;
-    }
-    return DateOf(month, day);
-}
-
-// Whether a stop runs today (the timetable's operating-day rule).
-bool RunsToday(const StopRecord& s) {
-    const int rule = s.firstValidDate;
-    const bool holiday = gD.month == 9 && (gD.dayOfMonth == 15 || gD.dayOfMonth == 23);
-    const bool weekend = gD.weekday == 0 || gD.weekday == 6;
-    if (rule == -2) return !weekend && !holiday;
-    if (rule == -3) return weekend || holiday;
-    if (rule < 1) return true;
-    const int date = s.departureMinute >= 1440 ? Yesterday() : DateOf(gD.month, gD.dayOfMonth);
-    return date >= rule && date <= s.lastValidDate;
 }
 
 TableText TrainName(int train) {
@@ -126,7 +102,7 @@ void SpaceStationName(const char* name) {
         std::snprintf(sign, sizeof sign, "  %c%c  %c%c", copy[0], copy[1], copy[2], copy[3]);
         break;
     case 2:
-        std::snprintf(sign, sizeof sign, "    %s", copy);
+        std::snprintf(sign, sizeof sign, "    %.2s", copy);
         break;
     default:
         std::memcpy(sign, copy, sizeof sign);
@@ -179,7 +155,7 @@ void ListTrainNamesForStop(int stop, char* out) {
         const int last = s->lastStop >= kStopCapacity ? kStopCapacity - 1 : s->lastStop;
         for (int j = first; j <= last; ++j) {
             const StopRecord& r = timetable[j];
-            if (r.station != station || r.trainNumber != key || !RunsToday(r)) continue;
+            if (r.station != station || r.trainNumber != key || !StopRunsToday(r)) continue;
             if (r.destination == dest && key != kSpecialKey) {
                 if (sameKeyNameCount == 0) {
                     sameKeyTrains.trains[0] = r.trainRecord;

@@ -86,7 +86,6 @@ const RangeRule kRules[] = {
     TK_S16(scenePhase, 0, 3),
     // The record of the journey.
     TK_S32(goalStation, 0, kLastPlace),
-    TK_S32(season, 0, 2),
     TK_S16(mapView, 0, 2),
     TK_S16(taxiNextStation, -1, kLastPlace),
     TK_S16(taxiNextSegment, -1, kLastSegment),
@@ -146,9 +145,6 @@ int ValidateGameState(const GameState& state, int* badOffset) {
     static const int kTicketChoices[] = {0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 18};
     if (!OneOf(state.selectedTicket, kTicketChoices, sizeof kTicketChoices / sizeof kTicketChoices[0]))
         return Fail(badOffset, offsetof(GameState, selectedTicket));
-    static const int kLineGoalModes[] = {1, 2, 3, 5};
-    if (!OneOf(state.lineGoalMode, kLineGoalModes, sizeof kLineGoalModes / sizeof kLineGoalModes[0]))
-        return Fail(badOffset, offsetof(GameState, lineGoalMode));
 
     for (int i = 0; i < kTickerLines; ++i)
         if (!Terminated(state.ticker.texts[i], sizeof state.ticker.texts[i]))

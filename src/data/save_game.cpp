@@ -405,17 +405,15 @@ int LoadSaveGame(const char* slot) {
 
 int ScanSaveSlots() {
     LogDetail("セーブファイル情報の取得を開始しました。");
-    // The search takes every "Sv*.bin"; the names are then held to at most two
-    // characters between "Sv" and ".bin", as the slot rule wants.
+    // "??" also takes "Sv.bin" (slot 11) and one-digit names.
     char pattern[128];
-    std::snprintf(pattern, sizeof pattern, "SaveData\\%sSv*.bin", productCodeCopy);
+    std::snprintf(pattern, sizeof pattern, "SaveData\\%sSv??.bin", productCodeCopy);
     const KitFileOps* ops = KitCurrentFileOps();
     KitFileFindData entry = {};
     const KitSearchToken token = ops->findFirst(pattern, &entry);
     if (token != -1) {
-        const std::size_t longest = std::strlen(productCodeCopy) + 2 + 2 + 4;
         do {
-            if (entry.isDirectory || strnlen(entry.name, sizeof entry.name) > longest) continue;
+            if (entry.isDirectory) continue;
             ScanOneFile(entry);
         } while (ops->findNext(token, &entry) == 0);
         ops->findClose(token);

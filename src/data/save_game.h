@@ -28,6 +28,7 @@ struct SaveHeader {
     std::int32_t programVersion;   // 140  version of the program that saved
 };
 static_assert(sizeof(SaveHeader) == 144);
+static_assert(offsetof(SaveHeader, blockNumber) == 0);
 static_assert(offsetof(SaveHeader, length) == 4);
 static_assert(offsetof(SaveHeader, stamp) == 8);
 static_assert(offsetof(SaveHeader, mode) == 12);

@@ -255,14 +255,15 @@ bool MatchFrom(const char* p, const char* n) {
                 if (*s == '\0') return false;
             }
         }
+        if (*p == '?') {
+            // One character, or nothing where the name is at a "." or at its end.
+            if (*n != '\0' && *n != '.') n += CharLength(n);
+            p += 1;
+            continue;
+        }
         if (*n == '\0') return false;
         std::size_t pl = CharLength(p);
         std::size_t nl = CharLength(n);
-        if (*p == '?') {
-            p += 1;
-            n += nl;
-            continue;
-        }
         if (pl != nl) return false;
         if (pl == 2 ? (p[0] != n[0] || p[1] != n[1]) : FoldAscii(*p) != FoldAscii(*n)) return false;
         p += pl;

@@ -51,6 +51,7 @@ const KitFileOps* KitCurrentFileOps();
 int KitHostPath(const char* path, char* out, std::size_t size);
 
 // 1 when name (CP932) matches pattern (CP932) with "*" (any run of characters) and "?"
-// (one character, a two-byte character counting as one), letters matched without
-// regard to case; "*.*" matches every name.
+// (one character, a two-byte character counting as one; nothing where the name is at
+// a "." or at its end, so "Sv??.bin" takes "Sv.bin", "Sv3.bin" and "Sv03.bin"), letters
+// matched without regard to case; "*.*" matches every name.
 int KitMatchWildcard(const char* pattern, const char* name);

@@ -2,6 +2,9 @@
 #include "kit/kit_text.h"
 
 #include <iconv.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -240,6 +243,39 @@ inline std::uint32_t Div255Lanes(std::uint32_t v) {
     return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
+inline void BlendPixel(std::uint32_t* pixel, std::uint32_t a, std::uint32_t srcRb, std::uint32_t srcAg) {
+    if (a == 0) return;
+    std::uint32_t na = 255 - a;
+    std::uint32_t d = *pixel;
+    std::uint32_t rb = Div255Lanes(srcRb * a + (d & 0x00FF00FFu) * na);
+    std::uint32_t ag = Div255Lanes(srcAg * a + ((d >> 8) & 0x00FF00FFu) * na);
+    *pixel = (ag << 8) | rb;
+}
+
+#ifdef __SSE2__
+// Four pixels at once in 16-bit lanes: (colour x a + pixel x (255 - a)) / 255, rounded.
+inline void BlendFour(std::uint32_t* pixels, std::uint32_t a0, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3,
+                      __m128i color) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ff = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    __m128i alo = _mm_set_epi16(static_cast<short>(a1), static_cast<short>(a1), static_cast<short>(a1),
+                                static_cast<short>(a1), static_cast<short>(a0), static_cast<short>(a0),
+                                static_cast<short>(a0), static_cast<short>(a0));
+    __m128i ahi = _mm_set_epi16(static_cast<short>(a3), static_cast<short>(a3), static_cast<short>(a3),
+                                static_cast<short>(a3), static_cast<short>(a2), static_cast<short>(a2),
+                                static_cast<short>(a2), static_cast<short>(a2));
+    __m128i dlo = _mm_unpacklo_epi8(d, zero);
+    __m128i dhi = _mm_unpackhi_epi8(d, zero);
+    __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(color, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(ff, alo))), half);
+    __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(color, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(ff, ahi))), half);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(lo, hi));
+}
+#endif
+
 void BlendGlyph(const KitFontRecord* f, const KitGlyphCacheSlot* s, std::int64_t gx, std::int64_t gy,
                 DrawContext* ctx) {
     int w = std::min<int>(s->width, f->cellSize);
@@ -251,25 +287,38 @@ void BlendGlyph(const KitFontRecord* f, const KitGlyphCacheSlot* s, std::int64_t
     if (x0 >= x1 || y0 >= y1) return;
     const std::uint8_t* cell = f->cells + static_cast<std::size_t>(s->cellY) * f->cellSize * f->surfaceStride +
                                static_cast<std::size_t>(s->cellX) * f->cellSize;
-    const std::uint32_t full = ctx->ag << 8 | ctx->rb;
+    const std::uint32_t srcRb = ctx->rb;
+    const std::uint32_t srcAg = ctx->ag;
+    const int count = static_cast<int>(x1 - x0);
+    const std::uint32_t full = srcAg << 8 | srcRb;
+#ifdef __SSE2__
+    const __m128i srcColor = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(full)), _mm_setzero_si128());
+#endif
+    // Four cells at the level that means full coverage (none when no level does).
+    const std::uint32_t fullFour = f->alpha[f->fullLevel] == 255 ? 0x01010101u * static_cast<std::uint32_t>(f->fullLevel) : 0;
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::uint8_t* src = cell + static_cast<std::size_t>(y - gy) * f->surfaceStride +
                                   static_cast<std::size_t>(x0 - gx);
-        std::uint32_t* dst = ctx->view.pixels + static_cast<std::size_t>(y) * ctx->view.stride;
-        for (std::int64_t x = x0; x < x1; ++x, ++src) {
-            std::uint32_t level = *src;
-            if (level == 0) continue;
-            std::uint32_t a = f->alpha[level];
-            std::uint32_t d = dst[x];
-            if (a == 255) {
-                dst[x] = full;
+        std::uint32_t* dst = ctx->view.pixels + static_cast<std::size_t>(y) * ctx->view.stride +
+                             static_cast<std::size_t>(x0);
+        int i = 0;
+        // Four pixels at a time: uncovered runs are skipped, fully covered runs filled.
+        for (; i + 4 <= count; i += 4) {
+            std::uint32_t four;
+            std::memcpy(&four, src + i, 4);
+            if (four == 0) continue;
+            if (four == fullFour) {
+                dst[i] = dst[i + 1] = dst[i + 2] = dst[i + 3] = full;
                 continue;
             }
-            std::uint32_t na = 255 - a;
-            std::uint32_t rb = Div255Lanes(ctx->rb * a + (d & 0x00FF00FFu) * na);
-            std::uint32_t ag = Div255Lanes(ctx->ag * a + ((d >> 8) & 0x00FF00FFu) * na);
-            dst[x] = (ag << 8) | rb;
+#ifdef __SSE2__
+            BlendFour(&dst[i], f->alpha[src[i]], f->alpha[src[i + 1]], f->alpha[src[i + 2]], f->alpha[src[i + 3]],
+                      srcColor);
+#else
+            for (int k = i; k < i + 4; ++k) BlendPixel(&dst[k], f->alpha[src[k]], srcRb, srcAg);
+#endif
         }
+        for (; i < count; ++i) BlendPixel(&dst[i], f->alpha[src[i]], srcRb, srcAg);
     }
 }
 
@@ -428,6 +477,13 @@ int KitSetupFontCache(int font, const KitFontSetup* setup, const KitFontCreatePa
     std::size_t surface = stride * static_cast<std::size_t>(rows) * cell;
 
     FreeCache(f);
+    // A font set up again lets go of the glyph source it had.
+    if (f->release != nullptr && f->sourceData != nullptr && f->sourceData != setup->sourceData) {
+        f->release(f->sourceData);
+    }
+    f->release = nullptr;
+    f->sourceData = nullptr;
+    f->source = nullptr;
     f->cells = static_cast<std::uint8_t*>(std::calloc(surface, 1));
     f->edgeCells = edge > 0 ? static_cast<std::uint8_t*>(std::calloc(surface, 1)) : nullptr;
     f->slots = static_cast<KitGlyphCacheSlot*>(std::calloc(static_cast<std::size_t>(slots), sizeof(KitGlyphCacheSlot)));

@@ -19,6 +19,7 @@
 #include "kit/kit_picture.h"
 #include "kit/kit_sdl.h"
 #include "kit/kit_sound.h"
+#include "kit/kit_text.h"
 #include "kit/kit_time.h"
 
 namespace {
@@ -183,6 +184,7 @@ int KitEnd() {
     if (!started) return -1;
     KitDeleteAllPictures();  // closes the movies shown in pictures
     KitCloseAllMovies();
+    KitDeleteAllFonts();
     KitEndSound();
     KitReleaseBackBuffer();
     KitResetDrawState();

@@ -5,6 +5,7 @@
 
 #include "data/game_state.h"
 #include "kit/kit_color.h"
+#include "rules/circuit_tickets.h"
 #include "rules/notify.h"
 #include "rules/rules_drawing.h"
 #include "rules/table_access.h"
@@ -12,37 +13,6 @@
 namespace {
 
 constexpr int kCutItemBytes = 26;
-
-// The excursion destinations by number (entry 0 unused).
-constexpr const char* kExcursionNames[27] = {
-    "",
-    "宗谷岬",
-    "豊富温泉・サロベツ原野",
-    "知床・野付半島",
-    "網走国定公園",
-    "温根湯温泉",
-    "大雪山国立公園",
-    "糠平温泉",
-    "阿寒国立公園",
-    "納沙布岬",
-    "厚岸道立自然公園",
-    "十勝川温泉",
-    "日高山脈襟裳国定公園",
-    "日勝峠",
-    "利尻・礼文島",
-    "天売・焼尻道立自然公園",
-    "ニセコ・積丹・小樽海岸国定公園",
-    "朝里川温泉",
-    "洞爺湖温泉",
-    "定山渓温泉",
-    "支笏湖",
-    "登別温泉",
-    "大沼国定公園",
-    "恵山道立自然公園",
-    "函館山",
-    "檜山道立自然公園",
-    "松前・矢越道立自然公園",
-};
 
 bool IsRailwayStation(int p) { return (p >= 1 && p <= 810) || (p >= 851 && p <= 870); }
 bool IsOtherCountedPlace(int p) { return p == 811 || (p >= 871 && p <= 880) || (p >= 1001 && p <= 1060); }
@@ -113,8 +83,8 @@ void CollectShopItems(Collector* out) {
 }
 
 void CollectExcursions(Collector* out) {
-    for (int i = 1; i <= 26 && !out->Full(); ++i) {
-        if (gD.circuitPlaceVisited[i] < 1) out->Add(kExcursionNames[i], kCutItemBytes);
+    for (int i = 1; i <= kExcursionDestinationCount && !out->Full(); ++i) {
+        if (gD.circuitPlaceVisited[i] < 1) out->Add(excursionDestinationNames[i], kCutItemBytes);
     }
 }
 

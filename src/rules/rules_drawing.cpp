@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "assets/asset_load.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
+#include "kit/kit_text.h"
 
 int municipalityLayer = 0;
 int municipalityOverlays[kMunicipalityCapacity] = {};
@@ -30,15 +32,11 @@ int PaintMunicipalityOverlay(int municipality, std::int32_t tint) {
 // The parts cut-outs and the fonts are loaded by the asset layer, which is not part of
 // this build yet: until it is, these two draw nothing.
 void DrawPartsCutout(int index, int x, int y) {
-    (void)index;
-    (void)x;
-    (void)y;
+    if (index < 0 || index >= kPartsCutoutCount) return;
+    KitDrawPicture(x, y, PartsCutouts[index], 1);
 }
 
 void DrawRulesText(int x, int y, int font, const char* text, std::int32_t colour) {
-    (void)x;
-    (void)y;
-    (void)font;
-    (void)text;
-    (void)colour;
+    if (font < 0 || font >= kFontCount || text == nullptr) return;
+    KitDrawText(x, y, text, static_cast<std::uint32_t>(colour), FontHandles[font]);
 }

@@ -259,10 +259,14 @@ int SettleRouteTicket(int slot, s16 end, int flag) {
             distance = RouteTicketDistance(slot, count);
         }
         if (IsCityZoneStation(endStation)) {
+            // From here on the ticket ends where the rewrite measured it to: the city
+            // centre 57, whether it is settled whole or up to a station.
             ShortcutRoute(slot, 22, 0, end);
             n = RouteTicketLength(slot);
             count = n;
-            if (end != 0) {
+            if (end == 0) {
+                if (n > 0) endStation = gD.pathStations[slot][n - 1];
+            } else {
                 int at = FindLastOnPath(slot, n, 57);
                 if (at >= 0) {
                     endStation = 57;

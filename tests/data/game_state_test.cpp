@@ -281,11 +281,11 @@ TEST_F(GameStateTest, ContinuingTakesTheDataHeadFromTheLoadedMasterData) {
     EXPECT_EQ(5000, gD.milestoneRewards[6][29]);
     EXPECT_EQ(9, gD.circuitTicketCount);
     EXPECT_EQ(22000, gD.timetableCount);
-    EXPECT_EQ(0, std::memcmp(&gD, InitialStateCopy + kGameStateSize, kDataHeadSize));
-    // Byte 508 onwards is the save's.
-    EXPECT_EQ(0, std::memcmp(reinterpret_cast<std::uint8_t*>(&gD) + kDataHeadSize,
-                             reinterpret_cast<std::uint8_t*>(&save) + kDataHeadSize,
-                             kGameStateSize - kDataHeadSize));
+    // Bytes 0 to 507 come from the master data in use; from byte 508 on (the reserved
+    // words and the parking word at 528 included) every byte is the save's.
+    EXPECT_EQ(0, std::memcmp(&gD, InitialStateCopy + 31736, 508));
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<std::uint8_t*>(&gD) + 508,
+                             reinterpret_cast<std::uint8_t*>(&save) + 508, 31736 - 508));
     EXPECT_EQ(123456, gD.money);
 }
 

@@ -299,7 +299,9 @@ TEST_F(SlotScanTest, SlotRulesPickTheRowsAndSkipOtherVersions) {
     SaveAs("06");
     SetVersion("06", 6000);
     SaveAs("08");
-    SaveAs("123");   // three characters: not a slot name
+    SaveAs("3");     // one digit
+    SaveAs("123");   // three characters: not a slot name, and not even read
+    SetVersion("123", 4999);
     ASSERT_EQ(0, WriteSaveGame("02"));
     struct utimbuf times = {1700000000, 1700000000};
     ASSERT_EQ(0, utime("SaveData/Tk951MunSv02.bin", &times));
@@ -309,7 +311,7 @@ TEST_F(SlotScanTest, SlotRulesPickTheRowsAndSkipOtherVersions) {
     EXPECT_EQ(1, saveSlotsScanned);
     for (int slot = 0; slot < kSaveSlotRows; ++slot) {
         SCOPED_TRACE(slot);
-        EXPECT_EQ(slot == 2 || slot == 8 || slot == 11 ? 1 : 0, SaveSlotInfo[slot].present);
+        EXPECT_EQ(slot == 2 || slot == 3 || slot == 8 || slot == 11 ? 1 : 0, SaveSlotInfo[slot].present);
     }
     const SaveSlotRow& row = SaveSlotInfo[2];
     EXPECT_EQ(8 * 1000000 + 14 * 10000 + 754, row.stamp);
@@ -330,6 +332,7 @@ TEST_F(SlotScanTest, SlotRulesPickTheRowsAndSkipOtherVersions) {
     EXPECT_EQ(128, h);
     EXPECT_TRUE(Logged("セーブファイル：Tk951MunSv05.bin は、このバージョンでは使えません 1-(258)-(4999)"));
     EXPECT_TRUE(Logged("セーブファイル：Tk951MunSv06.bin は、このバージョンでは使えません 1-(258)-(6000)"));
+    EXPECT_FALSE(Logged("Tk951MunSv123.bin"));
 }
 
 TEST_F(SlotScanTest, RescanReplacesAndFreesThumbnails) {

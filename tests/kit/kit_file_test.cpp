@@ -68,13 +68,43 @@ TEST_F(KitFileTest, WildcardsMatchLikeTheProgramExpects) {
         int match;
     } cases[] = {
         {"TkSv??.bin", "TkSv01.bin", 1},  {"TkSv??.bin", "tksv01.BIN", 1},
-        {"TkSv??.bin", "TkSv1.bin", 0},   {"TkSv??.bin", "TkSv001.bin", 0},
+        {"TkSv??.bin", "TkSv001.bin", 0},
         {"tmp*.tmp", "tmp.tmp", 1},       {"tmp*.tmp", "tmpAB12.tmp", 1},
         {"tmp*.tmp", "tmpAB12.tmpx", 0},  {"*.*", "noext", 1},
         {"*", "anything", 1},             {"?", "表", 1},
-        {"??", "表", 0},                  {"表*", "表示", 1},
+        {"表*", "表示", 1},
         {"*示", "表示", 1},               {"a*b*c", "aXbYc", 1},
         {"a*b*c", "aXbY", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.match, KitMatchWildcard(c.pattern, c.name)) << c.pattern << " " << c.name;
+    }
+}
+
+TEST_F(KitFileTest, QuestionMarkMatchesNothingAtADotOrTheEnd) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        int match;
+    } cases[] = {
+        // The save-slot search.
+        {"Tk951MunSv??.bin", "Tk951MunSv.bin", 1},
+        {"Tk951MunSv??.bin", "Tk951MunSv3.bin", 1},
+        {"Tk951MunSv??.bin", "Tk951MunSv03.bin", 1},
+        {"Tk951MunSv??.bin", "tk951munsv3.BIN", 1},
+        {"Tk951MunSv??.bin", "Tk951MunSv123.bin", 0},
+        {"Tk951MunSv??.bin", "Tk951MunSv..bin", 0},
+        // At the end of the name.
+        {"ab??", "ab", 1},                {"ab??", "abc", 1},
+        {"ab??", "abcde", 0},             {"??", "表", 1},
+        // "?" never takes the "." itself.
+        {"a?c", "a.c", 0},                {"a?.c", "a.c", 1},
+        {"a??c", "aXc", 0},
+        // A two-byte character is one.
+        {"Sv??.bin", "Sv表.bin", 1},      {"Sv??.bin", "Sv表示.bin", 1},
+        {"Sv??.bin", "Sv表示x.bin", 0},   {"?表", "表", 0},
+        // With "*".
+        {"*?.bin", "x.bin", 1},           {"x*?y", "xy", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.match, KitMatchWildcard(c.pattern, c.name)) << c.pattern << " " << c.name;
@@ -97,7 +127,7 @@ TEST_F(KitFileTest, SearchListsMatchesWithSizeTimeAndFolderFlag) {
             EXPECT_EQ(1234567890, data.lastWriteTime);
         }
     } while (ops->findNext(token, &data) == 0);
-    EXPECT_EQ("TkSv01.bin;TkSv02.bin;TkSv99.bin/;", names);
+    EXPECT_EQ("TkSv01.bin;TkSv02.bin;TkSv1.bin;TkSv99.bin/;", names);
     EXPECT_EQ(-1, ops->findNext(token, &data));
     EXPECT_EQ(0, ops->findClose(token));
     EXPECT_EQ(-1, ops->findClose(token));

@@ -126,7 +126,7 @@ bool RenderFont(FT_Face face, const FontSpec& spec, const std::vector<std::uint3
                 dst[x >> 1] |= static_cast<std::uint8_t>((x & 1) ? level : level << 4);
             }
         }
-        g.packed = g.image.size() > 32;
+        g.packed = g.image.size() >= 1024;
         maxWidth = std::max({maxWidth, static_cast<int>(g.advance), width});
         out->glyphs.push_back(std::move(g));
     }

@@ -1,0 +1,344 @@
+// The demo asset pack in the run folder: every asset the program loads by name is a
+// member of its folder's archive and decodes, and every sheet is big enough for the
+// rectangles cut from it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/archive_layer.h"
+#include "assets/asset_load.h"
+#include "assets_fixture.h"
+#include "data/key_table.h"
+#include "kit/kit_file.h"
+#include "kit/kit_movie.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_sound.h"
+#include "kit/kit_window.h"
+#include "masterdata_builder.h"
+
+namespace {
+
+std::string Format(const char* format, int n) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+class AssetPack : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        data = NewMasterImage();
+        BuildLog* log = new BuildLog;
+        BuildLogInit(log, stderr);
+        dataRead = data != nullptr && ReadMasterDataFile(TK_ASSET_PACK_FOLDER "/Tk951MunB.bin", data, log) == 0;
+        delete log;
+        // The pack's archives, seen from the test's own working folder.
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(TK_ASSET_PACK_FOLDER, error)) {
+            if (entry.path().extension() != ".bin" || entry.path().filename() == "Tk951MunB.bin") continue;
+            std::filesystem::remove(entry.path().filename(), error);
+            std::filesystem::create_symlink(entry.path(), entry.path().filename(), error);
+        }
+    }
+    static void TearDownTestSuite() {
+        FreeMasterImage(data);
+        data = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(dataRead);
+        // The program's archive settings.
+        char key[64];
+        CopyArchiveKeyText(key, sizeof key);
+        SetArchiveExtension("bin");
+        SetUseArchive(1);
+        SetArchiveKeyText(key);
+        KitConfig config;
+        KitDefaultConfig(&config);
+        config.headless = 1;
+        ASSERT_EQ(0, KitStart(&config));
+        ASSERT_EQ(0, StartArchiveLayer());
+    }
+    void TearDown() override {
+        KitEnd();
+        TerminateArchiveLayer();
+        SetArchiveKeyText(nullptr);
+    }
+    // 1 when the path is served from its folder's archive, 0 loose, -1 missing.
+    static int Served(const std::string& path) {
+        const KitFileOps* ops = KitCurrentFileOps();
+        KitFileHandle h = ops->open(path.c_str(), 0, 0);
+        if (h == 0) return -1;
+        int archived = ops->isArchived(h);
+        ops->close(h);
+        return archived;
+    }
+    static bool Named(int place) {
+        const StationRecord& s = data->stations[place];
+        return s.number == place && s.name[0] != '\0';
+    }
+    static bool Rideable(int i) {
+        const SegmentRecord& s = data->segments[i];
+        return s.number == i && s.line >= 0 && s.fromStation > 0 && s.toStation > 0;
+    }
+
+    static MasterImage* data;
+    static bool dataRead;
+};
+
+MasterImage* AssetPack::data = nullptr;
+bool AssetPack::dataRead = false;
+
+// Pictures loaded by name at start-up, by the title menu, the save screen, the
+// ending and the journey screen.
+std::vector<std::string> NamedPictures() {
+    std::vector<std::string> list = {
+        "Tk951MunF\\Reading.png", "Tk951MunF\\Haikei00v5.png", "Tk951MunF\\Haikei01v5.png",
+        "Tk951MunF\\Haikei02v5.png", "Tk951MunF\\Yajirushi03.png", "Tk951MunF\\Tk951PosterS.png",
+        "Tk951MunF\\Tk951PosterS2.png", "Tk951MunF\\icon64x64.png", "Tk951MunF\\Tk951kmSub.png",
+        "Tk951MunF\\icon192x192.png", "Tk951MunF\\Tk951parts.png", "Tk951MunF\\EscMenu.png",
+        "Tk951MunF\\MenuData5.png", "Tk951MunF\\EscMenuData.png", "Tk951MunJ\\x406.jpg",
+        "Tk951MunF\\MapSapporo1.png", "Tk951MunF\\MapSapporo2.png", "Tk951MunF\\MapHakodate1.png",
+        "Tk951MunF\\MapHakodate2.png", "Tk951MunF\\TaxiMeter2.png", "Tk951MunF\\TaxiMeter1.png",
+        "Tk951MunF\\Tk951datng.png", "Tk951MunF\\BlendGraphT.bmp", "Tk951MunG\\White.png",
+        "Tk951MunG\\Toumei.png", "Tk951MunF\\MenuData0.png", "Tk951MunF\\MenuData1.png",
+        "Tk951MunF\\MenuData4.png", "Tk951MunF\\OpeningB.png", "Tk951MunF\\OpeningF.png",
+        "Tk951MunF\\Copyright.png", "Tk951MunF\\Ending1.png", "Tk951MunF\\Ending2.png",
+        "Tk951Muna\\Tk951MunM97.png", "Tk951MunF\\Icon107.png",
+    };
+    const char* overlays[] = {"22-1", "22-2", "40-1", "40-2", "56-1", "56-2", "82-1", "82-2",
+                              "183-1", "183-2", "711-1", "711-2", "62-1", "62-2", "43-1", "43-2",
+                              "14-1", "14-2", "24-1", "583-1", "40-3", "22b-1", "22b-2"};
+    for (const char* o : overlays) list.push_back(std::string("Tk951MunG\\") + o + ".png");
+    for (int i = 1; i <= 18; ++i) list.push_back(Format("Tk951kmK\\a%02d.png", i));
+    for (int i = 1; i <= 21; ++i) list.push_back(Format("Tk951kmK\\b%02d.jpg", i));
+    for (int i = 31; i <= 63; ++i) list.push_back(Format("Tk951kmK\\b%02d.jpg", i));
+    for (const char* n : {"b04a", "b05a", "b05b", "b05c", "b08a", "b03a", "b03b"}) {
+        list.push_back(std::string("Tk951kmK\\") + n + ".png");
+    }
+    for (int m = 1; m <= 212; ++m) list.push_back(Format("Tk951MunF\\x%03d.png", m));
+    return list;
+}
+
+TEST_F(AssetPack, EveryNamedPictureIsArchivedAndDecodes) {
+    for (const std::string& path : NamedPictures()) {
+        EXPECT_EQ(1, Served(path)) << path;
+        int p = KitLoadPicture(path.c_str());
+        EXPECT_GT(p, 0) << path;
+        KitDeletePicture(p);
+    }
+}
+
+TEST_F(AssetPack, FontsMusicAndEffectsAreArchived) {
+    for (const char* f : {"JNRF16", "JNRF20", "JNRF24", "JNRF28", "JNRF32", "JNRF36", "JNRF44", "JNRF78",
+                          "Tahm72", "JNRF14", "RTTN20"}) {
+        EXPECT_EQ(1, Served(std::string("Tk951kmE\\") + f + ".dft")) << f;
+    }
+    // Music files 01..35 (track 35, file 36, is never loaded) and the four effects.
+    std::vector<std::string> sounds;
+    for (int n = 1; n <= 35; ++n) sounds.push_back(Format("Tk951kmC\\%02d.ogg", n));
+    for (const char* s : {"s01", "s28", "s47", "s52"}) sounds.push_back(std::string("Tk951kmC\\") + s + ".ogg");
+    for (const std::string& path : sounds) {
+        EXPECT_EQ(1, Served(path)) << path;
+        int s = KitLoadSound(path.c_str(), 3);
+        EXPECT_GT(s, 0) << path;
+        KitDeleteSound(s);
+    }
+}
+
+TEST_F(AssetPack, EveryDemoPlaceHasPhotoStampAndTicket) {
+    int places = 0;
+    for (int p = 1; p < kStationCapacity; ++p) {
+        if (!Named(p)) continue;
+        ++places;
+        for (const char* f : {"Tk951MunJ\\n%03d.jpg", "Tk951MunJ\\s%03d.jpg", "Tk951MunJ\\%03d.jpg"}) {
+            EXPECT_EQ(1, Served(Format(f, p))) << Format(f, p);
+        }
+    }
+    EXPECT_GE(places, 19);
+}
+
+TEST_F(AssetPack, EverySectionHasPhotosAndMoviesBothWays) {
+    int sections = 0;
+    for (int i = 1; i < kSegmentCapacity; ++i) {
+        if (!Rideable(i)) continue;
+        ++sections;
+        for (const char* f : {"Tk951MunG\\a%03d.jpg", "Tk951MunG\\b%03d.jpg", "Tk951MunG\\c%03d.mp4",
+                              "Tk951MunG\\d%03d.mp4"}) {
+            EXPECT_EQ(1, Served(Format(f, i))) << Format(f, i);
+        }
+    }
+    EXPECT_GT(sections, 0);
+    // A movie opens as a picture of the ride view's size and plays.
+    int first = 1;
+    while (!Rideable(first)) ++first;
+    int picture = KitLoadPicture(Format("Tk951MunG\\c%03d.mp4", first).c_str());
+    ASSERT_GT(picture, 0);
+    int w = 0, h = 0;
+    KitGetPictureSize(picture, &w, &h);
+    EXPECT_GE(w, 586);
+    EXPECT_GE(h, 255);
+    KitDeletePicture(picture);
+    for (const char* end : {"Tk951MunF\\Tk951End1.mp4", "Tk951MunF\\Tk951End2.mp4"}) {
+        int movie = KitOpenMovie(end);
+        EXPECT_GT(movie, 0) << end;
+        KitCloseMovie(movie);
+    }
+}
+
+TEST_F(AssetPack, EveryShopIconExists) {
+    for (int k = 1; k < kShopCapacity; ++k) {
+        const int icon = data->shops[k].iconNumber;
+        if (icon < 1 || (icon >= 201 && icon <= 255)) continue;
+        EXPECT_EQ(1, Served(Format("Tk951kmH\\%03d.png", icon))) << icon;
+    }
+}
+
+std::string ProgramLogText() {
+    std::ifstream f("Tk951MunX.log", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The program's own loading over the pack: fonts, then pictures and sounds for either
+// goal, with nothing missing and no cut-out outside its sheet.
+TEST_F(AssetPack, TheProgramsFullLoadFindsEverything) {
+    for (int goal : {AllMunicipalities, AllLines}) {
+        std::remove("Tk951MunX.log");
+        ClearAssetTables();
+        GoalType = goal;
+        LoadFonts();
+        LoadImagesAndSounds();
+        for (int i = 0; i < kFontCount; ++i) EXPECT_GT(FontHandles[i], 0) << "font " << i;
+        for (int i = 0; i < kPictureSlots; ++i) {
+            const bool unused = i == 8 || (i >= 39 && i <= 42) || (goal == AllLines && (i == 73 || i == 74));
+            if (!unused) {
+                EXPECT_GT(PictureTable[i], 0) << "picture slot " << i;
+            }
+        }
+        for (int i = 0; i < 10; ++i) EXPECT_GT(SmallIcons[i], 0) << "small icon " << i;
+        // Entries 226..228 and 249 are filled on first use only.
+        for (int i = 201; i <= 255; ++i) {
+            if ((i < 226 || i > 228) && i != 249) {
+                EXPECT_GT(ItemIcons[i], 0) << "item icon " << i;
+            }
+        }
+        for (int i = 0; i <= 14; ++i) EXPECT_GT(PartsCutouts[i], 0) << "parts cut-out " << i;
+        for (int i = 0; i <= 13; ++i) EXPECT_GT(GaugeParts[i], 0) << "gauge part " << i;
+        for (int i = 0; i < 12; ++i) EXPECT_GT(DigitGlyphs[i], 0) << "digit " << i;
+        const std::string log = ProgramLogText();
+        EXPECT_EQ(std::string::npos, log.find("Tk951")) << log;
+        EXPECT_EQ(std::string::npos, log.find("素材の切り出しに失敗しました")) << log;
+    }
+}
+
+// A rectangle cut from a sheet.
+struct Cut {
+    const char* sheet;
+    int x, y, w, h;
+};
+
+std::vector<Cut> SheetCuts() {
+    std::vector<Cut> cuts;
+    const char* sub = "Tk951MunF\\Tk951kmSub.png";
+    for (int i = 0; i < 4; ++i) cuts.push_back({sub, (i % 2) * 1104, (i / 2) * 614, 484, 274});
+    const char* icons = "Tk951MunF\\icon192x192.png";
+    for (int i = 0; i < 25; ++i) cuts.push_back({icons, (i % 5) * 192, (i / 5) * 192, 192, 192});
+    for (int i = 0; i < 6; ++i) cuts.push_back({icons, 960, 64 * i, 64, 64});
+    cuts.push_back({icons, 960, 384, 64, 64});
+    const char* small = "Tk951MunF\\icon64x64.png";
+    for (int i = 0; i < 10; ++i) cuts.push_back({small, 40 * i, 0, 40, 40});
+    for (int i = 5; i <= 21; ++i) cuts.push_back({small, (i % 5) * 192, (i / 5) * 192, 192, 192});
+    const char* parts = "Tk951MunF\\Tk951parts.png";
+    for (int i = 0; i < 3; ++i) {
+        cuts.push_back({parts, 256 * i, 0, 224, 128});
+        cuts.push_back({parts, 256 * i, 128, 184, 108});
+        cuts.push_back({parts, 256 * i, 256, 144, 88});
+    }
+    for (Cut c : {Cut{parts, 0, 384, 512, 512}, Cut{parts, 512, 384, 420, 240}, Cut{parts, 512, 768, 252, 216},
+                  Cut{parts, 768, 768, 164, 216}, Cut{parts, 0, 900, 252, 124}, Cut{parts, 256, 900, 164, 124},
+                  Cut{parts, 768, 0, 58, 113}, Cut{parts, 896, 0, 100, 320}, Cut{parts, 998, 0, 26, 26},
+                  Cut{parts, 998, 26, 26, 26}, Cut{parts, 896, 196, 100, 124}, Cut{parts, 896, 0, 100, 200}}) {
+        cuts.push_back(c);
+    }
+    const char* esc = "Tk951MunF\\EscMenuData.png";
+    for (Cut c : {Cut{esc, 512, 0, 420, 56}, Cut{esc, 512, 56, 420, 56}, Cut{esc, 512, 224, 420, 56},
+                  Cut{esc, 602, 168, 240, 56}, Cut{esc, 0, 0, 189, 28}, Cut{esc, 0, 30, 189, 28},
+                  Cut{esc, 0, 120, 189, 28}, Cut{esc, 512, 450, 160, 28}, Cut{esc, 512, 480, 160, 28},
+                  Cut{esc, 512, 510, 210, 28}, Cut{esc, 512, 540, 160, 28}, Cut{esc, 478, 478, 32, 32},
+                  Cut{esc, 768, 450, 60, 28}, Cut{esc, 768, 480, 60, 28}, Cut{esc, 755, 730, 269, 294},
+                  Cut{esc, 768, 510, 60, 28}, Cut{esc, 768, 540, 60, 28}, Cut{esc, 768, 570, 200, 28},
+                  Cut{esc, 0, 60, 54, 28}, Cut{esc, 0, 90, 54, 28}, Cut{esc, 128, 474, 269, 294},
+                  Cut{esc, 0, 180, 110, 28}, Cut{esc, 0, 150, 130, 28}, Cut{esc, 480, 512, 30, 30},
+                  Cut{esc, 480, 542, 30, 30}, Cut{esc, 416, 604, 608, 52}, Cut{esc, 0, 914, 240, 64},
+                  Cut{esc, 0, 256, 440, 90}, Cut{esc, 0, 768, 500, 144}}) {
+        cuts.push_back(c);
+    }
+    for (int i = 0; i <= 9; ++i) cuts.push_back({esc, 512 + 42 * i, 400, 40, 22});
+    for (int i = 1; i <= 4; ++i) cuts.push_back({esc, 0, 48 * i + 464, 96, 48});
+    for (int i = 0; i <= 11; ++i) cuts.push_back({esc, 33 * i, 980, 33, 44});
+    const char* menu5 = "Tk951MunF\\MenuData5.png";
+    for (Cut c : {Cut{menu5, 0, 100, 1024, 52}, Cut{menu5, 0, 152, 1024, 52}, Cut{menu5, 0, 204, 1024, 52},
+                  Cut{menu5, 0, 0, 256, 48}, Cut{menu5, 512, 0, 512, 100}, Cut{menu5, 0, 256, 1024, 768},
+                  Cut{menu5, 0, 48, 240, 52}}) {
+        cuts.push_back(c);
+    }
+    const char* datng = "Tk951MunF\\Tk951datng.png";
+    for (int i = 0; i <= 10; ++i) cuts.push_back({datng, 0, 220 - 20 * i, 32, 20});
+    for (int k = 1; k <= 3; ++k) cuts.push_back({datng, 32 * k, 80, 32, 160});
+    const char* menu0 = "Tk951MunF\\MenuData0.png";
+    for (int k = 0; k < 3; ++k) {
+        cuts.push_back({menu0, 0, 80 * k, 384, 80});
+        cuts.push_back({menu0, 0, 256 + 48 * k, 256, 48});
+    }
+    for (Cut c : {Cut{menu0, 0, 472, 40, 40}, Cut{menu0, 384, 128, 640, 128}, Cut{menu0, 384, 256, 640, 128},
+                  Cut{menu0, 0, 736, 308, 32}, Cut{"Tk951MunF\\MenuData4.png", 0, 256, 1024, 768},
+                  Cut{"Tk951MunF\\MenuData1.png", 0, 928, 64, 96}, Cut{"Tk951MunF\\MenuData1.png", 64, 928, 64, 96}}) {
+        cuts.push_back(c);
+    }
+    for (int k = 0; k < 3; ++k) cuts.push_back({"Tk951MunF\\MenuData4.png", 0, 100 + 52 * k, 1024, 52});
+    return cuts;
+}
+
+TEST_F(AssetPack, SheetsHoldEveryCutOut) {
+    for (const Cut& c : SheetCuts()) {
+        int sheet = KitLoadPicture(c.sheet);
+        ASSERT_GT(sheet, 0) << c.sheet;
+        int piece = KitCutPicture(sheet, c.x, c.y, c.w, c.h);
+        EXPECT_GT(piece, 0) << c.sheet << " (" << c.x << ", " << c.y << ", " << c.w << ", " << c.h << ")";
+        KitDeletePicture(piece);
+        KitDeletePicture(sheet);
+    }
+}
+
+// Pictures drawn whole at a place of the screen, with the size that place needs.
+TEST_F(AssetPack, WholePicturesHaveTheirScreenSizes) {
+    struct Size {
+        const char* path;
+        int width, height;
+    };
+    const Size sizes[] = {
+        {"Tk951MunF\\Reading.png", 1920, 1024},   {"Tk951MunF\\OpeningF.png", 1920, 1024},
+        {"Tk951MunF\\OpeningB.png", 3840, 2044},  {"Tk951MunF\\EscMenu.png", 1920, 1024},
+        {"Tk951MunF\\Ending1.png", 1920, 1024},   {"Tk951MunF\\Ending2.png", 1920, 1024},
+        {"Tk951Muna\\Tk951MunM97.png", 1920, 1024}, {"Tk951MunF\\Haikei01v5.png", 1000, 930},
+        {"Tk951MunF\\Haikei02v5.png", 1000, 930}, {"Tk951MunF\\Haikei00v5.png", 1000, 930},
+        {"Tk951MunF\\MapSapporo1.png", 1000, 930}, {"Tk951MunF\\MapHakodate2.png", 1000, 930},
+        {"Tk951MunF\\x001.png", 1000, 930},       {"Tk951MunG\\White.png", 586, 255},
+    };
+    for (const Size& s : sizes) {
+        int p = KitLoadPicture(s.path);
+        int w = 0, h = 0;
+        KitGetPictureSize(p, &w, &h);
+        EXPECT_GE(w, s.width) << s.path;
+        EXPECT_GE(h, s.height) << s.path;
+        KitDeletePicture(p);
+    }
+}
+
+}  // namespace

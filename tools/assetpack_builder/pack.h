@@ -1,0 +1,30 @@
+// The demo asset pack builder: shared state of one run and the steps that fill the
+// staging folders.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "masterdata_builder.h"
+#include "pack_draw.h"
+
+struct Pack {
+    std::string stage;        // host folder holding one staging folder per asset folder
+    const MasterImage* data;  // the demo region's master data
+    int files;
+    int failures;
+};
+
+// A fixed-size text field of a record as a string (stops at the first NUL).
+std::string FixedText(const char* field, std::size_t size);
+
+// Writes the canvas as folder/name in the staging tree; the extension picks PNG,
+// JPEG or BMP. Counts the file or the failure.
+void SavePicture(Pack* pack, Canvas* c, const char* folder, const char* name);
+// Writes a movie folder/name of frameCount frames (by default two seconds at 24 fps).
+void SaveMovie(Pack* pack, const char* folder, const char* name, int width, int height, int fps,
+               const std::function<void(Canvas*, int)>& drawFrame, int frameCount = 48);
+
+void MakePictures(Pack* pack);
+void MakeMovies(Pack* pack);
+void MakeSounds(Pack* pack);

@@ -163,7 +163,16 @@ TEST_F(StartupTest, NewJourneyIsSetUpAndTheProgramStopsCleanly) {
     LinkPlayAssets();
     std::filesystem::create_directories("Temp");
     std::ofstream("Temp/tmp1234.tmp") << "work";
-    ASSERT_EQ(Run("new", "\xE6\x97\xA5\xE6\x9C\xAC"), 0);  // UTF-8, as the system passes it
+    setenv("TK_SCREENSHOT", "first.png", 1);
+    const int code = Run("new", "\xE6\x97\xA5\xE6\x9C\xAC");  // UTF-8, as the system passes it
+    unsetenv("TK_SCREENSHOT");
+    ASSERT_EQ(code, 0);
+    // The journey's first picture was left where TK_SCREENSHOT asked.
+    std::ifstream shot("first.png", std::ios::binary);
+    char head[24] = {};
+    shot.read(head, sizeof head);
+    EXPECT_EQ(std::string(head + 1, 3), "PNG");
+    EXPECT_EQ(static_cast<unsigned char>(head[18]) * 256 + static_cast<unsigned char>(head[19]), 1920);
     EXPECT_EQ(KitIsStarted(), 0);
     EXPECT_EQ(stationTable, nullptr);  // tables freed
     EXPECT_FALSE(std::filesystem::exists("Temp/tmp1234.tmp"));

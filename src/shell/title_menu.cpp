@@ -735,7 +735,10 @@ int RunTitleMenu() {
     if (menu.autoplay == AutoplayNone && autoplay != nullptr && autoplay[0] != '\0') {
         std::fprintf(stderr, "TK_AUTOPLAY: \"%s\" is not new, quit or continue:NN\n", autoplay);
     }
-    if (menu.autoplay == AutoplayNone && KitIsHeadless() != 0) menu.autoplay = AutoplayQuit;
+    if (menu.autoplay == AutoplayNone && KitIsHeadless() != 0) {
+        std::fprintf(stderr, "TK_AUTOPLAY is not set: nobody can choose in a headless run, quitting\n");
+        menu.autoplay = AutoplayQuit;
+    }
 
     LoadMenuPictures();
     SetMenuMarksFromSettings();

@@ -1,0 +1,17 @@
+// The journey screen: draws one frame of the in-game screen over the map the main
+// loop has drawn, and turns the frame's input into at most one command.
+#pragma once
+
+#include <cstdint>
+
+// The frame's command (-1 none); the main loop reads it right after the screen.
+extern std::int32_t FrameCommand;
+// A command pressed on the screen or injected by the replay (-1 none), delivered as
+// FrameCommand when PressCountdown runs out.
+extern std::int32_t PendingCommand;
+// Frames left before PendingCommand is delivered.
+extern std::int32_t PressCountdown;
+
+// Draws the rest of the frame on the back buffer, builds and tests the frame's hit
+// table and leaves the frame's command in FrameCommand, which it also returns.
+int DrawJourneyScreen();

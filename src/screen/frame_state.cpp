@@ -24,8 +24,8 @@ HitTable frameHitTable;
 std::int16_t hitCount = 0;
 std::int32_t townClosingMinute = 0;
 std::int16_t ScenePicture = 0;
-std::int32_t collectedStampCount = 0;
-std::int32_t usedShopCount = 0;
+std::int32_t onBoardStampStation = -1;
+std::int32_t onBoardStampSlot = -1;
 
 namespace {
 

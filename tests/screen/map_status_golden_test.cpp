@@ -167,7 +167,7 @@ void PutLineJourney() {
     gD.riddenLengthByMode[3] = 38000;
     gD.privateLinesLength = 5000;
     gD.privateLinesExcluded = 500;
-    gD.riddenLengthByClass[1] = 4480;
+    gD.riddenLengthByClass[1] = 4000;
     gD.riddenLengthByClass[3] = 412;
     SetGameDate(10, 1, 1, 5);
     gD.tripDay = 71;
@@ -246,6 +246,41 @@ TEST_F(MapStatusGoldenTest, MunicipalityJourneyOnTheRegionMap) {
     PutMunicipalityJourney();
     DrawSections();
     CompareWithGolden("map_status_municipalities");
+}
+
+// Balloons of a place not got off at, of a station selling nothing, of an excursion
+// place, of the ferry group and of a station at the bottom edge.
+TEST_F(MapStatusGoldenTest, StationBalloons) {
+    std::vector<std::uint32_t> pixels(252 * 124);
+    for (int i = 0; i < 252 * 124; ++i) pixels[i] = i / 252 < 100 ? 0xFFFFFFF0u : 0xFFC0C0C0u;
+    PartsCutouts[13] = KitCreatePictureFromPixels(252, 124, pixels.data(), 252, 1);
+    KitDrawBox(0, 0, 1920, 1024, Colour(214, 226, 206), 1);
+    PutMapStation(30, "新十津川", 100, 200, 0);
+    gD.gotOff[30] = 5;
+    gD.stamped[30] = 1;
+    StationRecord& bare = PutMapStation(31, "茶内", 100, 420, 0);
+    bare.stationClass = 5;
+    bare.stampClass = 9;
+    bare.excursionNumber = 4;
+    gD.gotOff[31] = 11;
+    gD.photographed[31] = 1;
+    StationRecord& cape = PutMapStation(905, "宗谷岬", 600, 200, 0);
+    cape.excursionNumber = 1;
+    gD.circuitPlaceVisited[1] = 1;
+    gD.gotOff[905] = 1;
+    PutMapStation(32, "釧路", 1100, 990, 0);
+    gD.gotOff[32] = 11;
+    PutMapStation(33, "東釧路", 1160, 960, 0);
+    PutSegment(8, 32, 33, 1, 30);
+    LinkNeighbour(32, 0, 33, 8);
+    const char* ferryNames[] = {"青森", "甲板", "船室", "函館", "大間", "室蘭", "津軽", "岩内", "江差", "東日"};
+    for (int p = 1061; p <= 1070; ++p) PutMapStation(p, ferryNames[p - 1061], 600, 420, 0);
+    for (int p : {1062, 1065, 1066, 1069}) gD.stamped[p] = 1;
+    for (int place : {30, 31, 905, 1061, 32}) {
+        hoveredStation = static_cast<std::int16_t>(place);
+        DrawStationBalloon();
+    }
+    CompareWithGolden("station_balloons");
 }
 
 TEST_F(MapStatusGoldenTest, LineJourneyOnCityMapAInOctober) {

@@ -32,6 +32,12 @@ void ResetShellWords() {
     replayLineState = -1;
     windowTitleStation[0] = '\0';
     windowTitleTail[0] = '\0';
+    // The screen's words have no defaults: cleared, as a new journey finds them.
+    gD.actionPanel = StationPanel;
+    gD.openDialog = NoDialog;
+    std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+    std::memset(gD.buttonRecord, 0, sizeof gD.buttonRecord);
+    std::memset(gD.buttonCode, 0, sizeof gD.buttonCode);
 }
 
 void MinuteStepTest::SetUp() {

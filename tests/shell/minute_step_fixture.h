@@ -11,7 +11,8 @@
 #include "data/master_tables.h"
 
 // The shell's process-wide words back to their start (run phase, options, fast-
-// forward, commands, the on-board stamp, the replay line, the window title parts).
+// forward, commands, the on-board stamp, the replay line, the window title parts),
+// and the screen's words of gD that have no defaults (panel, dialog, keypad).
 void ResetShellWords();
 
 // The minute step for each minute up to and including `minute` of the same day.

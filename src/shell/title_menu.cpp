@@ -757,6 +757,11 @@ int RunTitleMenu() {
             DrawCreditsPage();
         }
 
+        // Headless runs and the README's pictures: the first menu frame as a file.
+        if (menu.frames == 0) {
+            const char* shot = std::getenv("TK_MENU_SCREENSHOT");
+            if (shot != nullptr && shot[0] != '\0') KitSaveScreenshotPng(shot);
+        }
         int quit = MenuFrameInput(ReadMenuKeys(), HitTestMenuItems);
         if (quit == 0 && menu.phase < kPhaseEndAbove && menu.autoplay != AutoplayNone) quit = Autoplay();
         if (quit != 0) return QuitFromMenu();

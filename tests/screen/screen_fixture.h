@@ -13,6 +13,7 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "shell/journey_setup.h"
+#include "shell/minute_step.h"
 
 struct Target {
     int key, command, x, y, width, height;

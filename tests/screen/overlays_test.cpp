@@ -206,6 +206,28 @@ TEST_F(OverlaysTest, RideViewWipesTheNextPictureInAndSwaps) {
     EXPECT_EQ(0x102030u, ScreenPixel(1315 + 129 + 1, 365 + 1));  // a narrow picture sits further right
 }
 
+TEST_F(OverlaysTest, SwapKeepsAShownMovieThatIsStillThePreparedOne) {
+    const int blank = SolidPicture(4, 4, 0xFFFFFFFFu);
+    const int movie = SolidPicture(4, 4, 0xFF102030u);
+    musicHandles[blankPicture] = blank;
+    musicHandles[shownView] = movie;
+    musicHandles[preparedMovie] = movie;
+    musicHandles[incomingView] = blank;  // held until the arrival
+    sceneViewState = 13;
+    sceneViewFrames = 1;
+    DrawScenePicture();
+    EXPECT_EQ(blank, musicHandles[shownView]);
+    int w = 0;
+    int h = 0;
+    EXPECT_EQ(0, KitGetPictureSize(movie, &w, &h));  // not deleted under the prepared entry
+    musicHandles[shownView] = movie;
+    musicHandles[preparedMovie] = 0;
+    sceneViewState = 13;
+    sceneViewFrames = 1;
+    DrawScenePicture();
+    EXPECT_EQ(-1, KitGetPictureSize(movie, &w, &h));  // no longer held: deleted
+}
+
 TEST_F(OverlaysTest, RideViewPausesWhileADialogIsOpen) {
     sceneViewState = 12;
     sceneViewFrames = 10;

@@ -14,9 +14,8 @@
 
 #include <cstdint>
 
-// The scene picture shown over the keypad (0 none); set to 0 before every frame's
-// journey screen and chosen here for walks and taxi rides.
-extern std::int16_t ScenePicture;
+#include "screen/journey_screen.h"  // ScenePicture: set to 0 before every frame, chosen here for walks and taxis
+
 // Segment of the walk or taxi ride being set up (written by the journey screen and
 // the dispatch); stands in for the scene picture while no segment is current.
 extern std::int32_t walkSegment;

@@ -250,4 +250,66 @@ TEST_F(DispatchTest, ReplayEndsTheBusyTimeOnlyAfterTheStationPanel) {
     EXPECT_EQ(gD.activityKind, 5);
 }
 
+TEST_F(DispatchTest, DialogBlocksWriteTheirLabelDelayAndReturnWord) {
+    struct Case {
+        int dialog;
+        int actionPanel;
+        const char* label;
+        int delay;
+        bool returnFirst;
+    };
+    const Case cases[] = {
+        {2, 0, "【－】駅窓口", 8, true},       {3, 0, "【－】ＫＩＯＳＫ", 12, true},
+        {4, 0, "【－】駅弁・そば", 12, true},   {5, 0, "【－】自販機", 12, true},
+        {6, 4, "【－】商店Ａ", 12, false},      {7, 4, "【－】喫茶・食堂", 12, true},
+        {9, 4, "【－】Ｙ／Ｎ", 8, false},       {10, 4, "【－】宿屋", 12, true},
+        {11, 4, "【－】商店Ｂ", 12, true},      {12, 0, "【－】確認", 8, false},
+        {14, 0, "【－】きっぷ選択", 8, false},  {16, 0, "【－】きっぷ精算", 8, false},
+        {17, 0, "【－】きっぷ確認", 8, false},  {19, 0, "【－】車販・売店", 8, false},
+        {20, 0, "【－】食堂(車)", 8, false},    {21, 0, "【－】アイコン確認", 8, false},
+    };
+    for (const Case& c : cases) {
+        // A command no dialog takes: consumed without a line; the return word is
+        // written first by the dialogs that own one.
+        BuildPanelWorld();
+        SetMode(0, c.actionPanel, c.dialog);
+        gD.returnDialog = 77;
+        Press(58);
+        EXPECT_EQ(FrameCommand, -1) << c.dialog;
+        EXPECT_TRUE(InputLines().empty()) << c.dialog;
+        EXPECT_EQ(gD.returnDialog, c.returnFirst ? c.dialog : 77) << c.dialog;
+
+        // Esc closes each of them with the block's line and delay.
+        BuildPanelWorld();
+        SetMode(0, c.actionPanel, c.dialog);
+        Press(202);
+        ASSERT_EQ(InputLines().size(), 1u) << c.dialog;
+        EXPECT_EQ(InputLines()[0].substr(0, 10), "<<(input)S") << c.dialog;
+        const std::string line = InputLines()[0];
+        EXPECT_EQ(line.substr(line.size() - std::string(c.label).size()), c.label) << c.dialog;
+        EXPECT_EQ(ReplayPacingDelay, c.delay) << c.dialog;
+    }
+}
+
+TEST_F(DispatchTest, InnRoomBlock) {
+    SetMode(21, 8, 0);
+    Press(57);  // to the front desk
+    EXPECT_EQ(gD.openDialog, 10);
+    ASSERT_EQ(InputLines().size(), 1u);
+    EXPECT_NE(InputLines()[0].find("【宿泊中】"), std::string::npos);
+    EXPECT_EQ(ReplayPacingDelay, 8);
+    EXPECT_EQ(gD.returnDialog, 10);  // the desk's block ran in the same frame
+}
+
+TEST_F(DispatchTest, ReplayEndsTheBusyTimeAfterTheStationWindow) {
+    Options.ReplayMode = 1;
+    SetMode(0, 0, 2);
+    gD.activityKind = 12;
+    gD.activityMinutesLeft = 3;
+    Press(202);
+    EXPECT_EQ(gD.activityKind, 0);
+    EXPECT_EQ(gD.activityMinutesLeft, 0);
+    Options.ReplayMode = 0;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The town panel, the walk/taxi panel with the confirmation that starts a walk or a
 // taxi ride, and the panel shown while walking or riding a taxi, where the next leg
 // is chosen when the taxi stops at a junction.
+#include <cstdint>
 #include <cstdio>
 
 #include "assets/layout.h"
@@ -24,6 +25,14 @@ constexpr int kAirportTerminal = 828;
 
 void ClearKeypadMarks() {
     for (s16& m : gD.keypadMarks) m = 0;
+}
+
+// Segment lengths come from the data file: sums and products are taken wide and
+// kept within the 32-bit words they are stored in.
+s32 ClampToWord(long long v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<s32>(v);
 }
 
 void MarkPlaceVisited(int place) {
@@ -85,13 +94,13 @@ void StartMove() {
     MarkPlaceVisited(gD.moveOrigin);
     MarkPlaceVisited(gD.nextStation);
     const SegmentRecord* seg = SegmentAtForWrite(gD.currentSegment);
-    const int length = seg != nullptr ? seg->length : 0;
-    gD.totalDistance += length;
+    const long long length = seg != nullptr ? seg->length : 0;
+    gD.totalDistance = ClampToWord(gD.totalDistance + length);
 
-    const int now = gD.minuteOfDay;
+    const long long now = gD.minuteOfDay;
     char text[512];
-    const int hour = now / 60;
-    const int minute = now % 60;
+    const int hour = gD.minuteOfDay / 60;
+    const int minute = gD.minuteOfDay % 60;
     const TableText origin = StationName(gD.moveOrigin);
     const TableText destination = StationName(gD.nextStation);
     if (gD.trainArrivesHere == 1) {
@@ -112,7 +121,7 @@ void StartMove() {
             taxiMeter.startTariff = 1;
         }
         gD.rideStartStation = gD.currentStation;
-        int arrival;
+        long long arrival;
         if (IsCityPlace(gD.moveOrigin) == 1 || IsCityPlace(gD.nextStation) == 1) {
             arrival = now + length * 100 / 400 + 4;
             if (length < 10) arrival += 1;
@@ -120,7 +129,7 @@ void StartMove() {
             arrival = now + length * 100 / 500 + 3;
             if (length < 20) arrival = arrival - length / 10 + 2;
         }
-        gD.arrivalMinute = static_cast<s16>(arrival);
+        gD.arrivalMinute = static_cast<s16>(ClampToWord(arrival));
         RecordMoveMunicipalities();
         std::snprintf(text, sizeof text, "%02d:%02d %s から %s に向けてタクシーで出発しました", hour, minute, origin.s,
                       destination.s);
@@ -136,10 +145,12 @@ void StartMove() {
             gD.restState = 4;
             if (gD.healthInterval > 18) gD.healthInterval = 18;
         }
-        gD.arrivalMinute = static_cast<s16>(now + length * 100 / 70 + 1);
-        const int allowance = gD.walkAllowance;
-        gD.walkAllowance = allowance - length;
-        if (gD.walkAllowance < 0) gD.walkExcess += allowance >= 0 ? length - allowance : length;
+        gD.arrivalMinute = static_cast<s16>(ClampToWord(now + length * 100 / 70 + 1));
+        const long long allowance = gD.walkAllowance;
+        gD.walkAllowance = ClampToWord(allowance - length);
+        if (gD.walkAllowance < 0) {
+            gD.walkExcess = ClampToWord(gD.walkExcess + (allowance >= 0 ? length - allowance : length));
+        }
         RecordMoveMunicipalities();
         if (gD.moveOrigin == kAirportTerminal) {
             std::snprintf(text, sizeof text, "%02d:%02d 空港ターミナル から 駅 に向けて徒歩で出発しました", hour, minute);
@@ -158,7 +169,7 @@ void StartMove() {
     gD.currentTrain = -1;
     PushTicker(text, kMoveColour);
     char line[128];
-    std::snprintf(line, sizeof line, "　徒歩・タクシー：%d %d -> %d %d st=%d l=%d", gD.moveOrigin, gD.moveStartMinute,
+    std::snprintf(line, sizeof line, "　徒歩・タクシー：%d %d -> %d %d st=%d l=%lld", gD.moveOrigin, gD.moveStartMinute,
                   gD.nextStation, gD.arrivalMinute, gD.situation, length);
     LogGameEvent(line);
     ClearKeypadMarks();

@@ -1,5 +1,6 @@
 // The town panel, the walk/taxi panel with its confirmation, and the panel shown
 // while walking or riding a taxi.
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -351,6 +352,17 @@ TEST_F(TownPanelTest, WhileMovingOnlyKeyOneIsTaken) {
         EXPECT_EQ(gD.keypadMarks[4], 0) << situation;
         EXPECT_EQ(gD.taxiNextStation, 0) << situation;
     }
+}
+
+TEST_F(TownPanelTest, DamagedSegmentLengthStaysWithinTheWords) {
+    gD.totalDistance = 100;
+    gD.walkAllowance = -5;
+    gD.walkExcess = 1000;
+    Move(40, 41, INT32_MAX, 49);
+    EXPECT_EQ(gD.situation, 11);
+    EXPECT_EQ(gD.totalDistance, INT32_MAX);
+    EXPECT_EQ(gD.walkAllowance, INT32_MIN);
+    EXPECT_EQ(gD.walkExcess, INT32_MAX);
 }
 
 }  // namespace

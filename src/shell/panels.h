@@ -13,10 +13,9 @@
 
 #include <cstdint>
 
-// The station whose stamp is offered on board, and its slot; -1 none. Set by the
-// minute step on rides that pass a stamp station, cleared when the player gets off.
-extern std::int32_t onBoardStampStation;
-extern std::int32_t onBoardStampSlot;
+// onBoardStampStation and onBoardStampSlot (the stamp offered on board) live with
+// the game clock; getting off clears them.
+#include "shell/game_clock.h"
 
 // Station panel (situation 0, action panel 0, no dialog).
 bool HandleStationPanel(int command);

@@ -19,9 +19,6 @@
 #include "screen/journey_screen.h"
 #include "shell/panels.h"
 
-std::int32_t onBoardStampStation = -1;
-std::int32_t onBoardStampSlot = -1;
-
 namespace {
 
 constexpr std::int32_t kMoveColour = MakeColor(5, 145, 47);

@@ -13,6 +13,7 @@
 #include "kit/kit_picture.h"
 #include "kit/kit_text.h"
 #include "screen/journey_screen.h"
+#include "shell/minute_step.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 

@@ -24,8 +24,6 @@ HitTable frameHitTable;
 std::int16_t hitCount = 0;
 std::int32_t townClosingMinute = 0;
 std::int16_t ScenePicture = 0;
-std::int32_t onBoardStampStation = -1;
-std::int32_t onBoardStampSlot = -1;
 
 namespace {
 

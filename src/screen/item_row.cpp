@@ -11,6 +11,7 @@
 #include "kit/kit_text.h"
 #include "rules/table_access.h"
 #include "screen/journey_screen.h"
+#include "shell/minute_step.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 

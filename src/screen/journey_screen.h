@@ -26,7 +26,3 @@ extern std::int16_t ScenePicture;
 extern std::int32_t collectedStampCount;
 extern std::int32_t usedShopCount;
 
-// The place that stands for the boarded vehicle (its stamp and photo), -1 none; set
-// by the main loop when such a ride starts and ends. The slot of its stamp, -1 none.
-extern std::int32_t onBoardStampStation;
-extern std::int32_t onBoardStampSlot;

@@ -408,6 +408,9 @@ TEST_P(WindowCloseTest, ClosingAtAStationSavesSlotElevenOnBoardNothing) {
     std::filesystem::create_directories("SaveData");
     gD.situation = static_cast<s16>(c.situation);
     gD.openDialog = static_cast<s16>(c.dialog);
+    // Mid-minute, so that no minute step moves the traveller before the close is seen.
+    gD.framesPerMinute = 40;
+    gD.frameInMinute = 5;
     RequestWindowClose();
     EXPECT_EQ(RunMainLoopFrame(), 0);
     EXPECT_EQ(RunPhase, WindowClosed);
@@ -419,7 +422,7 @@ TEST_P(WindowCloseTest, ClosingAtAStationSavesSlotElevenOnBoardNothing) {
 INSTANTIATE_TEST_SUITE_P(Places, WindowCloseTest,
                          ::testing::Values(CloseCase{OutsideGates, 0, true}, CloseCase{FerryWaitingRoom, 0, true},
                                            CloseCase{RunningBetweenStations, 0, false},
-                                           CloseCase{OutsideGates, KioskDialog, false}));
+                                           CloseCase{OutsideGates, TimetableDialog, false}));
 
 // ---- A whole headless run driven by a replay input ----
 

@@ -9,11 +9,11 @@
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_text.h"
-#include "screen/journey_screen.h"
 #include "screen/picture_caches.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
+#include "shell/minute_step.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "shell/journey_setup.h"
+#include "shell/minute_step.h"
 
 inline std::uint32_t Colour(int r, int g, int b) { return static_cast<std::uint32_t>(MakeColor(r, g, b)); }
 

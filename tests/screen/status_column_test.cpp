@@ -108,6 +108,26 @@ TEST_F(StatisticsTest, MunicipalityBadgeOnlyUnderTheMunicipalityGoal) {
     EXPECT_EQ(2, RemainingBadge[6].count);
 }
 
+TEST_F(StatisticsTest, FrameTurnsTheBadgesIntoTargetsWithoutADialog) {
+    gD.totalStampStations = 3;
+    gD.totalShops = 1;
+    gD.shopUsed[4] = 1;  // none left: the done mark, no target
+    DrawJourneyScreen();
+    int stampTargets = 0;
+    for (int i = 0; i < hitCount; ++i) {
+        const HitTable& t = frameHitTable;
+        EXPECT_NE(195, t.command[i]);
+        if (t.command[i] != 194) continue;
+        ++stampTargets;
+        EXPECT_EQ(17, t.key[i]);  // W
+        EXPECT_EQ(230, t.x[i]);
+        EXPECT_EQ(226, t.y[i]);
+        EXPECT_EQ(40, t.width[i]);
+        EXPECT_EQ(22, t.height[i]);
+    }
+    EXPECT_EQ(1, stampTargets);
+}
+
 TEST_F(StatisticsTest, FrameRecountsTheTotalsIntoTheGameState) {
     gD.gotOff[101] = 11;
     gD.gotOff[811] = 1;

@@ -9,10 +9,10 @@
 
 // ---- Train classes ----
 
-// The names of the train classes of a StopRecord's trainClass (ten texts of 10
-// bytes; 6 to 9 empty).
+// The names of the train classes of a StopRecord's trainClass (ten texts of at most 9
+// bytes each; 6 to 9 empty).
 constexpr int kTrainClassCount = 10;
-extern const char TrainClassNames[kTrainClassCount][10];
+extern const char* const TrainClassNames[kTrainClassCount];
 // The name of a train class; empty for a class outside the table.
 const char* TrainClassName(int trainClass);
 

@@ -15,7 +15,7 @@
 #include "screen/place_panel.h"
 #include "screen/screen_state.h"
 
-const char TrainClassNames[kTrainClassCount][10] = {
+const char* const TrainClassNames[kTrainClassCount] = {
     "普通", "快速", "急行", "特急", "寝台特急", "寝台特急", "", "", "", "",
 };
 

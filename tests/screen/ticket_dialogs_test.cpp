@@ -379,6 +379,36 @@ TEST_F(TicketScreenTest, PurchaseConfirmDeliversItsCommandsInTheFrameTheyFire) {
     EXPECT_EQ(0, PressCountdown);
 }
 
+// ---- Null drawing mode ----
+
+TEST_F(TicketScreenTest, NullDrawingModeGivesTheSameTargetsAndStates) {
+    HoldRouteTicket(1, 40, 41);
+    HoldCircuitTicket(0, 43, 0, 0);
+    gD.eighteenDayTicket.couponsHeld = 5;
+    gD.eighteenDayTicket.oneDayLeft = 2;
+    gD.keypadMarks[2] = 1;
+    gD.confirmWord = 2;
+    auto run = [](int drawMode) {
+        KitEnd();
+        KitConfig config;
+        KitDefaultConfig(&config);
+        config.headless = 1;
+        config.drawMode = drawMode;
+        EXPECT_EQ(0, KitStart(&config));
+        std::vector<Target> out;
+        for (int dialog : {TicketChoiceDialog, TicketSettlementDialog, TicketPurchaseConfirmDialog}) {
+            DialogSection(dialog);
+            for (const Target& t : FrameTargets()) out.push_back(t);
+            for (int n = 1; n <= 11; ++n) out.push_back({dialog, n, keypadButtons[n].state, 0, 0, 0});
+        }
+        return out;
+    };
+    const std::vector<Target> raster = run(kKitDrawRaster);
+    const std::vector<Target> null = run(kKitDrawNull);
+    EXPECT_GT(raster.size(), 33u);
+    EXPECT_EQ(raster, null);
+}
+
 // ---- Drawn dialogs ----
 
 constexpr int kTolerance = 8;

@@ -2,9 +2,6 @@
 #include "screen/screen_sections.h"
 
 void DrawInnFrontDeskDialog() {}
-void DrawStationActionPanel() {}
-void DrawDirectionPanel() {}
-void DrawInsideStationPanel() {}
 void DrawOnBoardPanel() {}
 void DrawTownPanel() {}
 void DrawWalkAndTaxiPanel() {}

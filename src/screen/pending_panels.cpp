@@ -1,7 +1,6 @@
-// Stand-ins for the action panels and the inn front desk until they are built.
+// Stand-ins for the action panels until they are built.
 #include "screen/screen_sections.h"
 
-void DrawInnFrontDeskDialog() {}
 void DrawOnBoardPanel() {}
 void DrawTownPanel() {}
 void DrawWalkAndTaxiPanel() {}

@@ -16,11 +16,11 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 
-const char InsideAreaNames[9][8] = {
+const char* const InsideAreaNames[9] = {
     "改札内", "改札内", "待合室", "待合室", "待合室", "待合室", "停留所", "改札内", "待合室",
 };
 
-const char OutsideAreaNames[9][12] = {
+const char* const OutsideAreaNames[9] = {
     "改札外", "改札外", "待合室外", "待合室外", "待合室外", "待合室外", "停留所外", "改札外", "待合室外",
 };
 

@@ -143,3 +143,16 @@ extern std::int32_t innScenePicture;
 int ItemIconPicture(int number);
 int StampPicture(int place);
 int AdmissionTicketPicture(int place);
+
+// ---- Words of the map and status sections ----
+
+// Route-ticket slots 1..5 counted in the unsettled sum (set by the money section each
+// frame, read later by the ticket panel). Not saved.
+extern std::int16_t openRouteTicketCount;
+// The y of the place panel's three heading lines, chosen each frame by the
+// municipality panel's test: {16, 12, 12} while that panel is shown, else {46, 16, 66}.
+extern int placePanelHeadingY[3];
+// Whether a segmentProgress value counts as ridden under the journey's lineGoalMode
+// (1: 1 or more; 2: remainder 2 modulo 10; 3: 10 or more; 5: exactly 12; other modes
+// never).
+bool LineGoalModeTest(int progress);

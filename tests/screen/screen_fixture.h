@@ -52,6 +52,10 @@ inline void ResetScreenWords() {
     gD.openDialog = NoDialog;
     gD.mapView = CityMapA;
     gD.framesPerMinute = 10;
+    // A journey under way: with no money or health left the frame ends it and closes
+    // any dialog.
+    gD.health = 100;
+    gD.moneyLeft = 10000;
 }
 
 class ScreenTest : public AssetKitTest {

@@ -52,6 +52,10 @@ void LoopTest::SetUp() {
     gD.tripDay = 1;
     gD.frameInMinute = 0;
     gD.framesPerMinute = 40;
+    // A journey under way: with no money or health left the screen ends it and closes
+    // any dialog.
+    gD.health = 100;
+    SetMoney(10000);
 }
 
 void LoopTest::TearDown() {

@@ -20,22 +20,13 @@
 #include "rules/notify.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
+#include "screen/place_panel.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 
 std::int32_t innScenePicture = 54;
 
 namespace {
-
-// The names of the train classes of a StopRecord (the place panel shows the same).
-constexpr int kClassNameCount = 10;
-constexpr const char* kTrainClassNames[kClassNameCount] = {
-    "普通", "快速", "急行", "特急", "寝台特急", "寝台特急", "", "", "", "",
-};
-
-const char* ClassName(int trainClass) {
-    return trainClass >= 0 && trainClass < kClassNameCount ? kTrainClassNames[trainClass] : "";
-}
 
 const StationRecord& StationOrEmpty(int place) {
     static const StationRecord empty = {};
@@ -117,7 +108,7 @@ void DrawTomorrowsDeparture(int ox, int oy) {
         SetButtonText(b.line1, text);
     } else {
         const int trainClass = stop->trainClass;
-        const char* className = ClassName(trainClass);
+        const char* className = TrainClassName(trainClass);
         if (stop->trainRecord < 0 || trainClass < 2) {
             std::snprintf(text, sizeof text, "%s", className);
         } else {

@@ -16,6 +16,7 @@
 #include "screen/place_panel.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
+#include "shell/minute_step.h"
 
 namespace {
 

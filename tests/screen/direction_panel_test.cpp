@@ -23,6 +23,13 @@ protected:
         PutLine(3, "海峡航路");
         PutLine(4, "市営バス");
     }
+    // Other suites' fixtures take the modes as a fresh journey leaves them.
+    void TearDown() override {
+        gD.openDialog = NoDialog;
+        gD.situation = OutsideGates;
+        gD.actionPanel = StationPanel;
+        ScreenTest::TearDown();
+    }
     static StationRecord& Here() { return stationTable[kHere]; }
     // A neighbour in slot i joined by segment s on line l.
     static void Neighbour(int i, int place, int segment, int line, const char* name = "隣") {

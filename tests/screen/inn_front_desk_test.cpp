@@ -26,6 +26,13 @@ protected:
         for (s16& m : gD.keypadMarks) m = 0;
         panelPlace = kInn;
     }
+    // Other suites' fixtures take the modes as a fresh journey leaves them.
+    void TearDown() override {
+        gD.openDialog = NoDialog;
+        gD.situation = OutsideGates;
+        gD.actionPanel = StationPanel;
+        ScreenTest::TearDown();
+    }
     static void Run() {
         ResetFrameInput();
         dialogOriginX = 290;

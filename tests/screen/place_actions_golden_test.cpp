@@ -71,6 +71,13 @@ protected:
         PutDaylight(0, 7, 20, 270, 1170);
         ResetFrameInput();
     }
+    // Other suites' fixtures take the modes as a fresh journey leaves them.
+    void TearDown() override {
+        gD.openDialog = NoDialog;
+        gD.situation = OutsideGates;
+        gD.actionPanel = StationPanel;
+        ScreenTest::TearDown();
+    }
 };
 
 TEST_F(PlaceActionsGoldenTest, StationPanelWithAClosedKioskAndAPhotoTaken) {

@@ -62,7 +62,16 @@ std::vector<FrameRecord> RunScript(int drawMode) {
     return out;
 }
 
-using PlaceActionsNullModeTest = ScreenTest;
+class PlaceActionsNullModeTest : public ScreenTest {
+protected:
+    // Other suites' fixtures take the modes as a fresh journey leaves them.
+    void TearDown() override {
+        gD.openDialog = NoDialog;
+        gD.situation = OutsideGates;
+        gD.actionPanel = StationPanel;
+        ScreenTest::TearDown();
+    }
+};
 
 TEST_F(PlaceActionsNullModeTest, NullModeGivesTheSameTargetsAndWords) {
     const std::vector<FrameRecord> raster = RunScript(kKitDrawRaster);

@@ -33,6 +33,13 @@ protected:
         gD.confirmWord = 2;
         foodStallName[0] = '\0';
     }
+    // Other suites' fixtures take the modes as a fresh journey leaves them.
+    void TearDown() override {
+        gD.openDialog = NoDialog;
+        gD.situation = OutsideGates;
+        gD.actionPanel = StationPanel;
+        ScreenTest::TearDown();
+    }
     static StationRecord& Here() { return stationTable[kHere]; }
     static void Outside() {
         ResetFrameInput();

@@ -22,6 +22,7 @@
 #include "rules/timetable.h"
 #include "screen/place_panel.h"
 #include "screen/screen_sections.h"
+#include "screen/item_list_dialog.h"
 #include "screen/screen_state.h"
 
 std::int32_t innScenePicture = 54;
@@ -46,19 +47,6 @@ int DrawPart(int x, int y, const char* text, std::uint32_t colour, int gap) {
     const int font = Font(JNRF24);
     KitDrawText(x, y, text, colour, font);
     return x + TextWidth(text, font) + gap;
-}
-
-// The clock of the shop dialogs: the time in its box, the bar of the minute's frames
-// and, while time is skipped, a line over the box.
-void DrawDeskClock(int ox, int oy) {
-    if (gD.framesPerMinute < 1) gD.framesPerMinute = 1;
-    KitDrawBox(ox + 464, oy + 24, ox + 704, oy + 122, MakeColor(240, 240, 248), 1);
-    KitDrawTextFormat(ox + 479, oy + 34, MakeColor(0, 96, 64), Font(Tahm72), "%02d:%02d", gD.minuteOfDay / 60,
-                      gD.minuteOfDay % 60);
-    int end = 464 + gD.frameInMinute * 240 / gD.framesPerMinute;
-    if (gD.frameInMinute > gD.framesPerMinute) end = 704;
-    KitDrawLine(ox + 464, oy + 120, ox + end, oy + 120, MakeColor(240, 224, 128), 9);
-    if (FastForward != 0) KitDrawLine(ox + 464, oy + 25, ox + 704, oy + 25, MakeColor(255, 125, 61), 3);
 }
 
 // A checkout button, enabled with its two targets. The desk declares these without
@@ -195,7 +183,7 @@ void DrawInnFrontDeskDialog() {
         gD.buttonRecord[i] = 0;
         gD.buttonCode[i] = 0;
     }
-    DrawDeskClock(ox, oy);
+    DrawDialogClock();
 
     DrawTomorrowsDeparture(ox, oy);
     DeclareHourButtons();

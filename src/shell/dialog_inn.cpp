@@ -12,6 +12,7 @@
 #include "rules/timetable.h"
 #include "shell/dialog_common.h"
 #include "shell/dialogs.h"
+#include "shell/ride_words.h"
 
 using namespace dialog;
 
@@ -112,12 +113,7 @@ void DropTodaysTrain() {
     if (gD.boardingWait == 0) return;
     const StopRecord* stop = StopAt(gD.boardingWait);
     if (stop == nullptr || gD.minuteOfDay >= stop->departureMinute % kNextDay) return;
-    gD.boardingWait = 0;
-    for (s16& s : gD.followingStops) s = 0;
-    gD.trainNextStation = 0;
-    gD.plannedSegment = 0;
-    gD.plannedDeparture = 0;
-    gD.trainArrivesHere = 0;
+    ClearPlannedTrain();
 }
 
 bool Stay() {

@@ -16,6 +16,7 @@
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
 #include "shell/dispatch.h"
+#include "shell/ride_words.h"
 
 std::int32_t fastMinutes = 0;
 
@@ -48,36 +49,13 @@ void DropPlannedTrain() {
     }
 
     if (gD.situation == AtInn) {
-        gD.boardingWait = 0;
-        for (s16& stop : gD.followingStops) stop = 0;
-        gD.trainNextStation = 0;
-        gD.plannedSegment = 0;
-        gD.plannedDeparture = 0;
-        gD.trainArrivesHere = 0;
+        ClearPlannedTrain();
         return;
     }
 
-    gD.situation = OutsideGates;
-    gD.situationMinutes = 0;
-    gD.actionPanel = StationPanel;
-    gD.openDialog = NoDialog;
-    gD.rideClass = 0;
+    PutOutsideGates();
     gD.reserved29026 = 0;
-    gD.currentSegment = 0;
-    gD.moveOrigin = 0;
-    gD.moveStartMinute = 0;
-    gD.nextStation = 0;
-    gD.arrivalMinute = 0;
-    gD.nextStopMinute = 0;
-    gD.moveFinalDestination = 0;
-    gD.currentTrainNumber = 0;
-    gD.currentTrain = -1;
-    gD.boardingWait = 0;
-    for (s16& stop : gD.followingStops) stop = 0;
-    gD.trainNextStation = 0;
-    gD.plannedSegment = 0;
-    gD.plannedDeparture = 0;
-    gD.trainArrivesHere = 0;
+    ClearRideWords();
     gD.rideStartStation = 0;
     gD.shopVisitCounted = 0;
     gD.firstTicketStampDone = 0;

@@ -26,6 +26,7 @@
 #include "rules/progress.h"
 #include "rules/rules_drawing.h"
 #include "rules/table_access.h"
+#include "shell/ride_words.h"
 #include "shell/startup.h"
 
 std::int32_t RunPhase = Playing;
@@ -174,27 +175,9 @@ void RepairSavedValues() {
         std::snprintf(line, sizeof line, "※ 旧形式のセーブデータを補正しました。(%d -> %d)【乗車待ち解除】",
                       gD.programVersionAtSave, programVersion);
         LogMessage(line);
-        gD.situation = OutsideGates;
-        gD.situationMinutes = 0;
-        gD.actionPanel = StationPanel;
-        gD.openDialog = NoDialog;
-        gD.rideClass = 0;
+        PutOutsideGates();
         gD.reserved29026 = 0;
-        gD.currentSegment = 0;
-        gD.moveOrigin = 0;
-        gD.moveStartMinute = 0;
-        gD.nextStation = 0;
-        gD.arrivalMinute = 0;
-        gD.nextStopMinute = 0;
-        gD.moveFinalDestination = 0;
-        gD.currentTrainNumber = 0;
-        gD.currentTrain = -1;
-        gD.boardingWait = 0;
-        std::memset(gD.followingStops, 0, sizeof gD.followingStops);
-        gD.trainNextStation = 0;
-        gD.plannedSegment = 0;
-        gD.plannedDeparture = 0;
-        gD.trainArrivesHere = 0;
+        ClearRideWords();
         gD.rideStartStation = 0;
         gD.restState = 0;
         gD.shopVisitCounted = 0;

@@ -21,6 +21,7 @@
 #include "shell/journey_setup.h"
 #include "shell/main_loop.h"
 #include "shell/minute_step_parts.h"
+#include "shell/ride_words.h"
 
 namespace {
 
@@ -133,26 +134,8 @@ void EndWalkOrTaxi() {
         }
     }
 
-    gD.situation = OutsideGates;
-    gD.situationMinutes = 0;
-    gD.actionPanel = StationPanel;
-    gD.openDialog = NoDialog;
-    gD.rideClass = 0;
-    gD.currentSegment = 0;
-    gD.moveOrigin = 0;
-    gD.moveStartMinute = 0;
-    gD.nextStation = 0;
-    gD.arrivalMinute = 0;
-    gD.nextStopMinute = 0;
-    gD.moveFinalDestination = 0;
-    gD.currentTrainNumber = 0;
-    gD.currentTrain = -1;
-    gD.boardingWait = 0;
-    for (s16& s : gD.followingStops) s = 0;
-    gD.trainNextStation = 0;
-    gD.plannedSegment = 0;
-    gD.plannedDeparture = 0;
-    gD.trainArrivesHere = 0;
+    PutOutsideGates();
+    ClearRideWords();
     gD.restState = 0;
     gD.shopVisitCounted = 0;
     gD.firstTicketStampDone = 0;

@@ -24,6 +24,7 @@
 #include "shell/main_loop.h"
 #include "shell/minute_step.h"
 #include "shell/minute_step_parts.h"
+#include "shell/ride_words.h"
 
 namespace {
 
@@ -105,21 +106,7 @@ void ClearRide() {
     std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
     gD.diningCarMinutes = 0;
     gD.showerMinutes = 0;
-    gD.currentSegment = 0;
-    gD.moveOrigin = 0;
-    gD.moveStartMinute = 0;
-    gD.nextStation = 0;
-    gD.arrivalMinute = 0;
-    gD.nextStopMinute = 0;
-    gD.moveFinalDestination = 0;
-    gD.currentTrainNumber = 0;
-    gD.currentTrain = -1;
-    gD.boardingWait = 0;
-    for (s16& s : gD.followingStops) s = 0;
-    gD.trainNextStation = 0;
-    gD.plannedSegment = 0;
-    gD.plannedDeparture = 0;
-    gD.trainArrivesHere = 0;
+    ClearRideWords();
     gD.shopVisitCounted = 0;
     gD.firstTicketStampDone = 0;
     gD.confirmWord = 1;
@@ -127,11 +114,7 @@ void ClearRide() {
 
 void CancelPlan() {
     ClearRide();
-    gD.situation = OutsideGates;
-    gD.situationMinutes = 0;
-    gD.actionPanel = StationPanel;
-    gD.openDialog = NoDialog;
-    gD.rideClass = 0;
+    PutOutsideGates();
     gD.rideStartStation = 0;
     gD.chargeSeatClass = 0;
     CloseMovies();

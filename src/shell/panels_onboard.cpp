@@ -21,6 +21,7 @@
 #include "screen/journey_screen.h"
 #include "shell/dialogs.h"
 #include "shell/panels.h"
+#include "shell/ride_words.h"
 
 namespace {
 
@@ -147,20 +148,8 @@ bool GetOff() {
     }
 
     gD.reserved29026 = 0;
-    gD.currentSegment = 0;
-    gD.moveStartMinute = 0;
-    gD.nextStation = 0;
-    gD.arrivalMinute = 0;
-    gD.nextStopMinute = 0;
-    gD.moveFinalDestination = 0;
-    gD.currentTrainNumber = 0;
-    gD.currentTrain = -1;
-    gD.boardingWait = 0;
-    for (s16& f : gD.followingStops) f = 0;
-    gD.trainNextStation = 0;
-    gD.plannedSegment = 0;
-    gD.plannedDeparture = 0;
-    gD.trainArrivesHere = 0;
+    ClearLegWords();  // moveOrigin keeps the place where the ride began
+    ClearPlannedTrain();
     gD.restState = 0;
     gD.shopVisitCounted = 0;
     gD.firstTicketStampDone = 0;

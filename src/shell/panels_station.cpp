@@ -18,6 +18,7 @@
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
 #include "shell/panels.h"
+#include "shell/ride_words.h"
 
 namespace {
 
@@ -73,21 +74,7 @@ void CancelChosenDeparture() {
     gD.confirmWord = 1;
     ClearKeypadMarks();
     gD.reserved29026 = 0;
-    gD.currentSegment = 0;
-    gD.moveOrigin = 0;
-    gD.moveStartMinute = 0;
-    gD.nextStation = 0;
-    gD.arrivalMinute = 0;
-    gD.nextStopMinute = 0;
-    gD.moveFinalDestination = 0;
-    gD.currentTrainNumber = 0;
-    gD.currentTrain = -1;
-    gD.boardingWait = 0;
-    for (s16& f : gD.followingStops) f = 0;
-    gD.trainNextStation = 0;
-    gD.plannedSegment = 0;
-    gD.plannedDeparture = 0;
-    gD.trainArrivesHere = 0;
+    ClearRideWords();
     gD.rideStartStation = 0;
     onBoardStampStation = -1;
     onBoardStampSlot = -1;

@@ -1,6 +1,7 @@
 // The texts the shop, on-board, confirm and stamp-result dialogs drew in the current
-// frame, in drawing order, with their place, font and colour. Each of these dialogs
-// empties the list when it starts its frame; nothing else reads it during play.
+// frame, in drawing order, with their place, font and colour (the dialog clock records
+// its time too). Each of these dialogs empties the list when it starts its frame;
+// nothing else reads it during play.
 // Main thread only.
 #pragma once
 

@@ -15,6 +15,7 @@
 #include "kit/kit_text.h"
 #include "rules/shopping.h"
 #include "rules/table_access.h"
+#include "screen/dialog_lines.h"
 #include "screen/screen_state.h"
 
 const char kItemListGreeting[] = "いらっしゃいませ";
@@ -65,7 +66,7 @@ void DrawDialogClock() {
     const int oy = dialogOriginY;
     KitDrawBox(ox + 464, oy + 24, ox + 704, oy + 122, MakeColor(240, 240, 248), 1);
     const int minute = gD.minuteOfDay;
-    KitDrawTextFormat(ox + 479, oy + 34, MakeColor(0, 96, 64), Font(Tahm72), "%02d:%02d", minute / 60, minute % 60);
+    DrawDialogLineFormat(ox + 479, oy + 34, MakeColor(0, 96, 64), Tahm72, "%02d:%02d", minute / 60, minute % 60);
     int end = 464 + gD.frameInMinute * 240 / gD.framesPerMinute;
     if (gD.frameInMinute > gD.framesPerMinute) end = 704;
     KitDrawLine(ox + 464, oy + 120, ox + end, oy + 120, MakeColor(240, 224, 128), 9);
@@ -150,7 +151,7 @@ void RecountItemMarks(int lowestButton, const int* kinds, int kindCount) {
     for (int n = 9; n >= lowestButton && n >= 1; --n) {
         if (gD.keypadMarks[n] < 1) continue;
         const int record = gD.buttonRecord[n];
-        if (record < 0 || record >= rows) continue;
+        if (record < 1 || record >= rows) continue;  // an empty button
         const int kind = shopTable[record].itemKind;
         bool counted = false;
         for (int k = 0; k < kindCount; ++k) counted = counted || kinds[k] == kind;

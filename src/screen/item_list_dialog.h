@@ -16,7 +16,8 @@ void DrawItemListPanels();
 // nothing.
 void DrawScenePictureInFrame(int scene, int transparent);
 // The dialog clock: raises framesPerMinute to 1 when below 1, then the box
-// (464, 24)-(704, 122), the time, the minute bar and the fast-forward line.
+// (464, 24)-(704, 122), the time (recorded among the dialog lines), the minute bar
+// and the fast-forward line.
 void DrawDialogClock();
 
 // The texts of an item dialog: title (36, 36) JNRF44, greeting (40, 100) and

@@ -19,6 +19,7 @@
 #include "rules/shopping.h"
 #include "rules/table_access.h"
 #include "screen/dialog_lines.h"
+#include "screen/item_list_dialog.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
@@ -32,9 +33,6 @@ constexpr std::int32_t kOnBoardNoteColour = MakeColor(0, 0, 127);
 
 constexpr int kButtonOrder[9] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
 
-const char* const kBuyLabel = "　 購　入　す　る";
-const char* const kOrderLabel = "　 注　文　す　る";
-const char* const kChooseToBuy = "必要な品物を選んで「購入する」を押してください";
 const char* const kChooseToOrder = "注文する品物を選んで「注文する」を押してください";
 const char* const kCannotCarry = "（これ以上持てません）";
 const char* const kCannotDrink = "（これ以上飲めません）";
@@ -50,16 +48,6 @@ struct ItemListRules {
     bool usedMarker;                            // red dot on items bought before
 };
 
-const ShopRecord* ShopRow(int record) {
-    if (shopTable == nullptr || record < 1 || record >= ShopRowsInUse()) return nullptr;
-    return &shopTable[record];
-}
-
-bool OpenNow(const ShopRecord& r) {
-    const int t = gD.minuteOfDay;
-    return r.openHour * 60 <= t && t <= r.closeHour * 60;
-}
-
 int StationWord(int place, std::int16_t StationRecord::*field) {
     const StationRecord* s = StationAt(place);
     return s != nullptr ? s->*field : 0;
@@ -67,6 +55,8 @@ int StationWord(int place, std::int16_t StationRecord::*field) {
 
 // ---- Pictures, texts and the clock ----
 
+// Unlike DrawScenePictureInFrame, scene 0 is "no picture" here: the overlay columns
+// and the on-board overlays use 0 for none.
 void DrawScene(int number, int transparent) {
     if (number < 1 || number >= kScenePictureCount) return;
     const int x = dialogOriginX;
@@ -81,18 +71,13 @@ int RotationOverlay(int column) {
     return gD.sceneRotationTable[phase][column];
 }
 
-void DrawPanels() {
-    const int x = dialogOriginX;
-    const int y = dialogOriginY;
-    KitDrawBox(x + 730, y, x + 1580, y + 880, MakeColor(240, 240, 240), 1);
-    KitDrawBox(x + 25, y + 175, x + 705, y + 855, MakeColor(255, 255, 192), 1);
-}
-
+// The heading and the notes go through the recorded dialog lines (the shared item-list
+// texts are drawn only), and the on-board notes stand elsewhere in another font.
 void DrawHeading(const char* title, const char* instruction) {
     const int x = dialogOriginX;
     const int y = dialogOriginY;
     if (title != nullptr) DrawDialogLine(x + 36, y + 36, title, kBlack, JNRF44);
-    DrawDialogLine(x + 40, y + 100, "いらっしゃいませ", kBlack, JNRF24);
+    DrawDialogLine(x + 40, y + 100, kItemListGreeting, kBlack, JNRF24);
     DrawDialogLine(x + 40, y + 136, instruction, kBlack, JNRF24);
 }
 
@@ -100,110 +85,38 @@ void DrawNote(int dy, std::int32_t colour, const char* text) {
     DrawDialogLine(dialogOriginX + 750, dialogOriginY + dy, text, colour, JNRF20);
 }
 
-void DrawDialogClock() {
-    if (gD.framesPerMinute < 1) gD.framesPerMinute = 1;
-    const int x = dialogOriginX;
-    const int y = dialogOriginY;
-    KitDrawBox(x + 464, y + 24, x + 704, y + 122, MakeColor(240, 240, 248), 1);
-    const int t = gD.minuteOfDay;
-    DrawDialogLineFormat(x + 479, y + 34, MakeColor(0, 96, 64), Tahm72, "%02d:%02d", t / 60, t % 60);
-    const int frames = gD.framesPerMinute;
-    const int done = gD.frameInMinute;
-    const int bar = done > frames ? 240 : done * 240 / frames;
-    KitDrawLine(x + 464, y + 120, x + 464 + bar, y + 120, MakeColor(240, 224, 128), 9);
-    if (FastForward != 0) KitDrawLine(x + 464, y + 25, x + 704, y + 25, MakeColor(255, 125, 61), 3);
-}
-
 // ---- Items, buttons and marks ----
 
-void ClearButtonWords() {
-    for (int n = 0; n < 12; ++n) {
-        gD.buttonRecord[n] = 0;
-        gD.buttonCode[n] = 0;
-    }
-}
-
-void OfferItem(int n, int record, const ShopRecord& r, const ItemListRules& rules) {
-    KeypadButton& b = keypadButtons[n];
-    SetButtonText(b.line1, CopyTableText(r.nameLine1, sizeof r.nameLine1).s);
-    char text[64];
-    std::snprintf(text, sizeof text, "%s　", CopyTableText(r.nameLine2, sizeof r.nameLine2).s);
-    SetButtonText(b.line2, text);
-    if (r.iconNumber >= 1) b.picture = rules.icon != nullptr ? rules.icon(r.iconNumber) : r.iconNumber;
-    gD.buttonCode[n] = static_cast<s16>(b.picture);
-    gD.buttonRecord[n] = static_cast<s16>(record);
-    if (rules.usedMarker && record < kShopMarkCount && gD.shopUsed[record] >= 1) b.marker = 1;
-    if (rules.checkAvailability && CheckItemAvailability(record) != 0) {
-        SetButtonText(b.note, rules.refusal(r));
-        return;  // greyed with its refusal, no target
-    }
-    std::snprintf(text, sizeof text, "（%d円）", static_cast<int>(r.price));
-    SetButtonText(b.note, text);
-    // Item buttons have no pending test: a pending item shows pressed only in the
-    // frame of its press.
-    b.state = ButtonEnabled;
-    const int x = dialogOriginX + GetWideButtonX(n);
-    const int y = dialogOriginY + GetWideButtonY(n);
-    AppendTarget(n + 1, 48 + n, x, y, kWideButtonWidth, kWideButtonHeight);
-    AppendTarget(MapButtonToNumpadKey(n), 48 + n, x, y, kWideButtonWidth, kWideButtonHeight);
-}
-
 void ListItems(const ItemListRules& rules) {
-    int next = 0;
+    int used = 0;
     const int rows = ShopRowsInUse();
-    for (int record = 1; record < rows && next < 9; ++record) {
+    for (int record = 1; record < rows && used < 9; ++record) {
         const ShopRecord& r = shopTable[record];
         if (!rules.offered(r, record)) continue;
-        OfferItem(kButtonOrder[next++], record, r, rules);
+        const int n = NextListButton(kButtonOrder, 9, &used);
+        int picture = ShopIconPicture(r);
+        if (picture >= 1 && rules.icon != nullptr) picture = rules.icon(picture);
+        const char* refusal = rules.checkAvailability ? rules.refusal(r) : nullptr;
+        OfferShopItem(n, record, picture, refusal, true);
+        if (rules.usedMarker && record < kShopMarkCount && gD.shopUsed[record] >= 1) keypadButtons[n].marker = 1;
     }
 }
 
-// Keeps the marks within the carry room of their kinds (buttons 9 down to 1; the
-// higher-numbered marks win). countTea: tea (kind 8) is counted as well.
-void RecountMarks(bool countTea) {
-    for (int i = 0; i < 5; ++i) gD.pickCount[i] = 0;
-    gD.townService = 0;
-    for (int n = 9; n >= 1; --n) {
-        if (gD.keypadMarks[n] < 1) continue;
-        const ShopRecord* r = ShopRow(gD.buttonRecord[n]);
-        if (r == nullptr) continue;
-        int slot = -1;
-        if (r->itemKind == 21) slot = 0;
-        if (r->itemKind == 22) slot = 1;
-        if (r->itemKind == 23) slot = 2;
-        if (r->itemKind == 8 && countTea) slot = 3;
-        if (slot < 0) continue;
-        if (gD.pickCount[slot] >= gD.carryRoom[slot]) {
-            gD.keypadMarks[n] = 0;
-        } else {
-            gD.pickCount[slot] = static_cast<s16>(gD.pickCount[slot] + 1);
-        }
-    }
-}
-
-void DeclareBottomButtons(const char* confirmLabel) {
-    SetButtonText(keypadButtons[10].line1, confirmLabel);
-    if (gD.confirmWord == 2) DeclareDialogButton(10, ButtonEnabled);
-    SetButtonText(keypadButtons[11].line1, " 戻　る");
-    DeclareDialogButton(11, ButtonEnabled);
-}
-
-// Steps 1, 2 and the button range of one item-list frame.
+// Steps 1, 2, the button range and the button words of one item-list frame.
 void BeginItemList(bool phase) {
     ClearDialogLines();
-    DrawPanels();
+    DrawItemListPanels();
     if (phase) AdvancePhaseOnChange(panelPlace);
-    firstButton = 1;
-    lastButton = 11;
+    BeginItemListButtons();
 }
 
-// Steps 4 to 8: button words, clock, items, recount, bottom buttons.
+// Steps 5 to 8: clock, items, recount (2: tea is counted as well), bottom buttons.
 void FinishItemList(const ItemListRules& rules, int recount, const char* confirmLabel) {
-    ClearButtonWords();
+    static constexpr int kCountedKinds[4] = {21, 22, 23, 8};
     DrawDialogClock();
     ListItems(rules);
-    if (recount != 0 && gD.frameInMinute == 1) RecountMarks(recount == 2);
-    DeclareBottomButtons(confirmLabel);
+    if (recount != 0 && gD.frameInMinute == 1) RecountItemMarks(1, kCountedKinds, recount == 2 ? 4 : 3);
+    DeclareItemListConfirmAndBack(confirmLabel);
 }
 
 // ---- Station substitutions and refusals ----
@@ -238,10 +151,10 @@ bool ShopVariantA() {
 int WalkMinutes() { return StationWord(gD.currentStation, &StationRecord::shopWalkMinutes); }
 int VisitMinutes(int base) { return gD.shopVisitCounted != 0 ? base : base + WalkMinutes(); }
 
-bool OfferedShopA(const ShopRecord& r, int) { return r.facilityType == 11 && OpenNow(r); }
-bool OfferedShopB(const ShopRecord& r, int) { return r.facilityType == 12 && OpenNow(r); }
-bool OfferedCoffee(const ShopRecord& r, int) { return r.facilityType == 3 && OpenNow(r); }
-bool OfferedSecond(const ShopRecord& r, int) { return r.facilityType == 13 && OpenNow(r); }
+bool OfferedShopA(const ShopRecord& r, int) { return r.facilityType == 11 && ShopOpenNow(r); }
+bool OfferedShopB(const ShopRecord& r, int) { return r.facilityType == 12 && ShopOpenNow(r); }
+bool OfferedCoffee(const ShopRecord& r, int) { return r.facilityType == 3 && ShopOpenNow(r); }
+bool OfferedSecond(const ShopRecord& r, int) { return r.facilityType == 13 && ShopOpenNow(r); }
 
 void SetConfirmPictures(int backdrop, int overlay) {
     gD.sceneBaseShown = backdrop;
@@ -286,7 +199,7 @@ bool OfferedSales(const ShopRecord& r, int) {
     if (salesFacility < 0 || r.facilityType != salesFacility) return false;
     if (salesFacility == 2 || salesFacility == 6) {
         const TrainRecord* t = CurrentTrain();
-        if (t == nullptr || !OpenNow(r)) return false;
+        if (t == nullptr || !ShopOpenNow(r)) return false;
         const int now = gD.minuteOfDay;
         const bool started = gD.moveStartMinute >= now || now >= t->serviceStartMinute + r.serviceStartOffset;
         if (!started || t->serviceEndMinute - r.serviceEndOffset < now) return false;
@@ -295,7 +208,7 @@ bool OfferedSales(const ShopRecord& r, int) {
 }
 
 bool OfferedDining(const ShopRecord& r, int) {
-    if (diningFacility < 0 || r.facilityType != diningFacility || !OpenNow(r)) return false;
+    if (diningFacility < 0 || r.facilityType != diningFacility || !ShopOpenNow(r)) return false;
     if (diningFacility == 1 || diningFacility == 5) {
         const TrainRecord* t = CurrentTrain();
         if (t == nullptr) return false;
@@ -359,7 +272,7 @@ void DrawShopDialog() {
     DrawScene(24, 0);
     DrawScene(overlay, 1);
     SetConfirmPictures(24, overlay);
-    DrawHeading(a ? "商店" : "商店１", kChooseToBuy);
+    DrawHeading(a ? "商店" : "商店１", kItemListInstruction);
     DrawCarryNotes(44);
     if (a) DrawNote(68, kNoteColour, "※ カップラーメンはここですぐに喫食します（所要時間：+13分）");
     char text[64];
@@ -390,7 +303,7 @@ void DrawSecondShopDialog() {
     DrawScene(38, 0);
     DrawScene(overlay, 1);
     SetConfirmPictures(38, overlay);
-    DrawHeading("商店２", kChooseToBuy);
+    DrawHeading("商店２", kItemListInstruction);
     char text[64];
     std::snprintf(text, sizeof text, "※ 所要時間： %d分～", VisitMinutes(10));
     DrawNote(92, kTimeNoteColour, text);
@@ -410,7 +323,7 @@ void DrawOnBoardSalesDialog() {
         DrawScene(variant == 0 ? 29 : 24, 0);
         DrawScene(kOverlays[variant], 1);
     }
-    DrawHeading(variant >= 0 ? kTitles[variant] : nullptr, kChooseToBuy);
+    DrawHeading(variant >= 0 ? kTitles[variant] : nullptr, kItemListInstruction);
     char text[128];
     std::snprintf(text, sizeof text, kFoodNote, gD.carryRoom[0], gD.carryRoom[2]);
     DrawDialogLine(dialogOriginX + 750, dialogOriginY + 24, text, kOnBoardNoteColour, JNRF24);

@@ -28,7 +28,6 @@ constexpr std::int32_t kBlack = MakeColor(0, 0, 0);
 constexpr std::int32_t kRowColour = MakeColor(0, 0, 128);
 constexpr std::int32_t kTimeColour = MakeColor(160, 0, 0);
 constexpr std::int32_t kWarningColour = MakeColor(192, 0, 0);
-constexpr std::int32_t kKeyLabelColour = MakeColor(192, 48, 192);
 constexpr std::int32_t kHoverBox = MakeColor(208, 208, 255);
 
 constexpr int kReturnKey = 28;
@@ -53,15 +52,7 @@ void Line(int dy, const char* text, std::int32_t colour = kBlack, int font = JNR
     DrawDialogLine(Ox() + 544, Oy() + dy, text, colour, font);
 }
 
-void DrawSmallButton(int dx, std::int32_t box, const char* key, const char* label) {
-    const int x = Ox() + dx;
-    const int y = Oy() + 410;
-    KitDrawBox(x, y, x + 180, y + 100, box, 1);
-    DrawDialogLine(x + 13, y + 66, key, kKeyLabelColour, JNRF28);
-    DrawDialogLine(x + 29, y + 20, label, kBlack, JNRF36);
-}
-
-void DrawProceedButton(std::int32_t box) { DrawSmallButton(540, box, "Enter", "すすむ"); }
+void DrawProceedButton(std::int32_t box) { DrawDialogKeyButton(540, box, "Enter", "すすむ"); }
 
 void AppendProceedTargets() {
     AppendTarget(kReturnKey, 201, Ox() + 540, Oy() + 410, 180, 100);
@@ -232,7 +223,7 @@ void DrawConfirmDialog() {
         }
     }
     DrawProceedButton(MakeColor(182, 182, 255));
-    DrawSmallButton(750, MakeColor(160, 160, 250), "Esc", "やめる");
+    DrawDialogKeyButton(750, MakeColor(160, 160, 250), "Esc", "やめる");
     AppendProceedTargets();
     AppendTarget(kEscapeKey, 202, Ox() + 750, Oy() + 410, 180, 100);
 }
@@ -266,7 +257,7 @@ void ConfirmDialogInput() {
     if (r >= 1000 && r < 2000) {
         const int c = r - 1000;
         if (c == 201) DrawProceedButton(kHoverBox);
-        if (c == 202) DrawSmallButton(750, kHoverBox, "Esc", gD.openDialog == StampPhotoResultDialog ? "戻　る" : "やめる");
+        if (c == 202) DrawDialogKeyButton(750, kHoverBox, "Esc", gD.openDialog == StampPhotoResultDialog ? "戻　る" : "やめる");
     } else if (r >= 0 && r < 1000) {
         PendingCommand = r;
     }

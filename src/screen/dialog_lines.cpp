@@ -6,8 +6,11 @@
 #include <cstring>
 
 #include "assets/asset_load.h"
+#include "kit/kit_color.h"
+#include "kit/kit_draw.h"
 #include "kit/kit_text.h"
 #include "rules/notify.h"
+#include "screen/screen_state.h"
 
 DialogLine dialogLines[kDialogLineCapacity];
 int dialogLineCount = 0;
@@ -41,6 +44,14 @@ void DrawDialogLineFormat(int x, int y, std::int32_t colour, int font, const cha
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     DrawDialogLine(x, y, text, colour, font);
+}
+
+void DrawDialogKeyButton(int dx, std::int32_t box, const char* key, const char* label) {
+    const int x = dialogOriginX + dx;
+    const int y = dialogOriginY + 410;
+    KitDrawBox(x, y, x + 180, y + 100, static_cast<std::uint32_t>(box), 1);
+    DrawDialogLine(x + 13, y + 66, key, MakeColor(192, 48, 192), JNRF28);
+    DrawDialogLine(x + 29, y + 20, label, MakeColor(0, 0, 0), JNRF36);
 }
 
 int DialogTextWidth(const char* text, int font) {

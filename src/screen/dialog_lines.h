@@ -29,6 +29,10 @@ void DrawDialogLine(int x, int y, const char* text, std::int32_t colour, int fon
 // The same with the text formatted (bounded, never ending inside a character).
 void DrawDialogLineFormat(int x, int y, std::int32_t colour, int font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
+// The small key button of the dialogs (Enter, Esc): a 180 x 100 box at (dx, 410)
+// from the dialog origin, the key name in magenta (JNRF28) and the label in black
+// (JNRF36), both recorded.
+void DrawDialogKeyButton(int dx, std::int32_t box, const char* key, const char* label);
 // Width of a text in the font of that index (0 when the font cannot measure it).
 int DialogTextWidth(const char* text, int font);
 // The recorded line whose text equals text, nullptr when none.

@@ -19,6 +19,7 @@
 #include "rules/notify.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
+#include "screen/dialog_lines.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
 #include "screen/item_list_dialog.h"
@@ -30,7 +31,6 @@ constexpr std::uint32_t kBlack = MakeColor(0, 0, 0);
 constexpr std::uint32_t kFooterColour = MakeColor(0, 0, 128);
 constexpr std::uint32_t kRowColour = MakeColor(0, 0, 128);
 constexpr std::uint32_t kCautionColour = MakeColor(128, 0, 0);
-constexpr std::uint32_t kKeyLabelColour = MakeColor(192, 48, 192);
 
 // Rows of the route tickets, top row first, then the left of the middle row.
 constexpr int kRouteTicketRows[4] = {7, 8, 9, 4};
@@ -305,12 +305,6 @@ void DrawPurchaseRow(int y, const char* name, int price) {
     Text(544, y, text, kRowColour, JNRF24);
 }
 
-void DrawSmallButton(int dx, std::uint32_t box, const char* key, const char* label) {
-    Box(dx, 410, dx + 180, 510, box);
-    Text(dx + 13, 476, key, kKeyLabelColour, JNRF28);
-    Text(dx + 29, 430, label, kBlack, JNRF36);
-}
-
 constexpr std::uint32_t kProceedBox = MakeColor(182, 182, 255);
 constexpr std::uint32_t kCancelBox = MakeColor(160, 160, 250);
 constexpr std::uint32_t kHoverBox = MakeColor(208, 208, 255);
@@ -468,8 +462,8 @@ void DrawTicketPurchaseConfirmDialog() {
         Text(532, y + 40, "　　　　には使用を開始しません。", kCautionColour, JNRF16);
     }
 
-    DrawSmallButton(540, kProceedBox, "Enter", "すすむ");
-    DrawSmallButton(750, kCancelBox, "Esc", "やめる");
+    DrawDialogKeyButton(540, kProceedBox, "Enter", "すすむ");
+    DrawDialogKeyButton(750, kCancelBox, "Esc", "やめる");
     AppendTarget(kReturnKey, 201, ox + 540, oy + 410, 180, 100);
     AppendTarget(kNumpadEnterKey, 201, ox + 540, oy + 410, 180, 100);
     AppendTarget(kEscapeKey, 202, ox + 750, oy + 410, 180, 100);
@@ -480,8 +474,8 @@ void TicketPurchaseConfirmDialogInput() {
     departureHover = -1;
     if (r >= 1000) {
         const int c = r - 1000;
-        if (c == 201) DrawSmallButton(540, kHoverBox, "Enter", "すすむ");
-        if (c == 202) DrawSmallButton(750, kHoverBox, "Esc", "やめる");
+        if (c == 201) DrawDialogKeyButton(540, kHoverBox, "Enter", "すすむ");
+        if (c == 202) DrawDialogKeyButton(750, kHoverBox, "Esc", "やめる");
     } else if (r >= 0) {
         PendingCommand = r;
     }

@@ -16,14 +16,6 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 
-const char* const InsideAreaNames[9] = {
-    "改札内", "改札内", "待合室", "待合室", "待合室", "待合室", "停留所", "改札内", "待合室",
-};
-
-const char* const OutsideAreaNames[9] = {
-    "改札外", "改札外", "待合室外", "待合室外", "待合室外", "待合室外", "停留所外", "改札外", "待合室外",
-};
-
 const std::int16_t PhotoStampPlaces[kPhotoStampPlaceCount] = {223, 228, 284, 296, 403, 408, 411, 425, 814};
 
 char foodStallName[16] = "";

@@ -6,12 +6,7 @@
 
 #include <cstdint>
 
-// The area the player enters through the gates, by segment class (ClassifySegment
-// 0..8) of the chosen departure; the ticker line on entering uses it too.
-extern const char* const InsideAreaNames[9];
-// The area the player goes out to through the gates, by segment class; the ticker
-// line on leaving ("%02d:%02d %sに出ました(%s)") uses it too.
-extern const char* const OutsideAreaNames[9];
+#include "screen/gate_areas.h"
 
 // The places whose button 8 offers the photo and the stamp without film.
 constexpr int kPhotoStampPlaceCount = 9;

@@ -16,6 +16,7 @@
 #include "rules/progress.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
+#include "screen/gate_areas.h"
 #include "screen/journey_screen.h"
 #include "shell/panels.h"
 #include "shell/ride_words.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr std::int32_t kMoveColour = MakeColor(5, 145, 47);
 constexpr std::int32_t kCancelColour = MakeColor(192, 0, 0);
 constexpr std::int32_t kPhotoColour = MakeColor(192, 16, 160);
-
-// Gate texts by segment class 0..8.
-const char* const gateOutsideText[9] = {"改札外", "改札外", "待合室外", "待合室外", "待合室外",
-                                        "待合室外", "停留所外", "改札外", "待合室外"};
-const char* const gateInsideText[9] = {"改札内", "改札内", "待合室", "待合室", "待合室",
-                                       "待合室", "停留所", "改札内", "待合室"};
 
 int SegmentClassIndex(int segment) {
     const int c = ClassifySegment(segment);
@@ -59,7 +54,7 @@ void EnterStation() {
     if (gD.gateState == 0) {
         const int c = SegmentClassIndex(gD.plannedSegment);
         EnterGate();
-        PushTimedTicker(kMoveColour, "%sに入りました(%s)", gateInsideText[c], StationName(gD.currentStation).s);
+        PushTimedTicker(kMoveColour, "%sに入りました(%s)", InsideAreaNames[c], StationName(gD.currentStation).s);
     }
     LogFollowingStops();
     gD.slowDownMinutes = 0;
@@ -122,7 +117,7 @@ bool ChooseDeparture() {
             if (gD.gateState == 1) {
                 ExitGate(gD.currentStation, gD.plannedSegment, 1);
                 PushTimedTicker(kMoveColour, "発時刻まで時間があるので%sに出ました",
-                                gateOutsideText[SegmentClassIndex(gD.plannedSegment)]);
+                                OutsideAreaNames[SegmentClassIndex(gD.plannedSegment)]);
             }
         }
         gD.situationMinutes = 0;
@@ -132,7 +127,7 @@ bool ChooseDeparture() {
         gD.situation = gD.plannedSegment == 211 ? FerryWaitingRoom : InsideGates;
         gD.situationMinutes = 0;
         if (gD.gateState == 0) EnterGate();
-        PushTimedTicker(kMoveColour, "%sに入りました(%s)", gateInsideText[SegmentClassIndex(gD.plannedSegment)],
+        PushTimedTicker(kMoveColour, "%sに入りました(%s)", InsideAreaNames[SegmentClassIndex(gD.plannedSegment)],
                         StationName(gD.currentStation).s);
     }
     LogFollowingStops();
@@ -307,7 +302,7 @@ bool HandleInsideStationPanel(int command) {
         }
         case 50:
             if (gD.gateState == 1 || gD.gateState == 2) ExitGate(gD.currentStation, gD.plannedSegment, 0);
-            PushTimedTicker(kMoveColour, "%sに出ました(%s)", gateOutsideText[SegmentClassIndex(gD.plannedSegment)],
+            PushTimedTicker(kMoveColour, "%sに出ました(%s)", OutsideAreaNames[SegmentClassIndex(gD.plannedSegment)],
                             StationName(gD.currentStation).s);
             gD.actionPanel = StationPanel;
             gD.situation = OutsideGates;

@@ -28,18 +28,7 @@ protected:
         PutStation(100, "駅", 0, 5).shopWalkMinutes = 8;
         PutStation(200, "遠町");
         townClosingMinute = 1400;
-        // The dialog words a test may leave behind in this process.
-        std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
-        std::memset(gD.buttonRecord, 0, sizeof gD.buttonRecord);
-        std::memset(gD.buttonCode, 0, 12 * sizeof gD.buttonCode[0]);
-        std::memset(gD.pickCount, 0, sizeof gD.pickCount);
-        std::memset(gD.shopUsed, 0, sizeof gD.shopUsed);
-        gD.townService = 0;
-        gD.scenePhase = 0;
-        gD.scenePhaseInput = 0;
-        gD.shopVisitCounted = 0;
-        gD.returnDialog = 0;
-        walkSegment = 0;
+        ClearDialogWords();
     }
     void Section(int dialog) {
         gD.openDialog = static_cast<s16>(dialog);

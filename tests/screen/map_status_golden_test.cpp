@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/kit_text.h"
+#include "golden_check.h"
 #include "map_status_fixture.h"
 
 namespace {
@@ -196,56 +197,15 @@ class MapStatusGoldenTest : public MapStatusTest {
 protected:
     void SetUp() override {
         MapStatusTest::SetUp();
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink(std::filesystem::path(TK_PLAY_DIR) / "Tk951kmE", "Tk951kmE", ignored);
-        LoadFonts();
-        for (int i = 0; i < kFontCount; ++i) ASSERT_GT(FontHandles[i], 0) << "font " << i;
+        ASSERT_NO_FATAL_FAILURE(LoadProgramFonts());
         PutTestPictures();
     }
 };
 
-void CompareWithGolden(const char* name) {
-    const std::string path = std::string(TK_SOURCE_DIR) + "/tests/screen/golden/" + name + ".png";
-    const char* update = std::getenv("TK_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_EQ(0, KitSavePicturePng(KitBackBuffer(), path.c_str()));
-        return;
-    }
-    const int golden = KitLoadPicture(path.c_str());
-    ASSERT_GT(golden, 0) << "missing " << path << " (TK_UPDATE_GOLDEN=1 makes it)";
-    int w = 0;
-    int h = 0;
-    KitGetPictureSize(golden, &w, &h);
-    ASSERT_EQ(1920, w);
-    ASSERT_EQ(1024, h);
-    int worst = 0;
-    int worstX = 0;
-    int worstY = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t a = 0;
-            std::uint32_t b = 0;
-            KitGetPicturePixel(KitBackBuffer(), x, y, &a);
-            KitGetPicturePixel(golden, x, y, &b);
-            for (int s = 0; s < 24; s += 8) {
-                const int d = std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF));
-                if (d > worst) {
-                    worst = d;
-                    worstX = x;
-                    worstY = y;
-                }
-            }
-        }
-    }
-    EXPECT_LE(worst, kTolerance) << "at (" << worstX << ", " << worstY << ")";
-    KitDeletePicture(golden);
-}
-
 TEST_F(MapStatusGoldenTest, MunicipalityJourneyOnTheRegionMap) {
     PutMunicipalityJourney();
     DrawSections();
-    CompareWithGolden("map_status_municipalities");
+    ExpectAreaLikeGolden("map_status_municipalities", 0, 0, 1920, 1024, kTolerance);
 }
 
 // Balloons of a place not got off at, of a station selling nothing, of an excursion
@@ -280,14 +240,14 @@ TEST_F(MapStatusGoldenTest, StationBalloons) {
         hoveredStation = static_cast<std::int16_t>(place);
         DrawStationBalloon();
     }
-    CompareWithGolden("station_balloons");
+    ExpectAreaLikeGolden("station_balloons", 0, 0, 1920, 1024, kTolerance);
 }
 
 TEST_F(MapStatusGoldenTest, LineJourneyOnCityMapAInOctober) {
     PutLineJourney();
     DrawSections();
     EXPECT_EQ(3, EndCondition);
-    CompareWithGolden("map_status_lines");
+    ExpectAreaLikeGolden("map_status_lines", 0, 0, 1920, 1024, kTolerance);
 }
 
 // What one frame leaves: its targets, the badges and the words the sections write.
@@ -319,13 +279,8 @@ TEST_F(MapStatusGoldenTest, NullDrawingGivesTheSameTargetsAndWords) {
     const FrameResult raster = RunFrame();
     EXPECT_EQ(0, RemainingBadge[3].count);  // every stamp pressed: the done mark, no badge
     EXPECT_EQ(7, RemainingBadge[6].count);
-    KitEnd();
     std::memset(gD.municipalityVisit, 0, sizeof gD.municipalityVisit);
-    KitConfig config;
-    KitDefaultConfig(&config);
-    config.headless = 1;
-    config.drawMode = kKitDrawNull;
-    ASSERT_EQ(0, KitStart(&config));
+    ASSERT_EQ(0, RestartKitInDrawMode(kKitDrawNull));
     ClearAssetTables();
     const FrameResult null = RunFrame();
     EXPECT_EQ(raster.targets, null.targets);

@@ -9,62 +9,18 @@
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
+#include "golden_check.h"
 #include "screen_fixture.h"
 
 namespace {
 
 constexpr int kTolerance = 2;
 
-// Compares the area (x1, y1)-(x2, y2) of the back buffer with
-// tests/screen/golden/<name>.png.
-void CompareWithGolden(const char* name, int x1, int y1, int x2, int y2) {
-    const int w = x2 - x1;
-    const int h = y2 - y1;
-    const int area = KitMakeScreen(w, h, 0);
-    ASSERT_GT(area, 0);
-    KitSetDrawTarget(KitBackBuffer());
-    ASSERT_EQ(0, KitCopyTargetArea(x1, y1, x2, y2, area));
-    const std::string path = std::string(TK_SOURCE_DIR) + "/tests/screen/golden/" + name + ".png";
-    const char* update = std::getenv("TK_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_EQ(0, KitSavePicturePng(area, path.c_str()));
-        return;
-    }
-    const int golden = KitLoadPicture(path.c_str());
-    ASSERT_GT(golden, 0) << "missing " << path << " (TK_UPDATE_GOLDEN=1 makes it)";
-    int gw = 0;
-    int gh = 0;
-    KitGetPictureSize(golden, &gw, &gh);
-    ASSERT_EQ(w, gw);
-    ASSERT_EQ(h, gh);
-    int worst = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t a = 0;
-            std::uint32_t b = 0;
-            KitGetPicturePixel(area, x, y, &a);
-            KitGetPicturePixel(golden, x, y, &b);
-            for (int s = 0; s < 24; s += 8) {
-                const int d = std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF));
-                if (d > worst) worst = d;
-            }
-        }
-    }
-    EXPECT_LE(worst, kTolerance) << name;
-    KitDeletePicture(golden);
-    KitDeletePicture(area);
-}
-
 class PlaceActionsGoldenTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink(std::filesystem::path(TK_PLAY_DIR) / "Tk951kmE", "Tk951kmE",
-                                                  ignored);
-        LoadFonts();
-        for (int i = 0; i < kFontCount; ++i) ASSERT_GT(FontHandles[i], 0) << "font " << i;
+        ASSERT_NO_FATAL_FAILURE(LoadProgramFonts());
         KitSetDrawTarget(KitBackBuffer());
         KitDrawBox(0, 0, 1920, 1024, MakeColor(200, 214, 230), 1);
         SetGameDate(7, 20, 3, 1000);
@@ -98,7 +54,7 @@ TEST_F(PlaceActionsGoldenTest, StationPanelWithAClosedKioskAndAPhotoTaken) {
     DrawStationActionPanel();
     keypadButtons[2].state = ButtonHovered;
     DrawActionKeypad();
-    CompareWithGolden("station_panel", 1010, 190, 1905, 625);
+    ExpectAreaLikeGolden("station_panel", 1010, 190, 1905, 625, kTolerance);
 }
 
 TEST_F(PlaceActionsGoldenTest, DirectionPanelWithNotes) {
@@ -118,7 +74,7 @@ TEST_F(PlaceActionsGoldenTest, DirectionPanelWithNotes) {
     PendingCommand = 56;
     DrawDirectionPanel();
     DrawActionKeypad();
-    CompareWithGolden("direction_panel", 1010, 190, 1905, 625);
+    ExpectAreaLikeGolden("direction_panel", 1010, 190, 1905, 625, kTolerance);
 }
 
 TEST_F(PlaceActionsGoldenTest, InnFrontDeskWithTomorrowsExpress) {
@@ -149,7 +105,7 @@ TEST_F(PlaceActionsGoldenTest, InnFrontDeskWithTomorrowsExpress) {
     dialogOriginY = 130;
     DrawInnFrontDeskDialog();
     RunDialogInputAndButtons();
-    CompareWithGolden("inn_front_desk", 290, 130, 1870, 1010);
+    ExpectAreaLikeGolden("inn_front_desk", 290, 130, 1870, 1010, kTolerance);
 }
 
 }  // namespace

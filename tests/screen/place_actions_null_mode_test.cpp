@@ -1,5 +1,6 @@
 // The station, inside-station and direction panels and the inn's front desk give the
 // same targets and words in the raster and the null drawing mode.
+#include "golden_check.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -11,12 +12,7 @@ struct FrameRecord {
 };
 
 std::vector<FrameRecord> RunScript(int drawMode) {
-    KitEnd();
-    KitConfig config;
-    KitDefaultConfig(&config);
-    config.headless = 1;
-    config.drawMode = drawMode;
-    EXPECT_EQ(0, KitStart(&config));
+    EXPECT_EQ(0, RestartKitInDrawMode(drawMode));
     KitProcessMessages();
     KitClearMouseEvents();
     ResetInputReaders();

@@ -14,17 +14,14 @@
 #include "kit/kit_text.h"
 #include "rules/tickets.h"
 #include "screen/place_panel.h"
+#include "golden_check.h"
 #include "screen_fixture.h"
 
 class PanelTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        std::error_code ignored;
-        std::filesystem::create_directory_symlink(std::filesystem::path(TK_PLAY_DIR) / "Tk951kmE", "Tk951kmE",
-                                                  ignored);
-        LoadFonts();
-        for (int i = 0; i < kFontCount; ++i) ASSERT_GT(FontHandles[i], 0) << "font " << i;
+        ASSERT_NO_FATAL_FAILURE(LoadProgramFonts());
         GoalType = AllLines;
         sameKeyTrainCount = 0;
         std::memset(slotDistanceShown, 0, sizeof slotDistanceShown);

@@ -5,55 +5,12 @@
 
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
+#include "golden_check.h"
 #include "place_panels_fixture.h"
 
 namespace {
 
 constexpr int kTolerance = 2;
-
-// Compares the area (x1, y1)-(x2, y2) of the back buffer with tests/screen/golden/<name>.png.
-void CompareAreaWithGolden(const char* name, int x1, int y1, int x2, int y2) {
-    const int w = x2 - x1;
-    const int h = y2 - y1;
-    const int area = KitMakeScreen(w, h, 0);
-    ASSERT_GT(area, 0);
-    KitSetDrawTarget(KitBackBuffer());
-    ASSERT_EQ(0, KitCopyTargetArea(x1, y1, x2, y2, area));
-    const std::string path = std::string(TK_SOURCE_DIR) + "/tests/screen/golden/" + name + ".png";
-    const char* update = std::getenv("TK_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_EQ(0, KitSavePicturePng(area, path.c_str()));
-        return;
-    }
-    const int golden = KitLoadPicture(path.c_str());
-    ASSERT_GT(golden, 0) << "missing " << path << " (TK_UPDATE_GOLDEN=1 makes it)";
-    int gw = 0;
-    int gh = 0;
-    KitGetPictureSize(golden, &gw, &gh);
-    ASSERT_EQ(w, gw);
-    ASSERT_EQ(h, gh);
-    int worst = 0;
-    int worstX = 0;
-    int worstY = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t a = 0;
-            std::uint32_t b = 0;
-            KitGetPicturePixel(area, x, y, &a);
-            KitGetPicturePixel(golden, x, y, &b);
-            for (int s = 0; s < 24; s += 8) {
-                const int d = std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF));
-                if (d > worst) {
-                    worst = d;
-                    worstX = x;
-                    worstY = y;
-                }
-            }
-        }
-    }
-    EXPECT_LE(worst, kTolerance) << name << " at (" << worstX << ", " << worstY << ")";
-}
 
 class PanelGoldenTest : public PanelTest {
 protected:
@@ -85,7 +42,7 @@ TEST_F(PanelGoldenTest, PlacePanelWithAChosenExpress) {
     gD.plannedRestState = 14;
     gD.restState = 0;
     DrawPlacePanel();
-    CompareAreaWithGolden("place_panel_express", 1012, 0, 1904, 224);
+    ExpectAreaLikeGolden("place_panel_express", 1012, 0, 1904, 224, kTolerance);
 }
 
 TEST_F(PanelGoldenTest, RidePanelTowardsTheLastStop) {
@@ -103,7 +60,7 @@ TEST_F(PanelGoldenTest, RidePanelTowardsTheLastStop) {
     gD.trainArrivesHere = 0;
     gD.restState = 13;
     DrawRidePanel();
-    CompareAreaWithGolden("ride_panel_last_stop", 1012, 0, 1904, 224);
+    ExpectAreaLikeGolden("ride_panel_last_stop", 1012, 0, 1904, 224, kTolerance);
 }
 
 TEST_F(PanelGoldenTest, TicketPanelWithRouteCircuitAndChargeTickets) {
@@ -124,11 +81,11 @@ TEST_F(PanelGoldenTest, TicketPanelWithRouteCircuitAndChargeTickets) {
     chargeDistanceShown = 456;
     gD.currentStation = 58;
     DrawTicketPanel();
-    CompareAreaWithGolden("ticket_panel_route_circuit_charge", 1012, 630, 1904, 1014);
+    ExpectAreaLikeGolden("ticket_panel_route_circuit_charge", 1012, 630, 1904, 1014, kTolerance);
     gD.selectedTicket = 13;
     gD.chargePathLength = 0;
     DrawTicketPanel();
-    CompareAreaWithGolden("ticket_panel_circuit_selected", 1012, 630, 1904, 1014);
+    ExpectAreaLikeGolden("ticket_panel_circuit_selected", 1012, 630, 1904, 1014, kTolerance);
 }
 
 }  // namespace

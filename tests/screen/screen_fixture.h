@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "assets/assets_fixture.h"
@@ -13,6 +14,7 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "shell/journey_setup.h"
+#include "shell/main_loop.h"
 #include "shell/minute_step.h"
 
 struct Target {
@@ -56,6 +58,22 @@ inline void ResetScreenWords() {
     // any dialog.
     gD.health = 100;
     gD.moneyLeft = 10000;
+}
+
+// The dialog words a test may leave behind in this process: marks, button records
+// and codes, pick counts, shop marks, the scene phase and the shop-visit words.
+inline void ClearDialogWords() {
+    std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+    std::memset(gD.buttonRecord, 0, sizeof gD.buttonRecord);
+    std::memset(gD.buttonCode, 0, 12 * sizeof gD.buttonCode[0]);
+    std::memset(gD.pickCount, 0, sizeof gD.pickCount);
+    std::memset(gD.shopUsed, 0, sizeof gD.shopUsed);
+    gD.townService = 0;
+    gD.scenePhase = 0;
+    gD.scenePhaseInput = 0;
+    gD.shopVisitCounted = 0;
+    gD.returnDialog = 0;
+    walkSegment = 0;
 }
 
 class ScreenTest : public AssetKitTest {

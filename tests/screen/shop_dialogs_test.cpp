@@ -28,18 +28,7 @@ protected:
         gD.actionPanel = TownPanel;
         gD.currentStation = 100;
         PutStation(100, "駅", 0, 5);
-        // The dialog words a test may leave behind in this process.
-        std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
-        std::memset(gD.buttonRecord, 0, sizeof gD.buttonRecord);
-        std::memset(gD.buttonCode, 0, 12 * sizeof gD.buttonCode[0]);
-        std::memset(gD.pickCount, 0, sizeof gD.pickCount);
-        std::memset(gD.shopUsed, 0, sizeof gD.shopUsed);
-        gD.townService = 0;
-        gD.scenePhase = 0;
-        gD.scenePhaseInput = 0;
-        gD.shopVisitCounted = 0;
-        gD.returnDialog = 0;
-        walkSegment = 0;
+        ClearDialogWords();
     }
     // The section alone, as the frame runs it after the reset and the dialog frame.
     void Section(int dialog) {

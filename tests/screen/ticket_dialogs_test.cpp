@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assets/font_fixtures.h"
+#include "golden_check.h"
 #include "assets/layout.h"
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
@@ -389,12 +390,7 @@ TEST_F(TicketScreenTest, NullDrawingModeGivesTheSameTargetsAndStates) {
     gD.keypadMarks[2] = 1;
     gD.confirmWord = 2;
     auto run = [](int drawMode) {
-        KitEnd();
-        KitConfig config;
-        KitDefaultConfig(&config);
-        config.headless = 1;
-        config.drawMode = drawMode;
-        EXPECT_EQ(0, KitStart(&config));
+        EXPECT_EQ(0, RestartKitInDrawMode(drawMode));
         std::vector<Target> out;
         for (int dialog : {TicketChoiceDialog, TicketSettlementDialog, TicketPurchaseConfirmDialog}) {
             DialogSection(dialog);
@@ -423,39 +419,6 @@ int MarkerFont() {
     return FontFromBytes(FontBytes(SmallFont(1, 1, glyphs)));
 }
 
-void ExpectAreaLike(int x1, int y1, int x2, int y2, const char* name) {
-    const int w = x2 - x1;
-    const int h = y2 - y1;
-    const int area = KitMakeScreen(w, h, 0);
-    ASSERT_GT(area, 0);
-    KitCopyTargetArea(x1, y1, x2, y2, area);
-    const std::string path = std::string(TK_SOURCE_DIR) + "/tests/screen/golden/" + name;
-    const char* update = std::getenv("TK_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        ASSERT_EQ(0, KitSavePicturePng(area, path.c_str()));
-        return;
-    }
-    const int golden = KitLoadPicture(path.c_str());
-    ASSERT_GT(golden, 0) << "missing " << path << " (TK_UPDATE_GOLDEN=1 makes it)";
-    int gw = 0, gh = 0;
-    KitGetPictureSize(golden, &gw, &gh);
-    ASSERT_EQ(w, gw);
-    ASSERT_EQ(h, gh);
-    int worst = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t a = 0, b = 0;
-            KitGetPicturePixel(area, x, y, &a);
-            KitGetPicturePixel(golden, x, y, &b);
-            for (int s = 0; s < 24; s += 8) {
-                const int d = std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF));
-                if (d > worst) worst = d;
-            }
-        }
-    }
-    EXPECT_LE(worst, kTolerance) << name;
-}
-
 class TicketScreenPictureTest : public TicketScreenTest {
 protected:
     void SetUp() override {
@@ -480,7 +443,7 @@ TEST_F(TicketScreenPictureTest, ChoiceDialogWithAMarkedCouponAndItsReservation) 
     DialogSection(TicketChoiceDialog);
     AppendFinishButtonAndEndTable();
     RunDialogInputAndButtons();
-    ExpectAreaLike(kOx, kOy, kOx + 1580, kOy + 880, "ticket_choice.png");
+    ExpectAreaLikeGolden("ticket_choice", kOx, kOy, kOx + 1580, kOy + 880, kTolerance);
 }
 
 TEST_F(TicketScreenPictureTest, PurchaseConfirmWithATicketStartingTomorrow) {
@@ -493,7 +456,7 @@ TEST_F(TicketScreenPictureTest, PurchaseConfirmWithATicketStartingTomorrow) {
     gD.keypadMarks[7] = 1;
     gD.buttonCode[7] = 9;
     DialogSection(TicketPurchaseConfirmDialog);
-    ExpectAreaLike(936, 240, 936 + 960, 240 + 540, "ticket_purchase_confirm.png");
+    ExpectAreaLikeGolden("ticket_purchase_confirm", 936, 240, 936 + 960, 240 + 540, kTolerance);
 }
 
 }  // namespace

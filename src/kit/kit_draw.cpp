@@ -368,6 +368,11 @@ int KitDrawBox(int x1, int y1, int x2, int y2, std::uint32_t color, int filled) 
     pixman_rectangle16_t rects[4];
     int n = 0;
     auto add = [&](int ax, int ay, int bx, int by) {
+        // Pieces lying partly outside the target are cut to it: the fill does not clip.
+        ax = std::max(ax, 0);
+        ay = std::max(ay, 0);
+        bx = std::min(bx, t->width);
+        by = std::min(by, t->height);
         if (bx <= ax || by <= ay) return;
         rects[n].x = static_cast<std::int16_t>(ax);
         rects[n].y = static_cast<std::int16_t>(ay);

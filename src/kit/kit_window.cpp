@@ -299,16 +299,40 @@ int KitShowErrorBox(const char* title, const char* text) {
     return 0;
 }
 
+namespace {
+
+// Before the kit starts (the start-up chooses the monitor and the scale first), the
+// video system is started just for a display query and stopped again. Returns true
+// when the query can ask the system: the kit runs with a window, or it has not
+// started and the run is not headless.
+bool BeginDisplayQuery(bool* held) {
+    *held = false;
+    if (started) return !headless;
+    if (EnvIs("TK_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    *held = true;
+    return true;
+}
+
+void EndDisplayQuery(bool held) {
+    if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
 int KitGetDisplayCount() {
-    if (headless || !started) return 1;
+    bool held = false;
+    if (!BeginDisplayQuery(&held)) return 1;
     int n = SDL_GetNumVideoDisplays();
+    EndDisplayQuery(held);
     return n > 0 ? n : 1;
 }
 
 int KitGetDisplayInfo(int index, KitDisplayInfo* out) {
     if (out == nullptr || index < 0 || index >= KitGetDisplayCount()) return -1;
     *out = KitDisplayInfo{};
-    if (headless || !started) {
+    bool held = false;
+    if (!BeginDisplayQuery(&held)) {
         // A headless run reports one plain full-HD display.
         out->width = out->workWidth = 1920;
         out->height = 1080;
@@ -318,7 +342,10 @@ int KitGetDisplayInfo(int index, KitDisplayInfo* out) {
     }
     SDL_Rect area;
     SDL_Rect work;
-    if (SDL_GetDisplayBounds(index, &area) != 0) return -1;
+    if (SDL_GetDisplayBounds(index, &area) != 0) {
+        EndDisplayQuery(held);
+        return -1;
+    }
     if (SDL_GetDisplayUsableBounds(index, &work) != 0) work = area;
     out->x = area.x;
     out->y = area.y;
@@ -332,13 +359,16 @@ int KitGetDisplayInfo(int index, KitDisplayInfo* out) {
     if (name == nullptr || KitUtf8ToCp932(name, out->name, sizeof out->name) < 0) {
         std::snprintf(out->name, sizeof out->name, "display %d", index);
     }
+    EndDisplayQuery(held);
     return 0;
 }
 
 int KitGetCursorPosition(int* x, int* y) {
     int cx = 0, cy = 0;
-    if (started && !headless) {
+    bool held = false;
+    if (BeginDisplayQuery(&held)) {
         SDL_GetGlobalMouseState(&cx, &cy);
+        EndDisplayQuery(held);
     } else {
         KitGetMousePosition(&cx, &cy);
     }

@@ -1,12 +1,4 @@
 // Program entry.
-#include <cstdio>
+#include "shell/startup.h"
 
-#include "data/log.h"
-
-int main(int, char**) {
-    ResetLogFiles();
-    LogMessage("プログラムの実行を開始しました。(Ver.5.07a)");
-    LogMessage("プログラムの実行を終了しました。(Ver.5.07a)");
-    std::puts("Tk951Mun: nothing to play yet");
-    return 0;
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

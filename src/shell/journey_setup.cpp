@@ -1,0 +1,268 @@
+#include "shell/journey_setup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+
+#include "assets/asset_load.h"
+#include "assets/hit_table.h"
+#include "assets/layout.h"
+#include "data/game_state.h"
+#include "data/identity.h"
+#include "data/log.h"
+#include "data/master_tables.h"
+#include "data/options_file.h"
+#include "data/settings_record.h"
+#include "kit/kit_color.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_sound.h"
+#include "kit/kit_time.h"
+#include "kit/kit_window.h"
+#include "rules/calendar.h"
+#include "rules/money.h"
+#include "rules/notify.h"
+#include "rules/progress.h"
+#include "rules/rules_drawing.h"
+#include "rules/table_access.h"
+#include "shell/startup.h"
+
+std::int32_t RunPhase = Playing;
+int currentMapPicture = -1;
+int otherMapPicture = -1;
+std::int32_t stationMusicTrack = 0;
+std::int32_t rideMusicTrack = 0;
+char windowTitleStation[128];
+char windowTitleTail[128];
+
+namespace {
+
+constexpr int kRenamedPlace = 828;
+constexpr int kNewJourneyIncome = 35000;
+constexpr int kEasyJourneyIncome = 135000;
+constexpr int kLastPlace = 1100;
+constexpr int kLastHotspotStation = 999;
+constexpr int kNoHotspotStation = 160;
+constexpr int kTallHotspotPlace = 1061;
+constexpr int kHotspotListMax = 511;
+constexpr int kOldSaveVersion = 5032;
+
+// PictureTable slots of the day and night pictures of each map view.
+constexpr int kMapSlots[3][2] = {
+    {1, 2},    // the region map
+    {61, 62},  // city map A
+    {63, 64},  // city map B
+};
+
+StationRecord* PlaceForWrite(int place) {
+    if (stationTable == nullptr || place < 1 || place >= kStationCapacity) return nullptr;
+    return &stationTable[place];
+}
+
+void AddHotspot(int station, int x1, int y1, int x2, int y2) {
+    if (mapHotspotCount >= kHotspotListMax) return;
+    MapHotspot& h = MapHotspotTable[mapHotspotCount++];
+    h.station = static_cast<std::int16_t>(station);
+    h.x1 = static_cast<std::int16_t>(x1);
+    h.y1 = static_cast<std::int16_t>(y1);
+    h.x2 = static_cast<std::int16_t>(x2);
+    h.y2 = static_cast<std::int16_t>(y2);
+}
+
+// Tint of a municipality overlay by visit level.
+void SetLevelBrightness(int level) {
+    switch (level) {
+        case 1: KitSetDrawBrightness(255, 255, 150); break;
+        case 2: KitSetDrawBrightness(255, 202, 150); break;
+        case 3: KitSetDrawBrightness(255, 150, 150); break;
+        default:
+            if (gD.traversalRule == 1) {
+                KitSetDrawBrightness(223, 223, 223);
+            } else {
+                KitSetDrawBrightness(255, 255, 150);
+            }
+            break;
+    }
+}
+
+void DrawMunicipalityLayer() {
+    KitSetDrawTarget(municipalityLayer);
+    for (int m = 1; m <= kMunicipalityLast; ++m) {
+        for (int level = 3; level >= 0; --level) {
+            if (gD.municipalityVisit[level][m] <= 1 || municipalityOverlays[m] >= 1) continue;
+            char path[32];
+            std::snprintf(path, sizeof path, "Tk951MunF\\x%03d.png", m);
+            municipalityOverlays[m] = KitLoadPicture(path);
+            if (municipalityOverlays[m] >= 1) {
+                SetLevelBrightness(level);
+                KitDrawPicture(0, 0, municipalityOverlays[m], 1);
+            }
+            break;
+        }
+    }
+    KitSetDrawBrightness(255, 255, 255);
+    KitSetDrawTarget(KitBackBuffer());
+}
+
+void FadeTitleMusic() {
+    const int title = musicHandles[0];
+    if (KitIsSoundPlaying(title) == 1) {
+        for (int i = 30; i >= 1; --i) {
+            KitSetSoundVolume(title, FadedMusicVolume(i - 1, 300));
+            KitWait(20);
+        }
+    }
+    KitStopSound(title);
+}
+
+void StartStageMusic() {
+    const int track = gD.bgmTrack;
+    if (track < 0 || track >= 36) return;
+    if (musicHandles[track] == 0) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Tk951kmC\\%02d.ogg", track + 1);
+        musicHandles[track] = KitLoadSound(path, 3);
+    }
+    KitSetSoundVolume(musicHandles[track], MusicVolume());
+    KitPlaySound(musicHandles[track], 0);
+    stationMusicTrack = track;
+}
+
+}  // namespace
+
+void SetJourneyWindowTitle() {
+    char title[512];
+    std::snprintf(title, sizeof title, "%s for Windows - %s%s - %s", windowCaption, versionText, windowTitleTail,
+                  windowTitleStation);
+    char fitted[256];
+    CopyShiftJisText(fitted, 251, title);
+    KitSetWindowTitle(fitted);
+}
+
+void ChooseMapPictures(int mapView, int isNight, int* current, int* other) {
+    const int view = mapView >= 0 && mapView <= 2 ? mapView : 0;
+    const int day = PictureTable[kMapSlots[view][0]];
+    const int night = PictureTable[kMapSlots[view][1]];
+    *current = isNight != 0 ? night : day;
+    *other = isNight != 0 ? day : night;
+}
+
+void BuildMapHotspots() {
+    mapHotspotCount = 0;
+    for (int s = 1; s <= kLastHotspotStation; ++s) {
+        if (s == kNoHotspotStation) continue;
+        const StationRecord* r = StationAt(s);
+        if (r == nullptr || r->number <= 0 || r->mapX <= 0 || r->mapY <= 0) continue;
+        AddHotspot(s, r->mapX - 5, r->mapY - 4, r->mapX + 3, r->mapY + 4);
+    }
+    const StationRecord* tall = StationAt(kTallHotspotPlace);
+    const int x = tall != nullptr ? tall->mapX : 0;
+    const int y = tall != nullptr ? tall->mapY : 0;
+    AddHotspot(kTallHotspotPlace, x - 12, y - 72, x + 4, y + 12);
+}
+
+void RepairSavedValues() {
+    if (gD.healthCap < 10) gD.healthCap = 100;
+    if (gD.cleanlinessInterval > 300) gD.cleanlinessInterval = 178;
+    for (int place : {815, 831}) {
+        StationRecord* r = PlaceForWrite(place);
+        if (r != nullptr) r->stationClass = 8;
+    }
+    if (gD.programVersionAtSave < kOldSaveVersion && gD.boardingWait != 0) {
+        char line[256];
+        std::snprintf(line, sizeof line, "※ 旧形式のセーブデータを補正しました。(%d -> %d)【乗車待ち解除】",
+                      gD.programVersionAtSave, programVersion);
+        LogMessage(line);
+        gD.situation = OutsideGates;
+        gD.situationMinutes = 0;
+        gD.actionPanel = StationPanel;
+        gD.openDialog = NoDialog;
+        gD.rideClass = 0;
+        gD.reserved29026 = 0;
+        gD.currentSegment = 0;
+        gD.moveOrigin = 0;
+        gD.moveStartMinute = 0;
+        gD.nextStation = 0;
+        gD.arrivalMinute = 0;
+        gD.nextStopMinute = 0;
+        gD.moveFinalDestination = 0;
+        gD.currentTrainNumber = 0;
+        gD.currentTrain = -1;
+        gD.boardingWait = 0;
+        std::memset(gD.followingStops, 0, sizeof gD.followingStops);
+        gD.trainNextStation = 0;
+        gD.plannedSegment = 0;
+        gD.plannedDeparture = 0;
+        gD.trainArrivesHere = 0;
+        gD.rideStartStation = 0;
+        gD.restState = 0;
+        gD.shopVisitCounted = 0;
+        gD.firstTicketStampDone = 0;
+        gD.confirmWord = 1;
+        gD.programVersionAtSave = programVersion;
+    }
+    if (gD.programVersionAtStart == 0) gD.programVersionAtStart = gD.programVersionAtSave;
+    if (gD.nationalFareFactor < 51 || gD.nationalFareFactor > 100) gD.nationalFareFactor = 100;
+    if (gD.otherFareFactor < 51 || gD.otherFareFactor > 100) gD.otherFareFactor = 100;
+}
+
+void SetUpJourney() {
+    StationRecord* renamed = PlaceForWrite(kRenamedPlace);
+    if (renamed != nullptr) CopyShiftJisText(renamed->name, sizeof renamed->name, "千歳空港");
+    AddExtraSegments();
+
+    if (continuedJourney == 1) {
+        // The head comes from this run's master data, but the timetable count stays
+        // where the extension left it: the ride rules bound stop numbers by it.
+        const s32 appendedCount = gD.timetableCount;
+        RestoreDataHead();
+        gD.timetableCount = appendedCount;
+    } else {
+        PostMoney(kMoneyIncome, gD.easyMode == 1 ? kEasyJourneyIncome : kNewJourneyIncome);
+    }
+    if (gD.currentStation >= 0 && gD.currentStation < kPlaceCount) gD.visited[gD.currentStation] = 1;
+
+    std::snprintf(windowTitleStation, sizeof windowTitleStation, "%s  %d日目",
+                  StationName(gD.currentStation).s, gD.tripDay);
+    std::snprintf(windowTitleTail, sizeof windowTitleTail, "%s", Options.ReplayMode > 0 ? "【再現実行】" : "");
+    SetJourneyWindowTitle();
+
+    LogDataStatistics();
+    std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+    musicHandles[shownView] = musicHandles[blankPicture];
+
+    char line[128];
+    std::snprintf(line, sizeof line, "ゲームを開始しました。(%d,%d)", continuedJourney, 1);
+    LogMessage(line);
+
+    UpdateOperatingPeriods();
+    if (gD.bgmRequest != 0) {
+        gD.bgmTrack = gD.bgmRequest;
+        gD.bgmRequest = 0;
+    }
+    FadeTitleMusic();
+    StartStageMusic();
+
+    ChooseMapPictures(gD.mapView, gD.mapIsNight, &currentMapPicture, &otherMapPicture);
+
+    RunPhase = Playing;
+    if (gD.firstStartTime == 0) gD.firstStartTime = static_cast<s64>(std::time(nullptr));
+
+    for (int place = 1; place <= kLastPlace; ++place) {
+        StationRecord* r = PlaceForWrite(place);
+        if (r == nullptr || r->number <= 0) continue;
+        MapToScreen(place, r->mapX, r->mapY);
+        r->mapX = static_cast<std::int16_t>(mapScreenX);
+        r->mapY = static_cast<std::int16_t>(mapScreenY);
+    }
+
+    municipalityLayer = KitMakeScreen(kMunicipalityMapWidth, kMunicipalityMapHeight, 1);
+    if (GoalType == AllMunicipalities) {
+        DrawMunicipalityLayer();
+        CountConquest();
+    }
+
+    BuildMapHotspots();
+    RepairSavedValues();
+}

@@ -1,0 +1,312 @@
+#include "shell/startup.h"
+
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "assets/archive_layer.h"
+#include "assets/asset_load.h"
+#include "assets/layout.h"
+#include "assets/monitors.h"
+#include "data/game_state.h"
+#include "data/identity.h"
+#include "data/key_table.h"
+#include "data/log.h"
+#include "data/master_data.h"
+#include "data/options_file.h"
+#include "data/proxy_file.h"
+#include "data/save_game.h"
+#include "data/settings_file.h"
+#include "data/settings_record.h"
+#include "kit/kit_charset.h"
+#include "kit/kit_color.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_file.h"
+#include "kit/kit_log.h"
+#include "kit/kit_mutex.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_sound.h"
+#include "kit/kit_window.h"
+#include "shell/journey_setup.h"
+#include "shell/shutdown.h"
+#include "shell/title_menu.h"
+
+int timetableMutex = -1;
+double windowScale = 1.0;
+std::int32_t continuedJourney = 0;
+int screenCopy = -1;
+int thumbnailScreen = -1;
+int backdropPicture = -1;
+
+namespace {
+
+constexpr int kDesignWidth = 1920;
+constexpr int kDesignHeight = 1024;
+constexpr int kScaleHeight = 1050;  // the height the window scale is measured against
+constexpr int kCommandLineMax = 255;
+constexpr int kLineBound = 250;     // start-up lines are cut to 250 bytes
+
+// Formats into a 256-byte line, cut to 250 bytes without halving a character.
+__attribute__((format(printf, 2, 3))) void FormatLine(char* out, const char* format, ...) {
+    char wide[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(wide, sizeof wide, format, args);
+    va_end(args);
+    const std::size_t fit = KitSjisFitLength(wide, std::strlen(wide), kLineBound);
+    std::memcpy(out, wide, fit);
+    out[fit] = '\0';
+}
+
+void MakeFolder(const char* name) {
+    // An existing folder is no error.
+    ::mkdir(name, 0777);
+}
+
+// Overwrites a secret held in a local buffer before the buffer goes.
+void WipeText(char* text, std::size_t size) {
+    volatile char* p = text;
+    for (std::size_t i = 0; i < size; ++i) p[i] = 0;
+}
+
+// Stand-in for the main frame loop, which is not built yet: it shows the map of the
+// journey as set up, leaves a screenshot where TK_SCREENSHOT asks for one, writes the
+// settings and ends the run as a quit from the save screen does.
+void MainLoop() {
+    KitSetDrawTarget(KitBackBuffer());
+    KitClearDrawTarget();
+    KitDrawBox(900, 0, 1920, 1080, static_cast<std::uint32_t>(MakeColor(216, 228, 242)), 1);
+    KitDrawPicture(0, 0, currentMapPicture, 1);
+    KitFlip();
+    const char* shot = std::getenv("TK_SCREENSHOT");
+    if (shot != nullptr && shot[0] != '\0') KitSaveScreenshotPng(shot);
+    KitProcessMessages();
+    WriteSettings();
+    RunPhase = KitWindowClosing() != 0 ? WindowClosed : QuitRequested;
+}
+
+}  // namespace
+
+void ComputeWindowScale(WindowPlacement* placement) {
+    const double width = placement->workArea[2] - placement->workArea[0];
+    const double height = placement->workArea[3] - placement->workArea[1];
+    placement->heightRatio = height / kScaleHeight;
+    placement->widthRatio = width / kDesignWidth;
+    placement->scale = placement->heightRatio <= placement->widthRatio ? placement->heightRatio
+                                                                       : placement->widthRatio;
+    placement->topOffset = static_cast<int>((height - kScaleHeight * placement->scale) / 3);
+}
+
+int JoinCommandLine(int argc, char** argv, char* out, std::size_t size) {
+    if (out == nullptr || size == 0) return 0;
+    out[0] = '\0';
+    const std::size_t limit = size - 1 < kCommandLineMax ? size - 1 : kCommandLineMax;
+    std::size_t length = 0;
+    for (int i = 0; i < argc && argv != nullptr; ++i) {
+        if (argv[i] == nullptr) continue;
+        char converted[1024];
+        if (KitUtf8ToCp932(argv[i], converted, sizeof converted) < 0) std::snprintf(converted, sizeof converted, "?");
+        if (length > 0) {
+            if (length + 1 > limit) break;
+            out[length++] = ' ';
+        }
+        const std::size_t room = limit - length;
+        const std::size_t n = KitSjisFitLength(converted, std::strlen(converted), room);
+        std::memcpy(out + length, converted, n);
+        length += n;
+        if (n < std::strlen(converted)) break;
+    }
+    out[length] = '\0';
+    return static_cast<int>(length);
+}
+
+void KitLogToProgramLog(const char* text) { LogMessage(text); }
+
+int FadedMusicVolume(int numerator, int denominator) {
+    if (gC.muted != 0 || denominator <= 0) return 0;
+    // The step comes from the settings file: a damaged value must not overflow.
+    const int step = gC.bgmVolume < 0 ? 0 : gC.bgmVolume > 9 ? 9 : gC.bgmVolume;
+    return step * 255 * numerator / denominator;
+}
+
+int MusicVolume() { return FadedMusicVolume(1, 9); }
+
+void EndKit() {
+    KitEnd();
+    TerminateArchiveLayer();
+    KitSetFileOps(KitPlainFileOps());
+}
+
+int RunProgram(int argc, char** argv) {
+    char line[256];
+
+    // Identity, defaults and the command line.
+    SetIdentityValues();
+    GoalType = AllMunicipalities;
+    JoinCommandLine(argc, argv, sharedText, sizeof sharedText);
+    gC.bgmVolume = 7;
+    gC.seVolume = 7;
+    gC.logLevel = 0;
+
+    // Options; the log level is parked so that it wins over the settings file's.
+    LoadOptionsFile();
+    ParkLogLevel(gC.logLevel);
+
+    // Texts are Shift-JIS bytes everywhere and no function depends on a locale, so
+    // none is set.
+    MakeFolder("SaveData");
+    MakeFolder("Temp");
+    ResetLogFiles();
+    timetableMutex = KitCreateNamedMutex(kTimetableMutexName);
+
+    FormatLine(line, "プログラムの実行を開始しました。(%s)", versionText);
+    LogMessage(line);
+    FormatLine(line, "%s", sharedText);
+    LogMessage(line);
+
+    setenv("TEMP", "Temp", 1);
+    setenv("TMP", "Temp", 1);
+
+    LoadProxyFile();
+    LoadSettings();
+    if (LoadMasterData() < 0) return -1;
+
+    gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
+    CopyGameStateToSecondHalf();
+    ParkLogLevel(gC.logLevel);
+
+    // Monitor and work area.
+    WindowPlacement placement = {};
+    int displayIndex = -1;
+    if (Options.oldWindowPlacement != 1) {
+        int cx = 0;
+        int cy = 0;
+        KitGetCursorPosition(&cx, &cy);
+        FormatLine(line, "マウス位置 : (%d, %d)", cx, cy);
+        LogDetail(line);
+        FormatLine(line, "モニタ数   : %d", KitGetDisplayCount());
+        LogDetail(line);
+        cursorMonitor = -1;
+        monitorCounter = 0;
+        EnumerateMonitors();
+        if (cursorMonitor < 0) {
+            Options.oldWindowPlacement = 1;
+            LogDetail("● 実行するモニタを確定できなかったのでメインモニタで起動します");
+        } else {
+            displayIndex = cursorMonitor;
+            LogDetail("【モニタ選択結果】");
+            FormatLine(line, "利用範囲%2d : (%d, %d) - (%d, %d)", cursorMonitor, monitorWorkArea[0],
+                       monitorWorkArea[1], monitorWorkArea[2], monitorWorkArea[3]);
+            LogDetail(line);
+            std::memcpy(placement.workArea, monitorWorkArea, sizeof placement.workArea);
+        }
+    }
+    if (Options.oldWindowPlacement == 1) {
+        KitDisplayInfo primary = {};
+        if (KitGetDisplayInfo(0, &primary) != 0) {
+            primary.workWidth = kDesignWidth;
+            primary.workHeight = kScaleHeight;
+        }
+        placement.workArea[0] = primary.workX;
+        placement.workArea[1] = primary.workY;
+        placement.workArea[2] = primary.workX + primary.workWidth;
+        placement.workArea[3] = primary.workY + primary.workHeight;
+    }
+    ComputeWindowScale(&placement);
+    windowScale = placement.scale;
+    int borderTop = 0;
+    int borderLeft = 0;
+    int borderBottom = 0;
+    int borderRight = 0;
+    KitGetWindowBorders(&borderTop, &borderLeft, &borderBottom, &borderRight);
+    const int frameWidth = borderLeft;
+    const int frameHeight = borderBottom;
+    const int captionHeight = borderTop > borderBottom ? borderTop - borderBottom : 0;
+    FormatLine(line, "作業領域 : (%d, %d) - (%d, %d)  %f, %f, %f, 枠(%d, %d)  タ:%d  Y補:%d", placement.workArea[0],
+               placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
+               placement.heightRatio, placement.widthRatio, frameWidth, frameHeight, captionHeight,
+               placement.topOffset);
+    LogDetail(line);
+
+    // The kit and the asset archives.
+    KitConfig config;
+    KitDefaultConfig(&config);
+    config.logEnabled = gC.logLevel != 0 ? 1 : 0;
+    config.width = kDesignWidth;
+    config.height = kDesignHeight;
+    config.resizable = 1;
+    config.windowed = 1;
+    config.scale = windowScale;
+    config.displayIndex = displayIndex;
+    config.headless = KitHeadlessSwitch(argc, argv);
+    char title[256];
+    FormatLine(title, "%s for Windows - %s - %f %f %f", windowCaption, versionText, windowScale,
+               placement.heightRatio, placement.widthRatio);
+    config.title = title;
+    SetArchiveExtension("bin");
+    SetUseArchive(1);
+    char keyText[256];
+    CopyArchiveKeyText(keyText, sizeof keyText);
+    SetArchiveKeyText(keyText);
+    WipeText(keyText, sizeof keyText);
+    KitSetLogSink(KitLogToProgramLog);
+    StartArchiveLayer();
+    if (KitStart(&config) != 0) {
+        TerminateArchiveLayer();
+        KitSetFileOps(KitPlainFileOps());
+        LogMessage("回復不能なエラーが発生しました。(KitInit)");
+        KitShowErrorBox(windowCaption, "回復不能なエラーが発生しました。(KitInit)");
+        return -1;
+    }
+
+    // Window placement.
+    KitGetWindowBorders(&borderTop, &borderLeft, &borderBottom, &borderRight);
+    if (Options.oldWindowPlacement == 1) {
+        KitSetWindowPosition(-borderLeft, -borderBottom);
+        FormatLine(line, "ゲームウインドウを生成しました（旧方式）");
+    } else {
+        int wx = 0;
+        int wy = 0;
+        int ww = 0;
+        int wh = 0;
+        KitGetWindowRect(&wx, &wy, &ww, &wh);
+        const int y = placement.workArea[1] + placement.topOffset - borderBottom;
+        const int x = placement.workArea[0] + (placement.workArea[2] - placement.workArea[0] - ww) / 2;
+        KitSetWindowPosition(x, y);
+        FormatLine(line, "ゲームウインドウを生成しました（モニタ%2d (%d, %d)）", cursorMonitor, x, y);
+    }
+    LogMessage(line);
+
+    // Loading picture, work pictures, title music and fonts.
+    KitSetDrawTarget(KitBackBuffer());
+    backdropPicture = KitLoadPicture("Tk951MunF\\Reading.png");
+    KitDrawPicture(0, 0, backdropPicture, 1);
+    KitFlip();
+    screenCopy = KitMakeScreen(kDesignWidth, kDesignHeight, 0);
+    thumbnailImage = KitMakeScreen(240, 128, 1);
+    thumbnailScreen = KitMakeScreen(240, 128, 1);
+    musicHandles[0] = KitLoadSound("Tk951kmC\\01.ogg", 3);
+    KitSetSoundVolume(musicHandles[0], MusicVolume());
+    KitPlaySound(musicHandles[0], 0);
+    LoadFonts();
+    outlineColour = MakeColor(248, 248, 248);
+
+    gD.programVersionAtStart = programVersion;
+    gD.goalTypeSaved = GoalType;
+    continuedJourney = 0;
+
+    const int menu = RunTitleMenu();
+    if (menu < 0) return 0;
+    if (menu > 0) continuedJourney = 1;
+
+    LoadImagesAndSounds();
+    LogDetail("画像データの読み込みを完了しました。");
+    AppendTimetableExtension();
+
+    SetUpJourney();
+    MainLoop();
+    return ShutDown();
+}

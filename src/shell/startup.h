@@ -1,0 +1,49 @@
+// The program's start-up: identity values, the options, proxy, settings and master
+// data files, the monitor and the window scale, the kit with the asset archives, the
+// loading picture, the title music and the fonts, then the title menu; for a chosen
+// journey the pictures and sounds, the timetable extension, the journey set-up, the
+// main loop and the shutdown. Everything runs on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Shell values set here (process-wide, main thread only).
+extern int timetableMutex;             // the named mutex, kept until exit
+extern double windowScale;             // the window's extend rate
+extern std::int32_t continuedJourney;  // 1 when the title menu continued a saved journey
+extern int screenCopy;                 // 1920 x 1024 copy of the back buffer
+extern int thumbnailScreen;            // 240 x 128 screen on which the thumbnail is reduced
+extern int backdropPicture;            // full-screen picture of the start-up, menu and shutdown
+
+// The work area and the scale derived from it (left, top, right, bottom).
+struct WindowPlacement {
+    std::int32_t workArea[4];
+    double scale;        // min(height / 1050, width / 1920)
+    double heightRatio;  // height / 1050
+    double widthRatio;   // width / 1920
+    int topOffset;       // (height - 1050 x scale) / 3, truncated
+};
+
+// Fills the scale, the two ratios and the top offset of placement from its work area.
+void ComputeWindowScale(WindowPlacement* placement);
+
+// Joins the arguments with single spaces into out as Shift-JIS, at most 255 bytes and
+// never ending in half a two-byte character; an argument that does not convert is
+// written as "?". Returns the length.
+int JoinCommandLine(int argc, char** argv, char* out, std::size_t size);
+
+// The whole program: start-up, title menu, set-up, main loop and shutdown. Returns
+// the exit code: -1 when the master data file or the kit fails to start, else 0.
+int RunProgram(int argc, char** argv);
+
+// Ends the kit and the asset archives behind it; files are read plainly afterwards.
+void EndKit();
+
+// The kit's log lines go to the program log.
+void KitLogToProgramLog(const char* text);
+
+// Volume of the music (0..255): bgmVolume x 255 / 9, 0 while muted; scaled by
+// numerator / denominator when a fade runs.
+int MusicVolume();
+int FadedMusicVolume(int numerator, int denominator);

@@ -36,16 +36,28 @@ static_assert(offsetof(HitTable, width) == 1024);
 static_assert(offsetof(HitTable, height) == 1280);
 
 // The region map's station hotspots (built by the journey set-up, and anew by the
-// ending): x1 <= x <= x2, y1 <= y <= y2.
+// ending): x1 <= x <= x2, y1 <= y <= y2. The fields after the box are filled by the
+// ending only: what was collected at the station (0 = nothing).
 constexpr int kMapHotspotCapacity = 512;
+constexpr int kHotspotIconSlots = 8;
 struct MapHotspot {
     std::int16_t station;
     std::int16_t x1;
     std::int16_t y1;
     std::int16_t x2;
     std::int16_t y2;
+    std::int16_t admissionDate = 0;           // month * 100 + day of the admission ticket
+    std::int16_t stampDate = 0;               // month * 100 + day of the stamp
+    std::int16_t photoDate = 0;               // month * 100 + day of the photo
+    std::int16_t icons[kHotspotIconSlots] = {};  // item icons of the shops used there
 };
-static_assert(sizeof(MapHotspot) == 10);
+static_assert(sizeof(MapHotspot) == 32);
+static_assert(offsetof(MapHotspot, x1) == 2);
+static_assert(offsetof(MapHotspot, y2) == 8);
+static_assert(offsetof(MapHotspot, admissionDate) == 10);
+static_assert(offsetof(MapHotspot, stampDate) == 12);
+static_assert(offsetof(MapHotspot, photoDate) == 14);
+static_assert(offsetof(MapHotspot, icons) == 16);
 extern MapHotspot MapHotspotTable[kMapHotspotCapacity];
 extern int mapHotspotCount;             // records in use (clamped to the capacity when read)
 

@@ -29,8 +29,10 @@ bool SleeperTrain() {
 
 int EffectVolume() {
     if (gC.muted != 0) return 0;
-    const int volume = gC.seVolume * 255 / 9;
-    return volume < 0 ? 0 : (volume > 255 ? 255 : volume);
+    // The step is kept within 0..9 before it is scaled, so a damaged settings file
+    // cannot overflow the product.
+    const int step = gC.seVolume < 0 ? 0 : (gC.seVolume > 9 ? 9 : gC.seVolume);
+    return step * 255 / 9;
 }
 
 int PlayArrivalAnnouncement() {

@@ -72,10 +72,10 @@ void WipeText(char* text, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) p[i] = 0;
 }
 
-// Stand-in for the main frame loop, which is not built yet: it shows the map of the
-// journey as set up, leaves a screenshot where TK_SCREENSHOT asks for one, writes the
-// settings and ends the run as a quit from the save screen does.
-void MainLoop() {
+// Stands where the main frame loop will run, which is not built yet: it shows the map
+// of the journey as set up, leaves a screenshot where TK_SCREENSHOT asks for one,
+// writes the settings and ends the run as a quit from the save screen does.
+void MainLoopStandIn() {
     KitSetDrawTarget(KitBackBuffer());
     KitClearDrawTarget();
     KitDrawBox(900, 0, 1920, 1080, static_cast<std::uint32_t>(MakeColor(216, 228, 242)), 1);
@@ -307,6 +307,6 @@ int RunProgram(int argc, char** argv) {
     AppendTimetableExtension();
 
     SetUpJourney();
-    MainLoop();
+    MainLoopStandIn();
     return ShutDown();
 }

@@ -735,7 +735,10 @@ int RunTitleMenu() {
     if (menu.autoplay == AutoplayNone && autoplay != nullptr && autoplay[0] != '\0') {
         std::fprintf(stderr, "TK_AUTOPLAY: \"%s\" is not new, quit or continue:NN\n", autoplay);
     }
-    if (menu.autoplay == AutoplayNone && KitIsHeadless() != 0) menu.autoplay = AutoplayQuit;
+    if (menu.autoplay == AutoplayNone && KitIsHeadless() != 0) {
+        std::fprintf(stderr, "TK_AUTOPLAY is not set: nobody can choose in a headless run, quitting\n");
+        menu.autoplay = AutoplayQuit;
+    }
 
     LoadMenuPictures();
     SetMenuMarksFromSettings();
@@ -754,6 +757,11 @@ int RunTitleMenu() {
             DrawCreditsPage();
         }
 
+        // Headless runs and the README's pictures: the first menu frame as a file.
+        if (menu.frames == 0) {
+            const char* shot = std::getenv("TK_MENU_SCREENSHOT");
+            if (shot != nullptr && shot[0] != '\0') KitSaveScreenshotPng(shot);
+        }
         int quit = MenuFrameInput(ReadMenuKeys(), HitTestMenuItems);
         if (quit == 0 && menu.phase < kPhaseEndAbove && menu.autoplay != AutoplayNone) quit = Autoplay();
         if (quit != 0) return QuitFromMenu();

@@ -15,3 +15,14 @@ extern std::int32_t PressCountdown;
 // Draws the rest of the frame on the back buffer, builds and tests the frame's hit
 // table and leaves the frame's command in FrameCommand, which it also returns.
 int DrawJourneyScreen();
+
+// Number of the scene picture shown over the keypad, 0 none. The main loop sets it
+// to 0 before each frame (and to a walking or taxi picture); the panels set it
+// during the frame.
+extern std::int16_t ScenePicture;
+
+// Totals the frame recounts every frame for the minute step (not saved): places
+// whose stamp was pressed, shop records used.
+extern std::int32_t collectedStampCount;
+extern std::int32_t usedShopCount;
+

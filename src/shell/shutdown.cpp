@@ -20,6 +20,7 @@
 #include "screen/journey_screen.h"
 #include "shell/ending.h"
 #include "shell/journey_setup.h"
+#include "shell/main_loop.h"
 #include "shell/startup.h"
 
 namespace {
@@ -79,20 +80,7 @@ void DrawLastPicture() {
     if (situation == TaxiRide || situation == TaxiAtJunction || situation == AtInn) {
         KitDrawBox(900, 0, 1920, 1080, Colour(220, 219, 217), 1);
     }
-    KitDrawPicture(0, 0, currentMapPicture, 1);
-    if (gD.mapFadeCounter > 0) {
-        BlendDraw(otherMapPicture, 255 - gD.mapFadeCounter / 10);
-        // A saved game may hold any frame count; the fade steps by at least one frame.
-        const int frames = gD.framesPerMinute >= 1 ? gD.framesPerMinute : 1;
-        gD.mapFadeCounter += 128 / frames;
-        if (gD.mapFadeCounter > 2559) {
-            gD.mapFadeCounter = 0;
-            const int swap = currentMapPicture;
-            currentMapPicture = otherMapPicture;
-            otherMapPicture = swap;
-            gD.mapIsNight = CheckDaylightNow();
-        }
-    }
+    DrawMapAndCrossFade();
     DrawJourneyScreen();
     KitFlip();
 }

@@ -31,6 +31,7 @@
 #include "kit/kit_sound.h"
 #include "kit/kit_window.h"
 #include "shell/journey_setup.h"
+#include "shell/main_loop.h"
 #include "shell/shutdown.h"
 #include "shell/title_menu.h"
 
@@ -70,22 +71,6 @@ void MakeFolder(const char* name) {
 void WipeText(char* text, std::size_t size) {
     volatile char* p = text;
     for (std::size_t i = 0; i < size; ++i) p[i] = 0;
-}
-
-// Stands where the main frame loop will run, which is not built yet: it shows the map
-// of the journey as set up, leaves a screenshot where TK_SCREENSHOT asks for one,
-// writes the settings and ends the run as a quit from the save screen does.
-void MainLoopStandIn() {
-    KitSetDrawTarget(KitBackBuffer());
-    KitClearDrawTarget();
-    KitDrawBox(900, 0, 1920, 1080, static_cast<std::uint32_t>(MakeColor(216, 228, 242)), 1);
-    KitDrawPicture(0, 0, currentMapPicture, 1);
-    KitFlip();
-    const char* shot = std::getenv("TK_SCREENSHOT");
-    if (shot != nullptr && shot[0] != '\0') KitSaveScreenshotPng(shot);
-    KitProcessMessages();
-    WriteSettings();
-    RunPhase = KitWindowClosing() != 0 ? WindowClosed : QuitRequested;
 }
 
 }  // namespace
@@ -307,6 +292,6 @@ int RunProgram(int argc, char** argv) {
     AppendTimetableExtension();
 
     SetUpJourney();
-    MainLoopStandIn();
+    MainLoop();
     return ShutDown();
 }

@@ -27,6 +27,7 @@
 #include "rules/money.h"
 #include "rules/notify.h"
 #include "rules/table_access.h"
+#include "shell/replay.h"
 #include "shell/startup.h"
 
 int menuMarks[kMenuMarkCount];
@@ -37,6 +38,7 @@ constexpr int kStartStation = 851;
 constexpr int kPhaseRunning = 128;
 constexpr int kPhaseEndAbove = 150;
 constexpr int kPhaseChosen = 200;
+constexpr int kPhaseReplay = 999;  // a replay skips the menu
 constexpr int kFrameBudgetMs = 14;
 
 // Item numbers.
@@ -401,6 +403,7 @@ int ActOnItem(int item) {
             MarkVolumes();
         } else if (item == kItemStart) {
             menu.phase = kPhaseChosen;
+            if (Options.ReplayMode == 2) OpenReplayInput();
         } else if (item == kItemLoad) {
             OpenPage(MenuLoadPage);
         } else if (item == kItemQuit) {
@@ -541,6 +544,7 @@ int ContinueSlot(int slot) {
     }
     gD.timetableCount = keptCount;
     GoalType = gD.goalTypeSaved == AllLines ? AllLines : AllMunicipalities;
+    if (Options.ReplayMode == 2) OpenSlotReplayInput(slot);
     if (gD.chargePathLength > 1) {
         const int length = gD.chargePathLength < kChargePathMax ? gD.chargePathLength : kChargePathMax;
         s32 distance = 0;
@@ -744,6 +748,8 @@ int RunTitleMenu() {
     SetMenuMarksFromSettings();
     LogMessage("メニュー画面の表示を開始しました");
     FadeIn();
+    // A valid replay input skips the menu: the journey starts with the marks as set.
+    if (Options.ReplayMode == 1 && OpenReplayInput() == 0) menu.phase = kPhaseReplay;
 
     while (menu.phase < kPhaseEndAbove) {
         const std::int64_t frameStart = KitMilliseconds();
@@ -786,6 +792,7 @@ int RunTitleMenu() {
     LeaveForJourney();
     SetNewJourneyValues();
     DeleteMenuPictures();
+    if (Options.ReplayMode == 1) StartReplayJourney();
     LogDetail("ゲームの初期設定を開始します。");
     char line[128];
     std::snprintf(line, sizeof line, ">>(option) [%2d,%2d, 0,%2d,%2d,%2d]", gD.lineGoalMode, gD.season,

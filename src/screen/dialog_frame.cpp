@@ -1,0 +1,222 @@
+// The frame every dialog shares: the veil over the screen, the dialog background
+// (large) or its four corner pieces (small), the dialog origin, and the input and
+// drawing of the dialog buttons on the wide grid.
+#include <cstdint>
+#include <cstring>
+
+#include "assets/asset_load.h"
+#include "assets/hit_table.h"
+#include "assets/layout.h"
+#include "data/game_state.h"
+#include "kit/kit_color.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_text.h"
+#include "screen/journey_screen.h"
+#include "shell/minute_step.h"
+#include "screen/screen_sections.h"
+#include "screen/screen_state.h"
+
+namespace {
+
+constexpr std::uint32_t kActiveLabel = MakeColor(0, 0, 0);
+constexpr std::uint32_t kActiveNumber = MakeColor(192, 48, 192);
+
+bool IsSmallDialog(int dialog) {
+    return dialog == ConfirmDialog || dialog == StampPhotoResultDialog || dialog == TicketPurchaseConfirmDialog;
+}
+
+// The translucent square behind the F12 slot, spread over the whole screen: its
+// centre pixel gives the colour and the opacity of the veil.
+void DrawVeil() {
+    const int square = ItemIcons[255];
+    std::uint32_t argb = 0;
+    int w = 0;
+    int h = 0;
+    if (square < 1 || KitGetPictureSize(square, &w, &h) != 0 || w < 1 || h < 1) return;
+    if (KitGetPicturePixel(square, w / 2, h / 2, &argb) != 0) return;
+    const int alpha = static_cast<int>(argb >> 24);
+    if (alpha == 0) return;
+    KitSetBlendMode(kKitBlendAlpha, alpha);
+    KitDrawBox(0, 0, 1920, 1024, argb & 0x00FFFFFFu, 1);
+    KitSetBlendMode(kKitBlendNormal, 0);
+}
+
+int TextBytes(const char* text) { return static_cast<int>(std::strlen(text)); }
+
+void DrawRightAligned(int right, int y, const char* text, std::uint32_t colour, int font) {
+    const int width = KitGetTextWidth(text, TextBytes(text), font);
+    KitDrawText(right - (width > 0 ? width : 0), y, text, colour, font);
+}
+
+struct ButtonColours {
+    std::uint32_t box;
+    std::uint32_t label;
+    std::uint32_t number;
+};
+
+ButtonColours DialogColours(int n) {
+    const KeypadButton& b = keypadButtons[n];
+    ButtonColours c = {MakeColor(192, 192, 192), MakeColor(128, 128, 128), MakeColor(144, 144, 144)};
+    auto active = [&c](std::uint32_t box) { c = {box, kActiveLabel, kActiveNumber}; };
+    const bool facilities = gD.openDialog == StationFacilitiesDialog;
+    if (b.state == ButtonEnabled && n != 11) active(MakeColor(182, 182, 255));
+    if (b.state == ButtonEnabled && n == 11) active(MakeColor(160, 160, 250));
+    if (b.state == ButtonPressed) active(MakeColor(255, 208, 182));
+    if (b.state == ButtonHovered) active(MakeColor(208, 208, 255));
+    if (gD.keypadMarks[n] >= 1) active(MakeColor(255, 182, 225));
+    if (facilities && n >= 7 && n <= 9 && b.state == ButtonEnabled) active(MakeColor(182, 220, 255));
+    if (facilities && n >= 7 && n <= 9 && b.state == ButtonHovered) active(MakeColor(208, 224, 255));
+    return c;
+}
+
+int Font(int index) { return FontHandles[index]; }
+
+void DrawTextButtonLabels(const KeypadButton& b, int bx, int by, std::uint32_t colour) {
+    const int font = TextBytes(b.line1) >= 16 ? Font(JNRF24) : Font(JNRF32);
+    if (b.line3[0] != '\0') {
+        KitDrawText(bx + 18, by + 18, b.line1, colour, font);
+        KitDrawText(bx + 18, by + 58, b.line2, colour, font);
+        KitDrawText(bx + 18, by + 98, b.line3, colour, font);
+    } else if (b.line2[0] != '\0') {
+        KitDrawText(bx + 18, by + 24, b.line1, colour, font);
+        KitDrawText(bx + 18, by + 66, b.line2, colour, font);
+    } else {
+        KitDrawText(bx + 36, by + 34, b.line1, colour, Font(JNRF44));
+    }
+    if (b.note[0] != '\0') {
+        if (TextBytes(b.note) >= 17) {
+            DrawRightAligned(bx + 254, by + 152, b.note, colour, Font(JNRF16));
+        } else {
+            DrawRightAligned(bx + 250, by + 144, b.note, colour, Font(JNRF28));
+        }
+    }
+}
+
+// The picture of a facilities-dialog button (admission ticket, the fixed picture,
+// the stamp); other dialogs show item icons.
+void DrawButtonPicture(int n, const KeypadButton& b, int bx, int by) {
+    if (gD.openDialog != StationFacilitiesDialog) {
+        KitDrawPictureStretched(bx + 84, by + 4, bx + 256, by + 176, ItemIconPicture(b.picture), 1);
+        if (b.marker == 1) KitDrawCircle(bx + 246, by + 14, 7, MakeColor(255, 96, 48), 1);
+        return;
+    }
+    const std::uint32_t grey = MakeColor(96, 96, 96);
+    if (n == 4) {
+        KitDrawBox(bx + 25, by + 50, bx + 256, by + 153, grey, 1);
+        KitDrawPictureStretched(bx + 25, by + 50, bx + 255, by + 152, AdmissionTicketPicture(b.picture), 1);
+    } else if (n == 5 && b.picture == 9001) {
+        KitDrawBox(bx + 25, by + 50, bx + 256, by + 153, grey, 1);
+        KitDrawPictureStretched(bx + 25, by + 50, bx + 255, by + 152, PictureTable[49], 1);
+    } else if (n == 8) {
+        const int place = onBoardStampStation >= 0 ? onBoardStampStation : gD.currentStation;
+        KitDrawPictureStretched(bx + 84, by + 4, bx + 256, by + 176, StampPicture(place), 0);
+    }
+}
+
+void DrawPictureButtonLabels(const KeypadButton& b, int bx, int by, std::uint32_t colour) {
+    const int len = TextBytes(b.line1);
+    int font = Font(JNRF32);
+    if (len >= 16) {
+        font = Font(JNRF20);
+    } else if (len >= 9) {
+        font = Font(JNRF24);
+    } else if (len >= 7) {
+        font = Font(JNRF28);
+    }
+    if (b.line1[0] != '\0') DrawOutlinedText(bx + 12, by + 18, b.line1, colour, font);
+    if (b.line2[0] != '\0') DrawOutlinedText(bx + 12, by + 56, b.line2, colour, font);
+    if (b.line3[0] != '\0') DrawOutlinedText(bx + 12, by + 94, b.line3, colour, font);
+    if (b.note[0] != '\0') {
+        if (TextBytes(b.note) >= 17) {
+            DrawOutlinedText(bx + 28, by + 154, b.note, colour, Font(JNRF16));
+        } else {
+            DrawOutlinedText(bx + 28, by + 148, b.note, colour, Font(JNRF20));
+        }
+    }
+}
+
+bool DialogButtonEnabledFor(int command) {
+    const int n = command - 48;
+    return command >= 48 + firstButton && command <= 48 + lastButton && n >= 0 && n < kButtonSlots &&
+           keypadButtons[n].state == ButtonEnabled;
+}
+
+void RunDialogInput() {
+    const int r = PollInputCommand(0, 0, &frameHitTable);
+    if (r >= 1000 && r < 2000) {
+        const int c = r - 1000;
+        if (DialogButtonEnabledFor(c)) {
+            keypadButtons[c - 48].state = ButtonHovered;
+        } else {
+            if (c == 48) keypadButtons[10].state = ButtonHovered;
+            if (c == 46) keypadButtons[11].state = ButtonHovered;
+        }
+    } else if (r >= 0 && r < 1000) {
+        PendingCommand = r;
+        if (DialogButtonEnabledFor(r)) {
+            keypadButtons[r - 48].state = ButtonPressed;
+            PressCountdown = 3;
+        } else {
+            if (r == 48) {
+                keypadButtons[10].state = ButtonPressed;
+                PressCountdown = 3;
+            }
+            if (r == 46) {
+                keypadButtons[11].state = ButtonPressed;
+                PressCountdown = 3;
+            }
+        }
+    }
+}
+
+void DrawDialogButtons() {
+    for (int n = firstButton; n <= lastButton; ++n) {
+        if (n < 1 || n > 11) continue;
+        const KeypadButton& b = keypadButtons[n];
+        const int bx = dialogOriginX + GetWideButtonX(n);
+        const int by = dialogOriginY + GetWideButtonY(n);
+        const ButtonColours c = DialogColours(n);
+        if (n == 10 || n == 11) {
+            const int width = n == 10 ? kConfirmButtonWidth : kWideButtonWidth;
+            KitDrawBox(bx, by, bx + width, by + kDialogBottomButtonHeight, c.box, 1);
+            KitDrawText(bx + 8, by + 101, n == 10 ? "0" : ".", c.number, Font(JNRF28));
+        } else {
+            KitDrawBox(bx, by, bx + kWideButtonWidth, by + kWideButtonHeight, c.box, 1);
+            KitDrawTextFormat(bx + 8, by + 146, c.number, Font(JNRF28), "%d", n);
+        }
+        if (b.picture < 1) {
+            DrawTextButtonLabels(b, bx, by, c.label);
+        } else {
+            DrawButtonPicture(n, b, bx, by);
+            DrawPictureButtonLabels(b, bx, by, c.label);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawDialogFrame() {
+    const int dialog = gD.openDialog;
+    if (!IsSmallDialog(dialog)) {
+        dialogOriginX = 290;
+        dialogOriginY = 130;
+        DrawVeil();
+        KitDrawPicture(286, 126, PictureTable[7], 1);
+        return;
+    }
+    dialogOriginX = 936;
+    dialogOriginY = 240;
+    DrawVeil();
+    const int x = dialogOriginX;
+    const int y = dialogOriginY;
+    KitDrawPicture(x - 4, y - 4, PictureTable[9], 1);
+    KitDrawPicture(x + 480, y - 4, PictureTable[10], 1);
+    KitDrawPicture(x - 4, y + 270, PictureTable[11], 1);
+    KitDrawPicture(x + 480, y + 270, PictureTable[12], 1);
+}
+
+void RunDialogInputAndButtons() {
+    if (PressCountdown == 0) RunDialogInput();
+    DrawDialogButtons();
+}

@@ -1,0 +1,184 @@
+// The statistics column in the top-left corner of the map: municipalities, distance
+// ridden, stations, route challenges, admission tickets, stamps, shops, excursion
+// places, distance travelled and photos, with a count badge on each row that has
+// ten or fewer left (the frame turns each badge into a target).
+#include <cstdint>
+#include <cstdio>
+
+#include "assets/asset_load.h"
+#include "assets/layout.h"
+#include "data/game_state.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_text.h"
+#include "screen/screen_sections.h"
+#include "screen/screen_state.h"
+#include "screen/status_text.h"
+
+namespace {
+
+constexpr int kBackgroundSlot = 65;
+constexpr int kDoneMarkSlot = 50;
+constexpr int kCountBadgeSlot = 50;  // + count 1..10
+constexpr int kExcursionPlaces = 26;
+constexpr int kMunicipalities = 212;
+
+std::uint32_t Slate() { return Rgb(40, 64, 80); }
+
+struct Counts {
+    int stations;      // A: railway stations got off at
+    int cityStops;     // B
+    int otherPlaces;   // G
+    int tickets;       // T1
+    int ticket811;     // T2
+    int stamps;        // S
+    int shops;         // U
+    int photos;        // P
+    int challenges;    // R1
+    int lateChallenges;  // R2
+};
+
+int CountAtLeast(const s16* words, int first, int last, int least) {
+    int n = 0;
+    for (int i = first; i <= last; ++i) n += words[i] >= least ? 1 : 0;
+    return n;
+}
+
+Counts CountProgress() {
+    Counts c;
+    c.stations = CountAtLeast(gD.gotOff, 0, 810, 11) + CountAtLeast(gD.gotOff, 851, 880, 11);
+    c.cityStops = CountAtLeast(gD.gotOff, 811, 811, 1) + CountAtLeast(gD.gotOff, 1001, 1045, 1);
+    c.otherPlaces = CountAtLeast(gD.gotOff, 812, 850, 1) + CountAtLeast(gD.gotOff, 901, 1000, 1) +
+                    CountAtLeast(gD.gotOff, 1046, 1060, 1);
+    c.tickets = CountAtLeast(gD.admissionTicket, 1, 810, 1) + CountAtLeast(gD.admissionTicket, 851, 880, 1);
+    c.ticket811 = gD.admissionTicket[811] >= 1 ? 1 : 0;
+    c.stamps = CountAtLeast(gD.stamped, 0, kPlaceCount - 1, 1);
+    c.shops = CountAtLeast(gD.shopUsed, 0, kShopMarkCount - 1, 1);
+    c.photos = CountAtLeast(gD.photographed, 0, 1059, 1);
+    c.challenges = CountAtLeast(gD.challengeState, 0, 49, 1);
+    c.lateChallenges = CountAtLeast(gD.challengeState, 71, 119, 1);
+    return c;
+}
+
+void Text(int x, int y, int font, std::uint32_t colour, const char* format, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    KitDrawText(x, y, text, colour, FontHandles[font]);
+}
+
+// A distance in 0.1 km as whole kilometres, a point and the tenth.
+void Distance(int x, int y, int font, std::uint32_t colour, const char* format, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value / 10, value % 10);
+    KitDrawText(x, y, text, colour, FontHandles[font]);
+}
+
+// The badge of a row: a count badge for 1..10 left (also entered in RemainingBadge),
+// the done mark for none left.
+void Badge(int entry, int remaining, int badgeY) {
+    const int r = static_cast<std::int16_t>(remaining);
+    if (r > 10) return;
+    if (r >= 1) {
+        KitDrawPicture(230, badgeY, PictureTable[kCountBadgeSlot + r], 1);
+        RemainingBadge[entry] = {static_cast<std::int16_t>(r), 230, static_cast<std::int16_t>(badgeY)};
+    } else {
+        KitDrawPicture(232, badgeY - 9, PictureTable[kDoneMarkSlot], 1);
+    }
+}
+
+void DrawMunicipalities() {
+    const int rule = gD.traversalRule >= 0 && gD.traversalRule <= 3 ? gD.traversalRule : 0;
+    const int visited = gD.visitCounts[rule];
+    char text[32];
+    std::snprintf(text, sizeof text, " %4d", visited);
+    DrawOutlinedText(156, 29, text, 0, FontHandles[JNRF28]);
+    const std::uint32_t pink = Rgb(207, 143, 143);
+    Text(60, 55, JNRF16, gD.traversalRule >= 2 ? pink : Slate(), " %3d", gD.ruleProgressCount);
+    Text(142, 55, JNRF16, gD.traversalRule >= 3 ? pink : Slate(), " %3d", gD.stopProgressCount);
+    Text(226, 55, JNRF16, Slate(), " %3d", gD.visitCounts[3]);
+    Badge(6, kMunicipalities - visited, 32);
+}
+
+void DrawCityLine(int x, int y, int font, const char* format, int length, bool complete, int doneX, int doneY) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, length / 10, length % 10);
+    DrawOutlinedText(x, y, text, Slate(), FontHandles[font]);
+    if (complete) DrawOutlinedText(doneX, doneY, "完乗", Rgb(224, 0, 0), FontHandles[font]);
+}
+
+}  // namespace
+
+void DrawStatisticsColumn() {
+    const Counts c = CountProgress();
+    const int mode = gD.lineGoalMode;
+    int nationalIndex = 0;
+    if (mode == LineGoalRemainderTwo) nationalIndex = 1;
+    if (mode == LineGoalTensDigit) nationalIndex = 2;
+    if (mode == LineGoalExactlyTwelve) nationalIndex = 3;
+    const int daylight = mode == LineGoalTensDigit || mode == LineGoalExactlyTwelve ? 1 : 0;
+    const int national = gD.riddenLengthByMode[nationalIndex];
+    const int k0 = gD.riddenLengthByClass[0 + daylight];
+    const int k2 = gD.riddenLengthByClass[2 + daylight];
+    const int k4 = gD.riddenLengthByClass[4 + daylight];
+    const int others = static_cast<int>(static_cast<std::uint32_t>(k0) + static_cast<std::uint32_t>(k2) +
+                                        static_cast<std::uint32_t>(k4));
+    const int total = static_cast<int>(static_cast<std::uint32_t>(national) + static_cast<std::uint32_t>(others));
+
+    KitDrawPicture(4, 28, PictureTable[kBackgroundSlot], 1);
+    if (GoalType == AllMunicipalities) DrawMunicipalities();
+
+    if (GoalType == AllLines) {
+        Distance(112, 33, JNRF28, 0, " %5d.%d", total);
+        Distance(140, 63, JNRF20, Slate(), " %5d.%d", national);
+        Distance(140, 85, JNRF20, Slate(), " %5d.%d", others);
+    } else if (GoalType == AllMunicipalities) {
+        Distance(116, 71, JNRF24, 0, " %5d.%d", total);
+        Distance(58, 94, JNRF16, Slate(), " %4d.%d", national);
+        Distance(198, 94, JNRF16, Slate(), " %2d.%d", others);
+    }
+
+    switch (gD.mapView) {
+        case RegionMap: {
+            int y = 746;
+            if (k4 >= 1) {
+                DrawCityLine(320, y, JNRF14, "※ 函館市交：%3d.%d km", k4, k4 >= 161, 478, y);
+                y = 728;
+            }
+            if (k2 >= 1) DrawCityLine(320, y, JNRF14, "※ 札幌市交：%3d.%d km", k2, k2 >= 400, 478, y);
+            break;
+        }
+        case CityMapA: DrawCityLine(504, 143, JNRF20, "札幌市交：%3d.%d km", k2, k2 >= 400, 504, 167); break;
+        case CityMapB: DrawCityLine(504, 143, JNRF20, "函館市交：%3d.%d km", k4, k4 >= 161, 504, 167); break;
+        default: break;
+    }
+
+    Distance(98, 304, JNRF14, 0, "%5d.%d", gD.totalDistance);
+
+    Text(162, 111, JNRF24, 0, "%5d", c.stations + c.cityStops);
+    Text(70, 134, JNRF16, Slate(), "%3d", c.stations);
+    Text(170, 134, JNRF16, Slate(), "%3d", c.cityStops);
+    Text(242, 134, JNRF16, Slate(), "%3d", c.otherPlaces);
+    Badge(0, gD.totalGetOffPlaces - c.stations - c.cityStops, 112);
+
+    Text(162, 188, JNRF24, 0, "%5d", c.tickets + c.ticket811);
+    Text(70, 211, JNRF16, Slate(), "%3d", c.tickets);
+    Text(170, 211, JNRF16, Slate(), "%3d", c.ticket811);
+    Badge(2, gD.totalAdmissionTicketStations - (c.tickets + c.ticket811), 188);
+
+    Text(162, 226, JNRF24, 0, "%5d", c.stamps);
+    Badge(3, gD.totalStampStations - c.stamps, 226);
+
+    Text(162, 250, JNRF24, 0, "%5d", c.shops);
+    Badge(4, gD.totalShops - c.shops, 250);
+
+    Text(226, 304, JNRF14, 0, "%5d", c.photos);
+
+    const int challenges = c.challenges + c.lateChallenges;
+    Text(162, 149, JNRF24, 0, "%5d", challenges);
+    Text(70, 172, JNRF16, Slate(), "%3d", c.challenges);
+    Text(170, 172, JNRF16, Slate(), "%3d", c.lateChallenges);
+    Badge(1, static_cast<int>(static_cast<std::uint32_t>(gD.linesToComplete) - static_cast<std::uint32_t>(challenges)),
+          150);
+
+    Text(162, 274, JNRF24, Slate(), "%5d", gD.excursionCount);
+    Badge(5, kExcursionPlaces - gD.excursionCount, 274);
+}

@@ -545,6 +545,10 @@ int EndingSelectedTarget() { return ending.selectedTarget; }
 
 int RunEnding(int runPhase) {
     SetUp(runPhase);
+    if (SideScreenUnattended() != 0) {
+        ending.result = 998;
+        ending.exitLevel = 200;
+    }
     while (ending.exitLevel <= kExitAbove) {
         StepMovie();
         DrawBackground();

@@ -7,6 +7,8 @@
 
 // Runs the ending for the journey's final run phase (701 goal reached; any other value
 // counts as a failure); returns 998 (left with the quit button) or 999 (window closed).
+// A headless run without a frame hook has nobody at the keys: after the set-up it
+// leaves as the quit button does, without a frame.
 int RunEnding(int runPhase);
 
 // Frames before the ending movie starts after a reached goal.

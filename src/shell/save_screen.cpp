@@ -312,6 +312,8 @@ int SavingAllowed() {
     return gD.situation <= FerryWaitingRoom && gD.openDialog == NoDialog && Options.ReplayMode == 0 ? 1 : 0;
 }
 
+int SideScreenUnattended() { return KitIsHeadless() != 0 && sideScreenFrameHook == nullptr ? 1 : 0; }
+
 int SaveScreenPageNow() { return screen.page; }
 int SaveScreenBannerLeft() { return screen.banner; }
 int SaveScreenFocus() { return screen.focusShown != 0 ? screen.focus : -1; }
@@ -321,6 +323,7 @@ int RunSaveScreen() {
     KitSetDrawTarget(KitBackBuffer());
     KitCopyTargetArea(0, 0, 1920, 1024, screenCopy);
     screen = SaveScreen{SaveButtonPage, -1, 0, -1, -1, -1, 0, 0, 0};
+    if (SideScreenUnattended() != 0) return 0;
 
     while (screen.page > SaveScreenEnded) {
         if (screen.banner > 0) --screen.banner;

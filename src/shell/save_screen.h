@@ -4,6 +4,8 @@
 #pragma once
 
 // 0 back to the journey; -1 the player quit (settings written); -2 window closed.
+// A headless run without a frame hook has nobody at the keys: it goes back to the
+// journey at once.
 int RunSaveScreen();
 
 // 1 when the journey may be saved here: at a station or in the ferry waiting room,
@@ -20,6 +22,9 @@ constexpr int kSaveBannerFrames = 210;
 // window messages are pumped, with the number of the frame (from 1); nullptr for none.
 // Tests put their scripted input into the kit's queues here.
 extern void (*sideScreenFrameHook)(int frame);
+
+// 1 when nobody can drive a side screen: a headless run without a frame hook.
+int SideScreenUnattended();
 
 // State of the running (or last) save screen, for the frame hook.
 int SaveScreenPageNow();

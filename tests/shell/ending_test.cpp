@@ -20,10 +20,12 @@
 #include "data/options_file.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
+#include "kit/kit_time.h"
 #include "scripted_input.h"
 #include "shell/ending.h"
 #include "shell/journey_setup.h"
 #include "shell/ranking.h"
+#include "shell/save_screen.h"
 #include "shell/startup.h"
 
 namespace fs = std::filesystem;
@@ -284,6 +286,16 @@ TEST(EndingValues, FinishTimesBreakDownInLocalTime) {
         unsetenv("TZ");
     }
     tzset();
+}
+
+TEST_F(EndingTest, HeadlessWithoutAHookLeavesAfterTheSetUp) {
+    sideScreenFrameHook = nullptr;
+    const long long start = KitMilliseconds();
+    EXPECT_EQ(998, RunEnding(GoalReached));
+    EXPECT_EQ(0, KitMilliseconds() - start);
+    EXPECT_EQ(0, framesRun);
+    EXPECT_EQ(0, resultRank);  // the result was ranked all the same
+    EXPECT_EQ(0, workerRuns);
 }
 
 }  // namespace

@@ -262,4 +262,11 @@ TEST_F(SaveScreenTest, BackButtonReturnsZeroAndClosingTheWindowMinusTwo) {
     EXPECT_FALSE(fs::exists("Tk951MunZ.bin"));
 }
 
+TEST_F(SaveScreenTest, HeadlessWithoutAHookGoesBackAtOnce) {
+    sideScreenFrameHook = nullptr;
+    EXPECT_EQ(1, SideScreenUnattended());
+    EXPECT_EQ(0, RunSaveScreen());
+    EXPECT_EQ(0, framesRun);
+}
+
 }  // namespace

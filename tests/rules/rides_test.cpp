@@ -79,16 +79,28 @@ TEST_F(RideTest, NationalLineLocalThenTwoExpresses) {
 }
 
 TEST_F(RideTest, FollowingTrainKeepsTheChargeTicket) {
-    Board(7, 2001, 1);
-    DepartFromExpressStop();
-    Ride(41, 42, 102);
-    Alight();
-    gD.followingTrains[1] = 8;
-    Board(8, 2005, 1);
-    Ride(42, 43, 107);
-    EXPECT_EQ(gD.chargeAwaitingTrain, 0);
-    EXPECT_EQ(gD.chargePathLength, 3);
-    EXPECT_EQ(gD.money, 50000);
+    // After the express (train record 7) the traveller boards train 8; the charge
+    // ticket runs on when train 7 is the same train or among the trains that share
+    // train 8's way (followingTrains 1..5); otherwise 1200 yen are paid at once.
+    const struct { int board; int following[6]; int chargeLength, money; } cases[] = {
+        {7, {-1, 0, 0, 0, 0, 0}, 3, 50000},  {8, {8, 7, 0, 0, 0, 0}, 3, 50000},
+        {8, {8, 0, 0, 0, 0, 7}, 3, 50000},   {8, {7, 0, 0, 0, 0, 0}, 2, 48800},
+        {8, {-1, 8, 9, 0, 0, 0}, 2, 48800},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Board(7, 2001, 1);
+        DepartFromExpressStop();
+        Ride(41, 42, 102);
+        Alight();
+        for (int i = 0; i < 6; ++i) gD.followingTrains[i] = static_cast<s16>(c.following[i]);
+        Board(c.board, 2005, 1);
+        Ride(42, 43, 107);
+        EXPECT_EQ(gD.chargeAwaitingTrain, 0) << c.board << " " << c.following[1];
+        EXPECT_EQ(gD.chargePathLength, c.chargeLength) << c.board << " " << c.following[1];
+        EXPECT_EQ(gD.chargeTrain, c.board);
+        EXPECT_EQ(gD.money, c.money) << c.board << " " << c.following[1];
+    }
 }
 
 TEST_F(RideTest, LocalTrainEndsTheChargeTicket) {

@@ -287,6 +287,82 @@ TEST_F(RideTest, RailwayFerryAddsOneDayOnce) {
     EXPECT_EQ(gD.validityDays[1], 2);
 }
 
+TEST_F(RideTest, AirportRoundTripStates) {
+    // Legs on a private line, so that only the round-trip word moves.
+    const struct { int state, train, from, expected; } cases[] = {
+        {0, 10003, 205, 1}, {0, 15002, 209, 1}, {3, 10003, 205, 1}, {0, 15002, 205, 0},
+        {1, 10003, 241, 2}, {1, 15002, 241, 2}, {1, 2001, 241, 0},  {0, 10003, 241, 0},
+        {2, 15003, 57, 3},  {2, 10002, 57, 3},  {2, 2001, 57, 2},   {2, 10003, 241, 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gD.airportTripState = static_cast<s16>(c.state);
+        Board(7, c.train, 1);
+        Ride(c.from, 45, 531);
+        EXPECT_EQ(gD.airportTripState, c.expected) << c.state << " " << c.train << " " << c.from;
+    }
+}
+
+TEST_F(RideTest, ExpressChargePathOnTheAirportBranch) {
+    PutStation(57, "札幌");
+    PutStation(59, "白石");
+    PutStation(241, "南千歳");
+    PutStation(205, "帯広");
+    PutSegment(64, 241, 205, 1, 300);
+    // Out to the airport and back to 241: the charge path is cut after its first 241.
+    SetChargePath({{57, 0, 0}, {59, 18, 0}, {241, 65, 0}, {242, 66, 0}, {241, 66, 0}}, 1, 0);
+    gD.airportTripState = 1;
+    Board(7, 10003, 1);
+    DepartFromExpressStop();
+    Ride(241, 205, 64);
+    EXPECT_EQ(gD.airportTripState, 0);
+    ASSERT_EQ(gD.chargePathLength, 4);
+    const int stations[] = {57, 59, 241, 205}, segments[] = {1, 18, 65, 64};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(gD.chargePathStations[i], stations[i]) << i;
+        EXPECT_EQ(gD.chargePathSegments[i], segments[i]) << i;
+    }
+    EXPECT_EQ(gD.chargePathStations[4], 0);
+
+    // Without a 241 on the charge path the leg stays appended and a warning is traced.
+    SetUp();
+    PutSegment(64, 241, 205, 1, 300);
+    SetChargePath({{57, 0, 0}, {59, 18, 0}}, 1, 0);
+    gD.airportTripState = 2;
+    Board(7, 10003, 1);
+    DepartFromExpressStop();
+    Ride(241, 205, 64);
+    EXPECT_EQ(gD.airportTripState, 0);
+    EXPECT_EQ(gD.chargePathLength, 3);
+    EXPECT_EQ(gD.chargePathStations[2], 205);
+    EXPECT_TRUE(ProgramLogHas(
+        "★ (乗車券更新)-W おおぞら乗車中 千歳空港－札幌の往復経路の除外中にエラー発生(-1) 241-205 64"));
+}
+
+TEST_F(RideTest, ExpressBackAtFiftyNine) {
+    PutStation(57, "札幌");
+    PutStation(59, "白石");
+    PutStation(249, "新札幌");
+    PutSegment(18, 57, 59, 1, 50);
+    PutSegment(67, 59, 249, 1, 100);
+    // On trains 10002 and 15003 the charge ticket 57-59-249 (15.0 km, 1200 yen) is
+    // settled and a new one runs 57-59; on other trains the path falls back to 57-59.
+    const struct { int train, money; } cases[] = {{15003, 48800}, {10002, 48800}, {2001, 50000}};
+    for (const auto& c : cases) {
+        SetUp();
+        SetChargePath({{57, 0, 0}, {59, 18, 0}, {249, 67, 0}}, 1, 0);
+        Board(7, c.train, 1);
+        DepartFromExpressStop();
+        Ride(249, 59, 67);
+        EXPECT_EQ(gD.money, c.money) << c.train;
+        ASSERT_EQ(gD.chargePathLength, 2) << c.train;
+        EXPECT_EQ(gD.chargePathStations[0], 57) << c.train;
+        EXPECT_EQ(gD.chargePathStations[1], 59) << c.train;
+        EXPECT_EQ(gD.chargePathSegments[1], c.train == 2001 ? 18 : 67) << c.train;
+        EXPECT_EQ(gD.chargePathStations[2], 0) << c.train;
+    }
+}
+
 TEST_F(RideTest, DamagedNumbersStayInsideTheTables) {
     gD.boardingWait = 30000;
     EXPECT_EQ(DepartureStopClass(), 0);

@@ -363,6 +363,34 @@ TEST_F(RideTest, ExpressBackAtFiftyNine) {
     }
 }
 
+TEST_F(RideTest, AlightingAtTheEndOfTheAirportLoop) {
+    PutStation(57, "札幌");
+    PutStation(241, "南千歳");
+    SetRoutePath(1, {{40, 0, 0}, {57, 101, 0}, {241, 102, 0}});
+    gD.selectedTicket = 1;
+    SetChargePath({{205, 0, 0}, {241, 64, 0}, {242, 66, 0}, {241, 66, 0}}, 1, 2);
+    gD.airportTripState = 2;
+    gD.currentStation = 241;
+    gD.rideClass = 1;
+    Alight();
+    // The route ticket is settled up to 57 (3.5 km, 200 yen) and runs on from there.
+    EXPECT_EQ(gD.money, 49800);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{57, 0, 0}, {241, 102, 0}}));
+    EXPECT_EQ(gD.validityDays[1], 1);
+    EXPECT_EQ(gD.ticketFare[1], 200);
+    // The charge ticket is the fixed run from 57, with the seat class kept.
+    const int stations[] = {57, 59, 249, 246, 244, 242, 241}, segments[] = {1, 18, 67, 66, 66, 66, 65};
+    ASSERT_EQ(gD.chargePathLength, 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(gD.chargePathStations[i], stations[i]) << i;
+        EXPECT_EQ(gD.chargePathSegments[i], segments[i]) << i;
+    }
+    EXPECT_EQ(gD.chargeSeatClass, 2);
+    EXPECT_EQ(gD.chargeAwaitingTrain, 1);
+    EXPECT_TRUE(ProgramLogHas("★ (下車) 優等列車を下車"));
+    EXPECT_EQ(gD.airportTripState, 0);
+}
+
 TEST_F(RideTest, DamagedNumbersStayInsideTheTables) {
     gD.boardingWait = 30000;
     EXPECT_EQ(DepartureStopClass(), 0);

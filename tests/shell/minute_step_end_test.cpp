@@ -263,6 +263,31 @@ TEST_F(MilestoneTest, AllMunicipalitiesOnANightTrainRecordTheGoalAtTheNextArriva
     EXPECT_EQ(gD.goalStation, 41);
 }
 
+TEST_F(MilestoneTest, AllMunicipalitiesAtAStationRecordTheGoalHereAndNow) {
+    // Standing at a station, on board included (the train waits at its stop), the
+    // goal is recorded where the traveller is; only on the move at the leg's end.
+    GoalType = AllMunicipalities;
+    const Situation standing[] = {OutsideGates, InsideGates, FerryWaitingRoom, StoppedAtStation, AtInn};
+    for (const Situation situation : standing) {
+        std::memset(gD.milestoneDates, 0, sizeof gD.milestoneDates);
+        gD.municipalitiesDone = 0;
+        gD.traversalRule = 0;
+        gD.visitCounts[0] = 212;
+        gD.situation = situation;
+        gD.currentStation = 41;
+        gD.moveOrigin = 41;
+        gD.nextStation = 42;
+        gD.arrivalMinute = 640;
+        gD.nextStopMinute = 645;
+        gD.goalTripDay = gD.goalMinute = gD.goalStation = 0;
+        StepAchievements();
+        EXPECT_EQ(gD.municipalitiesDone, 2) << situation;
+        EXPECT_EQ(gD.goalTripDay, 5) << situation;
+        EXPECT_EQ(gD.goalMinute, 600) << situation;
+        EXPECT_EQ(gD.goalStation, 41) << situation;
+    }
+}
+
 TEST_F(MilestoneTest, NationalLinesDoneOnceTheirLengthIsRidden) {
     gD.nationalLinesLength = 1000;
     gD.lineGoalMode = LineGoalTensDigit;

@@ -1,5 +1,7 @@
 #include "screen_fixture.h"
 
+#include "assets/layout.h"
+
 namespace {
 
 using FrameTest = ScreenTest;
@@ -34,6 +36,51 @@ TEST_F(FrameTest, ClickedButtonShowsPressedForThreeFramesAndIsDeliveredInTheThir
     EXPECT_EQ(0, PressCountdown);
     EXPECT_EQ(-1, KeypadFrame(5));
     EXPECT_EQ(ButtonHovered, keypadButtons[5].state);  // the mouse is still over it
+}
+
+// A button takes the hover and press states, and a press starts the countdown, only
+// when it is enabled and within firstButton..lastButton; any other fired command is
+// delivered in the frame in which it fired.
+TEST_F(FrameTest, OnlyEnabledButtonsInTheDrawnRangeArePressedAndHovered) {
+    struct Case {
+        const char* name;
+        int button, first, declared;  // declared: the state the button has after the panel
+        bool click;
+        int stateAfter, countdownAfter, delivered;
+    };
+    const Case cases[] = {
+        {"click, enabled, in range", 5, 1, ButtonEnabled, true, ButtonPressed, 2, -1},
+        {"click, button 0, first 0", 0, 0, ButtonEnabled, true, ButtonPressed, 2, -1},
+        {"click, button 0, first 1", 0, 1, ButtonEnabled, true, ButtonEnabled, 0, 48},
+        {"click, target of a button no longer enabled", 5, 1, ButtonDisabled, true, ButtonDisabled, 0, 53},
+        {"hover, enabled, in range", 5, 1, ButtonEnabled, false, ButtonHovered, 0, -1},
+        {"hover, button 0, first 1", 0, 1, ButtonEnabled, false, ButtonEnabled, 0, -1},
+        {"hover, target of a button no longer enabled", 5, 1, ButtonDisabled, false, ButtonDisabled, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendingCommand = -1;
+        PressCountdown = 0;
+        ResetFrameInput();
+        firstButton = c.first;
+        AppendFixedTargets();
+        DeclareKeypadButton(c.button, ButtonEnabled);
+        keypadButtons[c.button].state = static_cast<std::int16_t>(c.declared);
+        AppendFinishButtonAndEndTable();
+        const int x = GetKeypadButtonX(c.button == 0 ? 12 : c.button) + 100;
+        const int y = GetKeypadButtonY(c.button == 0 ? 12 : c.button) + 50;
+        KitSetMousePosition(x, y);
+        if (c.click) Click(x, y);
+        KitProcessMessages();
+        RunScreenHitTest();
+        RunPressCountdown();
+        EXPECT_EQ(c.stateAfter, keypadButtons[c.button].state);
+        EXPECT_EQ(c.countdownAfter, PressCountdown);
+        EXPECT_EQ(c.delivered, FrameCommand);
+        FrameCommand = -1;
+        KitSetMousePosition(5, 5);
+        ResetInputReaders();
+    }
 }
 
 TEST_F(FrameTest, DigitKeyFiresOnReleaseAndKeyWinsOverClick) {

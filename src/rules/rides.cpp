@@ -379,8 +379,10 @@ void ChargeLeg(s16 from, s16 to, s16 next, s16 segment) {
         return;
     }
     if (gD.chargeAwaitingTrain > 0) {
+        // The train of the open charge ticket runs on as this one, or as one of the
+        // trains that share this train's way from here.
         bool same = gD.chargeTrain == record;
-        for (int i = 1; i <= 5; ++i) same = same || gD.followingTrains[i] == record;
+        for (int i = 1; i <= 5; ++i) same = same || gD.followingTrains[i] == gD.chargeTrain;
         if (same)
             gD.chargeAwaitingTrain = 0;
         else

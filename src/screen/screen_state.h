@@ -130,6 +130,10 @@ void AppendTarget(int key, int command, int x, int y, int width, int height);
 // sets it each frame it runs; the forced commands read and clamp it).
 extern std::int32_t townClosingMinute;
 
+// The scene picture the inn room shows (54 or 69), chosen by the inn's front desk
+// each frame it is drawn; 54 at start.
+extern std::int32_t innScenePicture;
+
 // Pictures loaded on first use by place or number and kept for the run (a value
 // below 1 is not loaded, so a missing file is tried again the next time):
 // item icons (the start-up fills the icon-sheet entries; others from

@@ -21,6 +21,7 @@
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
+#include "screen/item_list_dialog.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -100,23 +101,6 @@ __attribute__((format(printf, 2, 3))) void FormatButtonText(char* field, const c
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     SetButtonText(field, text);
-}
-
-// The clock box of the large dialogs: time, minute bar and the time-skip line.
-void DrawDialogClock() {
-    if (gD.framesPerMinute < 1) gD.framesPerMinute = 1;
-    Box(464, 24, 704, 122, MakeColor(240, 240, 248));
-    const int minute = gD.minuteOfDay;
-    KitDrawTextFormat(dialogOriginX + 479, dialogOriginY + 34, MakeColor(0, 96, 64), Font(Tahm72), "%02d:%02d",
-                      minute / 60, minute % 60);
-    int end = 464 + gD.frameInMinute * 240 / gD.framesPerMinute;
-    if (gD.frameInMinute > gD.framesPerMinute) end = 704;
-    KitDrawLine(dialogOriginX + 464, dialogOriginY + 120, dialogOriginX + end, dialogOriginY + 120,
-                MakeColor(240, 224, 128), 9);
-    if (FastForward != 0) {
-        KitDrawLine(dialogOriginX + 464, dialogOriginY + 25, dialogOriginX + 704, dialogOriginY + 25,
-                    MakeColor(255, 125, 61), 3);
-    }
 }
 
 // A row declared enabled whether or not its command is pending, so a clicked row

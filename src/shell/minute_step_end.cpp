@@ -187,7 +187,7 @@ void AllMunicipalitiesDone() {
     JournalLine(line, 239, 127, 31);
     std::snprintf(line, sizeof line, "道内全市町村踏破(%s)達成 おめでとう", RuleWord(rule));
     PushNotification(line, 14, reward);
-    if (gD.situation < StoppedAtStation || gD.situation == AtInn) {
+    if (gD.situation <= StoppedAtStation || gD.situation == AtInn) {
         gD.goalTripDay = gD.tripDay;
         gD.goalMinute = gD.minuteOfDay;
         gD.goalStation = gD.currentStation;

@@ -134,6 +134,23 @@ TEST_F(DayChangeTest, ExpiredCircuitTicketsUnselectedAreDeleted) {
     EXPECT_TRUE(ProgramLogHas("「道南回遊券」は期限切れのため無効になりました(07/21から3日間有効)"));
 }
 
+TEST_F(DayChangeTest, ExpiredCircuitTicketTextsGoToTheProgramLog) {
+    const struct { int kind, start, days; const char* text; } cases[] = {
+        {11, 701, 20, "「北海道ワイド周遊券」は期限切れのため無効になりました(07/01から20日間有効)"},
+        {12, 630, 10, "「道南ワイド周遊券」は期限切れのため無効になりました(06/30から10日間有効)"},
+        {13, 720, 4, "「道南回遊券」は期限切れのため無効になりました(07/20から4日間有効)"},
+        {14, 719, 1, "「道東回遊券」は期限切れのため無効になりました(07/19から1日間有効)"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        BuyCircuitTicket(c.kind, 43, c.start, c.days);
+        Midnight(7, 24, 1);
+        EXPECT_EQ(gD.specialTickets[c.kind - 11].homeStation, 0) << c.kind;
+        EXPECT_TRUE(ProgramLogHas(c.text)) << c.kind;
+        EXPECT_EQ(JournalCount(), 0) << c.kind;
+    }
+}
+
 TEST_F(DayChangeTest, OperatingPeriodsAreLookedUpAgain) {
     AddOperatingPeriod(7, 1, 7, 23, -1);
     AddOperatingPeriod(7, 24, 9, 30, -1);

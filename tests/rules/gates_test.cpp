@@ -111,15 +111,38 @@ TEST_F(GateTest, ExpiredRouteTicketIsSettledAtTheExit) {
 }
 
 TEST_F(GateTest, ExpiredCircuitTicketIsDroppedAtTheExit) {
-    BuyCircuitTicket(14, 43, 719, 3);
+    // Each ticket's own journal text; only ticket 13 carries the coupon counters.
+    const struct { int kind, start, days; const char* text; int coupons; } cases[] = {
+        {11, 719, 3, "07/23 10:00 ☆ 「北海道ワイド周遊券」は期限切れのため無効(07/19から3日間有効)", 2},
+        {12, 701, 20, "07/23 10:00 ☆ 「道南ワイド周遊券」は期限切れのため無効(07/01から20日間有効)", 2},
+        {13, 620, 7, "07/23 10:00 ☆ 「道南回遊券」は期限切れのため無効(06/20から7日間有効)", 0},
+        {14, 719, 3, "07/23 10:00 ☆ 「道東回遊券」は期限切れのため無効(07/19から3日間有効)", 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        BuyCircuitTicket(c.kind, 43, c.start, c.days);
+        gD.pairCouponCount = 2;
+        gD.segmentCouponCount = 2;
+        gD.selectedTicket = static_cast<s16>(c.kind);
+        gD.gateState = 1;
+        ExitGate(360, 174, 0);
+        EXPECT_EQ(gD.selectedTicket, 0) << c.kind;
+        EXPECT_EQ(gD.specialTickets[c.kind - 11].homeStation, 0) << c.kind;
+        EXPECT_EQ(gD.pairCouponCount, c.coupons) << c.kind;
+        EXPECT_EQ(gD.segmentCouponCount, c.coupons) << c.kind;
+        ASSERT_EQ(JournalCount(), 1) << c.kind;
+        EXPECT_EQ(JournalText(0), c.text);
+        EXPECT_EQ(gD.journal.colors[0], MakeColor(64, 8, 64));
+    }
+    // The last valid day (19 + 5 - 1 = 23 July) keeps the ticket.
+    SetUp();
+    BuyCircuitTicket(14, 43, 719, 5);
     gD.selectedTicket = 14;
     gD.gateState = 1;
     ExitGate(360, 174, 0);
-    EXPECT_EQ(gD.selectedTicket, 0);
-    EXPECT_EQ(gD.specialTickets[3].homeStation, 0);
-    ASSERT_EQ(JournalCount(), 1);
-    EXPECT_EQ(JournalText(0), "07/23 10:00 ☆ 「道東回遊券」は期限切れのため無効(07/19から3日間有効)");
-    EXPECT_EQ(gD.journal.colors[0], MakeColor(64, 8, 64));
+    EXPECT_EQ(gD.selectedTicket, 14);
+    EXPECT_EQ(gD.specialTickets[3].homeStation, 43);
+    EXPECT_EQ(JournalCount(), 0);
 }
 
 TEST_F(GateTest, ExitSettlesTheChargeTicket) {

@@ -79,16 +79,28 @@ TEST_F(RideTest, NationalLineLocalThenTwoExpresses) {
 }
 
 TEST_F(RideTest, FollowingTrainKeepsTheChargeTicket) {
-    Board(7, 2001, 1);
-    DepartFromExpressStop();
-    Ride(41, 42, 102);
-    Alight();
-    gD.followingTrains[1] = 8;
-    Board(8, 2005, 1);
-    Ride(42, 43, 107);
-    EXPECT_EQ(gD.chargeAwaitingTrain, 0);
-    EXPECT_EQ(gD.chargePathLength, 3);
-    EXPECT_EQ(gD.money, 50000);
+    // After the express (train record 7) the traveller boards train 8; the charge
+    // ticket runs on when train 7 is the same train or among the trains that share
+    // train 8's way (followingTrains 1..5); otherwise 1200 yen are paid at once.
+    const struct { int board; int following[6]; int chargeLength, money; } cases[] = {
+        {7, {-1, 0, 0, 0, 0, 0}, 3, 50000},  {8, {8, 7, 0, 0, 0, 0}, 3, 50000},
+        {8, {8, 0, 0, 0, 0, 7}, 3, 50000},   {8, {7, 0, 0, 0, 0, 0}, 2, 48800},
+        {8, {-1, 8, 9, 0, 0, 0}, 2, 48800},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Board(7, 2001, 1);
+        DepartFromExpressStop();
+        Ride(41, 42, 102);
+        Alight();
+        for (int i = 0; i < 6; ++i) gD.followingTrains[i] = static_cast<s16>(c.following[i]);
+        Board(c.board, 2005, 1);
+        Ride(42, 43, 107);
+        EXPECT_EQ(gD.chargeAwaitingTrain, 0) << c.board << " " << c.following[1];
+        EXPECT_EQ(gD.chargePathLength, c.chargeLength) << c.board << " " << c.following[1];
+        EXPECT_EQ(gD.chargeTrain, c.board);
+        EXPECT_EQ(gD.money, c.money) << c.board << " " << c.following[1];
+    }
 }
 
 TEST_F(RideTest, LocalTrainEndsTheChargeTicket) {
@@ -273,6 +285,110 @@ TEST_F(RideTest, RailwayFerryAddsOneDayOnce) {
     EXPECT_EQ(gD.pathLength[1], 2); // the ferry itself is not on the route ticket
     Ride(41, 1, 211);
     EXPECT_EQ(gD.validityDays[1], 2);
+}
+
+TEST_F(RideTest, AirportRoundTripStates) {
+    // Legs on a private line, so that only the round-trip word moves.
+    const struct { int state, train, from, expected; } cases[] = {
+        {0, 10003, 205, 1}, {0, 15002, 209, 1}, {3, 10003, 205, 1}, {0, 15002, 205, 0},
+        {1, 10003, 241, 2}, {1, 15002, 241, 2}, {1, 2001, 241, 0},  {0, 10003, 241, 0},
+        {2, 15003, 57, 3},  {2, 10002, 57, 3},  {2, 2001, 57, 2},   {2, 10003, 241, 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gD.airportTripState = static_cast<s16>(c.state);
+        Board(7, c.train, 1);
+        Ride(c.from, 45, 531);
+        EXPECT_EQ(gD.airportTripState, c.expected) << c.state << " " << c.train << " " << c.from;
+    }
+}
+
+TEST_F(RideTest, ExpressChargePathOnTheAirportBranch) {
+    PutStation(57, "札幌");
+    PutStation(59, "白石");
+    PutStation(241, "南千歳");
+    PutStation(205, "帯広");
+    PutSegment(64, 241, 205, 1, 300);
+    // Out to the airport and back to 241: the charge path is cut after its first 241.
+    SetChargePath({{57, 0, 0}, {59, 18, 0}, {241, 65, 0}, {242, 66, 0}, {241, 66, 0}}, 1, 0);
+    gD.airportTripState = 1;
+    Board(7, 10003, 1);
+    DepartFromExpressStop();
+    Ride(241, 205, 64);
+    EXPECT_EQ(gD.airportTripState, 0);
+    ASSERT_EQ(gD.chargePathLength, 4);
+    const int stations[] = {57, 59, 241, 205}, segments[] = {1, 18, 65, 64};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(gD.chargePathStations[i], stations[i]) << i;
+        EXPECT_EQ(gD.chargePathSegments[i], segments[i]) << i;
+    }
+    EXPECT_EQ(gD.chargePathStations[4], 0);
+
+    // Without a 241 on the charge path the leg stays appended and a warning is traced.
+    SetUp();
+    PutSegment(64, 241, 205, 1, 300);
+    SetChargePath({{57, 0, 0}, {59, 18, 0}}, 1, 0);
+    gD.airportTripState = 2;
+    Board(7, 10003, 1);
+    DepartFromExpressStop();
+    Ride(241, 205, 64);
+    EXPECT_EQ(gD.airportTripState, 0);
+    EXPECT_EQ(gD.chargePathLength, 3);
+    EXPECT_EQ(gD.chargePathStations[2], 205);
+    EXPECT_TRUE(ProgramLogHas(
+        "★ (乗車券更新)-W おおぞら乗車中 千歳空港－札幌の往復経路の除外中にエラー発生(-1) 241-205 64"));
+}
+
+TEST_F(RideTest, ExpressBackAtFiftyNine) {
+    PutStation(57, "札幌");
+    PutStation(59, "白石");
+    PutStation(249, "新札幌");
+    PutSegment(18, 57, 59, 1, 50);
+    PutSegment(67, 59, 249, 1, 100);
+    // On trains 10002 and 15003 the charge ticket 57-59-249 (15.0 km, 1200 yen) is
+    // settled and a new one runs 57-59; on other trains the path falls back to 57-59.
+    const struct { int train, money; } cases[] = {{15003, 48800}, {10002, 48800}, {2001, 50000}};
+    for (const auto& c : cases) {
+        SetUp();
+        SetChargePath({{57, 0, 0}, {59, 18, 0}, {249, 67, 0}}, 1, 0);
+        Board(7, c.train, 1);
+        DepartFromExpressStop();
+        Ride(249, 59, 67);
+        EXPECT_EQ(gD.money, c.money) << c.train;
+        ASSERT_EQ(gD.chargePathLength, 2) << c.train;
+        EXPECT_EQ(gD.chargePathStations[0], 57) << c.train;
+        EXPECT_EQ(gD.chargePathStations[1], 59) << c.train;
+        EXPECT_EQ(gD.chargePathSegments[1], c.train == 2001 ? 18 : 67) << c.train;
+        EXPECT_EQ(gD.chargePathStations[2], 0) << c.train;
+    }
+}
+
+TEST_F(RideTest, AlightingAtTheEndOfTheAirportLoop) {
+    PutStation(57, "札幌");
+    PutStation(241, "南千歳");
+    SetRoutePath(1, {{40, 0, 0}, {57, 101, 0}, {241, 102, 0}});
+    gD.selectedTicket = 1;
+    SetChargePath({{205, 0, 0}, {241, 64, 0}, {242, 66, 0}, {241, 66, 0}}, 1, 2);
+    gD.airportTripState = 2;
+    gD.currentStation = 241;
+    gD.rideClass = 1;
+    Alight();
+    // The route ticket is settled up to 57 (3.5 km, 200 yen) and runs on from there.
+    EXPECT_EQ(gD.money, 49800);
+    EXPECT_EQ(RoutePath(1), (std::vector<PathEntry>{{57, 0, 0}, {241, 102, 0}}));
+    EXPECT_EQ(gD.validityDays[1], 1);
+    EXPECT_EQ(gD.ticketFare[1], 200);
+    // The charge ticket is the fixed run from 57, with the seat class kept.
+    const int stations[] = {57, 59, 249, 246, 244, 242, 241}, segments[] = {1, 18, 67, 66, 66, 66, 65};
+    ASSERT_EQ(gD.chargePathLength, 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(gD.chargePathStations[i], stations[i]) << i;
+        EXPECT_EQ(gD.chargePathSegments[i], segments[i]) << i;
+    }
+    EXPECT_EQ(gD.chargeSeatClass, 2);
+    EXPECT_EQ(gD.chargeAwaitingTrain, 1);
+    EXPECT_TRUE(ProgramLogHas("★ (下車) 優等列車を下車"));
+    EXPECT_EQ(gD.airportTripState, 0);
 }
 
 TEST_F(RideTest, DamagedNumbersStayInsideTheTables) {

@@ -263,6 +263,31 @@ TEST_F(MilestoneTest, AllMunicipalitiesOnANightTrainRecordTheGoalAtTheNextArriva
     EXPECT_EQ(gD.goalStation, 41);
 }
 
+TEST_F(MilestoneTest, AllMunicipalitiesAtAStationRecordTheGoalHereAndNow) {
+    // Standing at a station, on board included (the train waits at its stop), the
+    // goal is recorded where the traveller is; only on the move at the leg's end.
+    GoalType = AllMunicipalities;
+    const Situation standing[] = {OutsideGates, InsideGates, FerryWaitingRoom, StoppedAtStation, AtInn};
+    for (const Situation situation : standing) {
+        std::memset(gD.milestoneDates, 0, sizeof gD.milestoneDates);
+        gD.municipalitiesDone = 0;
+        gD.traversalRule = 0;
+        gD.visitCounts[0] = 212;
+        gD.situation = situation;
+        gD.currentStation = 41;
+        gD.moveOrigin = 41;
+        gD.nextStation = 42;
+        gD.arrivalMinute = 640;
+        gD.nextStopMinute = 645;
+        gD.goalTripDay = gD.goalMinute = gD.goalStation = 0;
+        StepAchievements();
+        EXPECT_EQ(gD.municipalitiesDone, 2) << situation;
+        EXPECT_EQ(gD.goalTripDay, 5) << situation;
+        EXPECT_EQ(gD.goalMinute, 600) << situation;
+        EXPECT_EQ(gD.goalStation, 41) << situation;
+    }
+}
+
 TEST_F(MilestoneTest, NationalLinesDoneOnceTheirLengthIsRidden) {
     gD.nationalLinesLength = 1000;
     gD.lineGoalMode = LineGoalTensDigit;
@@ -272,6 +297,63 @@ TEST_F(MilestoneTest, NationalLinesDoneOnceTheirLengthIsRidden) {
     EXPECT_EQ(gD.money, 55000);
     StepAchievements();
     EXPECT_EQ(gD.money, 55000);
+}
+
+TEST_F(MilestoneTest, AnExcursionMilestoneWithoutRewardIsMarkedSilently) {
+    gD.excursionCount = 5;
+    StepAchievements();
+    EXPECT_EQ(gD.milestoneDates[5][0], 723);
+    EXPECT_EQ(gD.journal.count, 0);
+    EXPECT_EQ(gD.money, 50000);
+    gD.milestoneRewards[5][1] = 1500;
+    gD.excursionCount = 10;
+    StepAchievements();
+    EXPECT_EQ(gD.money, 51500);
+    EXPECT_THAT(NewestJournal(), EndsWith("☆ 訪れた周遊指定地が 10箇所に到達しました（＋1500円）"));
+}
+
+TEST_F(MilestoneTest, TheCompleteChallengeIsPaidFromItsOwnEntry) {
+    gD.milestoneRewards[4][24] = 20000;
+    gD.linesToComplete = 57;
+    gD.linesCompletedCount = 57;
+    StepAchievements();
+    EXPECT_EQ(gD.money, 70000);
+    EXPECT_EQ(gD.milestoneDates[4][24], 723);
+    EXPECT_THAT(NewestJournal(), EndsWith("☆ チャレンジZelmarinで全路線踏破を達成しました（＋20000円）"));
+    StepAchievements();
+    EXPECT_EQ(gD.money, 70000);
+}
+
+TEST_F(MilestoneTest, PrivateLinesCountTheSegmentClassesOfTheGoalMode) {
+    struct Case {
+        int mode;
+        int byClass[6];
+        bool done;
+    };
+    const Case cases[] = {
+        {LineGoalAnyRide, {300, 0, 300, 0, 200, 0}, true},
+        {LineGoalRemainderTwo, {300, 0, 300, 0, 199, 0}, false},
+        {LineGoalTensDigit, {0, 300, 0, 300, 0, 200}, true},
+        {LineGoalExactlyTwelve, {300, 0, 300, 0, 200, 0}, false},
+    };
+    GoalType = AllLines;
+    for (const Case& c : cases) {
+        SetMoney(50000);
+        gD.privateLinesDone = 0;
+        gD.privateLinesLength = 900;
+        gD.privateLinesExcluded = 100;
+        gD.lineGoalMode = static_cast<s16>(c.mode);
+        for (int k = 0; k < 6; ++k) gD.riddenLengthByClass[k] = c.byClass[k];
+        gD.situation = RunningBetweenStations;
+        gD.nextStation = 42;
+        gD.arrivalMinute = 640;
+        gD.goalStation = 0;
+        StepAchievements();
+        EXPECT_EQ(gD.privateLinesDone, c.done ? 2 : 0) << "mode " << c.mode;
+        EXPECT_EQ(gD.money, c.done ? 52500 : 50000) << "mode " << c.mode;
+        EXPECT_EQ(gD.goalStation, c.done ? 42 : 0) << "mode " << c.mode;
+    }
+    EXPECT_THAT(NewestJournal(), EndsWith("☆ おめでとうございます。道内私鉄等完乗を達成しました（＋2500円）"));
 }
 
 TEST_F(MilestoneTest, FerryStampsArePaidAtFiveAndAtAll) {

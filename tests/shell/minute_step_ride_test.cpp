@@ -7,6 +7,7 @@
 #include "common/timetable_fixture.h"
 #include "data/game_state.h"
 #include "minute_step_fixture.h"
+#include "rules/calendar.h"
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
 #include "shell/minute_step.h"
@@ -224,6 +225,80 @@ TEST(ArrivingSoonTest, MinutesAheadFollowTheSegmentsSpeedClass) {
         RunOneMinute();
         EXPECT_EQ(gD.situation, RunningBetweenStations) << "segment " << c.segment;
     }
+}
+
+// The seat or berth chosen with the train becomes the rest state and the charge
+// ticket's class when the train is boarded; the class held before is kept aside.
+TEST_F(MinuteStepTest, BoardingTakesTheChosenSeatClass) {
+    struct Case {
+        int planned, key, restState, chargeClass;
+    };
+    const Case cases[] = {
+        {0, 501, 0, 0}, {11, 501, 11, 3}, {12, 501, 12, 8}, {13, 501, 13, 7},
+        {13, 1001, 13, 4}, {13, 1006, 13, 4}, {14, 501, 14, 1},
+    };
+    for (const Case& c : cases) {
+        ClearTimetable();
+        AddCallingStop(40, c.key, -1, 600, 41, 101, 41);
+        const int start = LastStopIndex();
+        AddCallingStop(41, c.key, 608, -1, 0, 0, 41);
+        gD.currentStation = 40;
+        gD.situation = InsideGates;
+        gD.actionPanel = InsideStationPanel;
+        gD.restState = 0;
+        gD.chargeSeatClass = 5;
+        gD.plannedRestState = c.planned;
+        SetGameDate(7, 23, 6, 590);
+        ChooseDeparture(start);
+        RunMinutesUntil(596);
+        ASSERT_EQ(gD.situation, StoppedAtStation) << c.planned << " " << c.key;
+        EXPECT_EQ(gD.restState, c.restState) << c.planned << " " << c.key;
+        EXPECT_EQ(gD.chargeSeatClass, c.chargeClass) << c.planned << " " << c.key;
+        EXPECT_EQ(gD.savedSeatClass, 5) << c.planned << " " << c.key;
+    }
+}
+
+// The railway ferry: a berth of its own, its on-board stamp, and at night the
+// traveller stays in the ferry waiting room inside the gates.
+TEST_F(MinuteStepTest, RailwayFerryGivesItsStampAndEndsInTheWaitingRoomAtNight) {
+    PutSegment(211, 302, 303, 1, 1130);
+    AddOperatingPeriod(7, 1, 8, 31, -1);
+    const int summer = AddOperatingPeriod(7, 1, 8, 31, -1);
+    operatingPeriodTable[0].slots[3] = 21;
+    operatingPeriodTable[summer].slots[3] = 1063;
+    todayPeriod = summer;
+    AddCallingStop(302, 21, -1, 30, 303, 211, 303);
+    const int start = LastStopIndex();
+    AddCallingStop(303, 21, 180, -1, 0, 0, 303);
+    gD.currentStation = 302;
+    gD.situation = InsideGates;
+    gD.actionPanel = InsideStationPanel;
+    gD.gateState = 1;
+    SetGameDate(7, 23, 6, 0);
+    ChooseDeparture(start);
+    RunMinutesUntil(31);
+    ASSERT_EQ(gD.situation, RunningBetweenStations);
+    EXPECT_EQ(gD.rideClass, 7);
+    EXPECT_EQ(onBoardStampSlot, 3);
+    EXPECT_EQ(onBoardStampStation, 1063);
+    EXPECT_THAT(TickerLog(), HasSubstr("函館 を出帆しました"));
+    RunMinutesUntil(180);
+    EXPECT_EQ(gD.situation, FerryWaitingRoom);
+    EXPECT_EQ(gD.currentStation, 303);
+    EXPECT_EQ(gD.actionPanel, InsideStationPanel);
+    EXPECT_EQ(onBoardStampSlot, -1);
+    EXPECT_EQ(onBoardStampStation, -1);
+    EXPECT_EQ(NewestTicker(), "03:00 大間 に到着しました");
+}
+
+// Stations whose gates stand apart from the platform send the traveller out after
+// any ride, a train's included.
+TEST_F(RideTest, AStationWithAnOpenGateIsLeftOutsideTheGates) {
+    stationTable[42].junctionType = 5;
+    RunMinutesUntil(625);
+    EXPECT_EQ(gD.currentStation, 42);
+    EXPECT_EQ(gD.situation, OutsideGates);
+    EXPECT_EQ(gD.actionPanel, StationPanel);
 }
 
 // A bus (class 5): off at its last stop, outside the gates, section fare paid.

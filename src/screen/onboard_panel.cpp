@@ -1,0 +1,238 @@
+// The on-board panel: getting off (here, at the next stop, or calling the ride off
+// before the train leaves), the sales trolley or the ship's stall, the dining car or
+// the ship's dining room, the ship's shower and stamp, and moving into the cars of
+// another part of a train that divides here. Rebuilt every frame from the records.
+#include <cstdio>
+#include <cstdlib>
+
+#include "assets/asset_load.h"
+#include "assets/layout.h"
+#include "data/game_state.h"
+#include "data/master_tables.h"
+#include "rules/calendar.h"
+#include "rules/money.h"
+#include "rules/table_access.h"
+#include "rules/timetable.h"
+#include "screen/onboard_panel.h"
+#include "screen/panel_labels.h"
+#include "screen/screen_sections.h"
+#include "screen/screen_state.h"
+#include "shell/game_clock.h"
+
+// The verb of getting off, by segment class.
+const char GetOffVerbs[9][8] = {
+    "下車", "下船", "下船", "降機", "下車", "下車", "下車", "下車", "下車",
+};
+
+namespace {
+
+// The designation of a part's train, as the part buttons show it.
+char trainNameText[128];
+
+constexpr int kDayStart = 330;   // 05:30: services on board begin
+constexpr int kDayEnd = 1430;    // 23:50: and end
+
+const char* GetOffVerb(int segmentClass) {
+    return segmentClass >= 0 && segmentClass < 9 ? GetOffVerbs[segmentClass] : GetOffVerbs[0];
+}
+
+bool OutsideServiceHours() { return gD.minuteOfDay < kDayStart || gD.minuteOfDay > kDayEnd; }
+
+// A window [start, end) of the current leg, widened where the leg runs to or from a
+// junction place: towards one it has no end, from one it has already begun.
+struct Window {
+    int start;
+    int end;
+};
+
+Window WithJunctionRule(Window w) {
+    if (gD.nextStation >= 1071 && gD.moveOrigin < 1090) w.end = 2880;
+    if (gD.moveOrigin >= 1071 && gD.moveOrigin <= 1089) w.start = 0;
+    return w;
+}
+
+bool Started(int minute) { return CountMinutesUntil(minute) < 1; }
+bool StillAhead(int minute) { return CountMinutesUntil(minute) >= 1; }
+bool Open(Window w) { return Started(w.start) && StillAhead(w.end); }
+
+// The first line of button 1 while the train runs: what the next stop is.
+const char* NextStopLine(int c) {
+    const char* line = "次の停車駅で";
+    const StationRecord* stop = StationAt(gD.moveFinalDestination);
+    if (c == 5 && stop != nullptr && stop->stationClass >= 8) line = "次の停留所で";
+    if (c == 2) line = "次の港で";
+    if (c == 3) line = "次の空港で";
+    return line;
+}
+
+// Button 1: get off here, at the next stop, or call the ride off.
+void DeclareGetOffButton(int c) {
+    KeypadButton& b = keypadButtons[1];
+    const char* verb = GetOffVerb(c);
+    if (gD.situation == StoppedAtStation) {
+        SetButtonLabels(1, "ここで");
+    } else {
+        SetButtonLabels(1, NextStopLine(c));
+    }
+    FormatButtonText(b.line2, "　　　%sする", verb);
+    if (gD.keypadMarks[1] >= 1) {
+        SetButtonLabels(1, NextStopLine(c));
+        FormatButtonText(b.line2, "　　%sします", verb);
+        SetButtonText(b.note, "（再選択で解除）");
+    }
+    if (gD.situation == StoppedAtStation && gD.moveOrigin == gD.rideStartStation) {
+        SetButtonLabels(1, "やっぱり");
+        FormatButtonText(b.line2, "　　　%sする", GetOffVerb(ClassifySegment(gD.plannedSegment)));
+        DeclareKeypadButton(1, ButtonEnabled);
+    } else if (gD.trainArrivesHere == 0 && gD.situation != StoppedAtStation) {
+        SetButtonLabels(1, "次は", "　　終点です");
+        SetButtonText(b.note, "");
+    } else {
+        DeclareKeypadButton(1, ButtonEnabled);
+    }
+}
+
+bool ShipServiceSegment(int segment) { return segment < 289 || segment == 500; }
+
+// Button 7: the sales trolley of a train or the stall of a ship.
+void DeclareSalesButton(int c, const TrainRecord* train) {
+    const int rc = gD.rideClass;
+    const bool trolley = (rc == 1 || rc == 2) && train != nullptr && train->hasOnBoardSales >= 1;
+    if (!trolley && c != 1 && c != 2) return;
+    const int seg = gD.currentSegment;
+    if (c == 0) {
+        const bool closed = train == nullptr || StillAhead(train->serviceStartMinute + 15) ||
+                            !StillAhead(train->serviceEndMinute - 30) || OutsideServiceHours();
+        if (closed) {
+            SetButtonLabels(7, "車内販売は", "　　準備中です");
+        } else {
+            SetButtonLabels(7, "車内販売を", "　　　利用する");
+            DeclareKeypadButton(7, ButtonEnabled);
+        }
+        return;
+    }
+    if (!(seg < 289 || (seg >= 481 && seg <= 493) || (seg >= 497 && seg <= 500))) return;
+    const Window w = WithJunctionRule({0, gD.arrivalMinute - 15});
+    if (!StillAhead(w.end)) {
+        SetButtonLabels(7, "売店は", "　　準備中です");
+    } else {
+        SetButtonLabels(7, "売店を", "　　　利用する");
+        DeclareKeypadButton(7, ButtonEnabled);
+    }
+}
+
+// Button 4: the dining car of a train or the dining room of a ship.
+void DeclareDiningButton(int c, const TrainRecord* train) {
+    const int rc = gD.rideClass;
+    const bool diner = (rc == 1 || rc == 2) && train != nullptr && train->hasDiningCar >= 1;
+    if (!diner && c != 1 && c != 2) return;
+    if (c == 0) {
+        const bool closed = train == nullptr || StillAhead(train->serviceStartMinute + 25) ||
+                            !StillAhead(train->serviceEndMinute - 60) || OutsideServiceHours();
+        if (closed) {
+            SetButtonLabels(4, "食堂車は", "　　準備中です");
+        } else {
+            SetButtonLabels(4, "食堂車を", "　　　利用する");
+            DeclareKeypadButton(4, ButtonEnabled);
+        }
+        return;
+    }
+    if (!ShipServiceSegment(gD.currentSegment)) return;
+    if (onBoardStampStation == 1068 || onBoardStampStation == 1069) {
+        SetButtonLabels(4, "食堂は", "　　ありません");
+        return;
+    }
+    const Window w = WithJunctionRule({gD.moveStartMinute + 10, gD.arrivalMinute - 30});
+    if (!Open(w) || OutsideServiceHours()) {
+        SetButtonLabels(4, "食堂は", "　　準備中です");
+    } else {
+        SetButtonLabels(4, "食堂を", "　　　利用する");
+        DeclareKeypadButton(4, ButtonEnabled);
+    }
+}
+
+// Button 3: the shower of a ship; on the railway ferry it opens at the departure.
+void DeclareShowerButton(int c) {
+    if ((c != 1 && c != 2) || !ShipServiceSegment(gD.currentSegment)) return;
+    const Window w = WithJunctionRule({gD.moveStartMinute + 2, gD.arrivalMinute - 10});
+    const bool closed = (!Started(w.start) && c != 1) || !StillAhead(w.end);
+    if (closed) {
+        SetButtonLabels(3, "シャワーは", "　　準備中です");
+    } else {
+        SetButtonLabels(3, "シャワーを", "　　　利用する");
+        DeclareKeypadButton(3, ButtonEnabled);
+    }
+}
+
+// Button 2: the stamp of the railway ferry's ship, once per ship.
+void DeclareStampButton(int c) {
+    const int place = onBoardStampStation;
+    if (c != 1 || place < 0) return;
+    const Window w = {gD.moveStartMinute + 1, gD.arrivalMinute - 5};
+    if (!Open(w)) {
+        SetButtonLabels(2, "スタンプは", "　　準備中です");
+        return;
+    }
+    SetButtonLabels(2, "スタンプを", "　　　　　押す");
+    if (place < kPlaceCount && gD.stamped[place] >= 1) {
+        SetButtonText(keypadButtons[2].note, "(すでに押印済み)");
+    } else if (gD.stampCards >= 1 || gD.stampSpacesLeft >= 1) {
+        DeclareKeypadButton(2, ButtonEnabled);
+    }
+}
+
+// The designation of a part's train into trainNameText.
+void FormatPartDesignation(const StopRecord& s) {
+    if (s.trainClass >= 2) {
+        FormatTrainName(trainNameText, s.trainRecord);
+        return;
+    }
+    const int t = std::abs(static_cast<int>(s.trainNumber));
+    if (t > 20000) {
+        std::snprintf(trainNameText, sizeof trainNameText, "%dM", t % 10000);
+    } else if (t >= 10001) {
+        const char* via = "";
+        if (s.trainNumber == 10337) via = s.trainId == 10337 ? "(浜頓別経由)" : "(幌延経由)";
+        std::snprintf(trainNameText, sizeof trainNameText, "%dD%s", t % 10000, via);
+    } else {
+        std::snprintf(trainNameText, sizeof trainNameText, "%dﾚ", t);
+    }
+}
+
+// Buttons 8, 9, 5 and 6: move into the cars of parts 1 to 4 of a dividing train.
+void DeclarePartButtons() {
+    int parts = sameKeyTrainCount;
+    if (parts > kSameKeyCapacity) parts = kSameKeyCapacity;
+    for (int k = 1; k < parts; ++k) {
+        const int n = k + 7 <= 9 ? k + 7 : k + 2;
+        const StopRecord* s = StopAt(sameKeyTrains.stops[k]);
+        if (s == nullptr) continue;
+        FormatPartDesignation(*s);
+        KeypadButton& b = keypadButtons[n];
+        FormatButtonText(b.line1, "%s ゆき", StationName(s->destination).s);
+        FormatButtonText(b.line2, "(%s)", trainNameText);
+        SetButtonText(b.line3, "　　　の車両に移る");
+        DeclareKeypadButton(n, ButtonEnabled);
+    }
+}
+
+}  // namespace
+
+void DrawOnBoardPanel() {
+    DrawOutlinedText(1018, 200, "行動を選択してください", 0, FontHandles[JNRF24]);
+    const int c = ClassifySegment(gD.currentSegment);
+    if (gD.diningCarMinutes >= 1 || gD.showerMinutes >= 1) {
+        const char* what = gD.diningCarMinutes < 1 ? "シャワーを" : (c == 0 ? "食堂車を" : "食堂を");
+        SetButtonLabels(1, what, "　　利用中です");
+        SetButtonText(keypadButtons[1].note, "");
+        keypadButtons[1].state = ButtonBusy;
+        return;
+    }
+    const TrainRecord* train = TrainAt(gD.currentTrain);
+    DeclareGetOffButton(c);
+    DeclareSalesButton(c, train);
+    DeclareDiningButton(c, train);
+    DeclareShowerButton(c);
+    DeclareStampButton(c);
+    DeclarePartButtons();
+}

@@ -1,0 +1,441 @@
+// The town shops (shop, coffee shop, second shop) and the on-board dialogs (sales,
+// dining car): item lists on the wide button grid with their pictures, notes, clock,
+// confirm and back buttons, the carry-room recount of the marks and, on board, the
+// close of a dialog whose service has ended.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "assets/asset_load.h"
+#include "assets/hit_table.h"
+#include "assets/layout.h"
+#include "data/game_state.h"
+#include "data/master_tables.h"
+#include "kit/kit_color.h"
+#include "kit/kit_draw.h"
+#include "rules/calendar.h"
+#include "rules/money.h"
+#include "rules/notify.h"
+#include "rules/shopping.h"
+#include "rules/table_access.h"
+#include "screen/dialog_lines.h"
+#include "screen/journey_screen.h"
+#include "screen/screen_sections.h"
+#include "screen/screen_state.h"
+
+namespace {
+
+constexpr std::int32_t kBlack = MakeColor(0, 0, 0);
+constexpr std::int32_t kNoteColour = MakeColor(0, 0, 144);
+constexpr std::int32_t kTimeNoteColour = MakeColor(160, 0, 0);
+constexpr std::int32_t kOnBoardNoteColour = MakeColor(0, 0, 127);
+
+constexpr int kButtonOrder[9] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
+
+const char* const kBuyLabel = "　 購　入　す　る";
+const char* const kOrderLabel = "　 注　文　す　る";
+const char* const kChooseToBuy = "必要な品物を選んで「購入する」を押してください";
+const char* const kChooseToOrder = "注文する品物を選んで「注文する」を押してください";
+const char* const kCannotCarry = "（これ以上持てません）";
+const char* const kCannotDrink = "（これ以上飲めません）";
+const char* const kFoodNote = "※ 食料はあと %d個、菓子はあと %d個 所持できます";
+const char* const kDrinkNote = "※ 飲料はあと %d個 所持できます";
+
+// What one item-list dialog offers and how.
+struct ItemListRules {
+    bool (*offered)(const ShopRecord& r, int record);
+    int (*icon)(int icon);                      // station substitutions; nullptr none
+    bool checkAvailability;
+    const char* (*refusal)(const ShopRecord& r);
+    bool usedMarker;                            // red dot on items bought before
+};
+
+const ShopRecord* ShopRow(int record) {
+    if (shopTable == nullptr || record < 1 || record >= ShopRowsInUse()) return nullptr;
+    return &shopTable[record];
+}
+
+bool OpenNow(const ShopRecord& r) {
+    const int t = gD.minuteOfDay;
+    return r.openHour * 60 <= t && t <= r.closeHour * 60;
+}
+
+int StationWord(int place, std::int16_t StationRecord::*field) {
+    const StationRecord* s = StationAt(place);
+    return s != nullptr ? s->*field : 0;
+}
+
+// ---- Pictures, texts and the clock ----
+
+void DrawScene(int number, int transparent) {
+    if (number < 1 || number >= kScenePictureCount) return;
+    const int x = dialogOriginX;
+    const int y = dialogOriginY;
+    KitDrawPictureStretched(x + 25, y + 175, x + 705, y + 855, ScenePictureTable[number], transparent);
+}
+
+// The overlay of a use column in the current phase row (0 when the words are out of range).
+int RotationOverlay(int column) {
+    const int phase = gD.scenePhase;
+    if (phase < 0 || phase > 3 || column < 0 || column > 7) return 0;
+    return gD.sceneRotationTable[phase][column];
+}
+
+void DrawPanels() {
+    const int x = dialogOriginX;
+    const int y = dialogOriginY;
+    KitDrawBox(x + 730, y, x + 1580, y + 880, MakeColor(240, 240, 240), 1);
+    KitDrawBox(x + 25, y + 175, x + 705, y + 855, MakeColor(255, 255, 192), 1);
+}
+
+void DrawHeading(const char* title, const char* instruction) {
+    const int x = dialogOriginX;
+    const int y = dialogOriginY;
+    if (title != nullptr) DrawDialogLine(x + 36, y + 36, title, kBlack, JNRF44);
+    DrawDialogLine(x + 40, y + 100, "いらっしゃいませ", kBlack, JNRF24);
+    DrawDialogLine(x + 40, y + 136, instruction, kBlack, JNRF24);
+}
+
+void DrawNote(int dy, std::int32_t colour, const char* text) {
+    DrawDialogLine(dialogOriginX + 750, dialogOriginY + dy, text, colour, JNRF20);
+}
+
+void DrawDialogClock() {
+    if (gD.framesPerMinute < 1) gD.framesPerMinute = 1;
+    const int x = dialogOriginX;
+    const int y = dialogOriginY;
+    KitDrawBox(x + 464, y + 24, x + 704, y + 122, MakeColor(240, 240, 248), 1);
+    const int t = gD.minuteOfDay;
+    DrawDialogLineFormat(x + 479, y + 34, MakeColor(0, 96, 64), Tahm72, "%02d:%02d", t / 60, t % 60);
+    const int frames = gD.framesPerMinute;
+    const int done = gD.frameInMinute;
+    const int bar = done > frames ? 240 : done * 240 / frames;
+    KitDrawLine(x + 464, y + 120, x + 464 + bar, y + 120, MakeColor(240, 224, 128), 9);
+    if (FastForward != 0) KitDrawLine(x + 464, y + 25, x + 704, y + 25, MakeColor(255, 125, 61), 3);
+}
+
+// ---- Items, buttons and marks ----
+
+void ClearButtonWords() {
+    for (int n = 0; n < 12; ++n) {
+        gD.buttonRecord[n] = 0;
+        gD.buttonCode[n] = 0;
+    }
+}
+
+void OfferItem(int n, int record, const ShopRecord& r, const ItemListRules& rules) {
+    KeypadButton& b = keypadButtons[n];
+    SetButtonText(b.line1, CopyTableText(r.nameLine1, sizeof r.nameLine1).s);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s　", CopyTableText(r.nameLine2, sizeof r.nameLine2).s);
+    SetButtonText(b.line2, text);
+    if (r.iconNumber >= 1) b.picture = rules.icon != nullptr ? rules.icon(r.iconNumber) : r.iconNumber;
+    gD.buttonCode[n] = static_cast<s16>(b.picture);
+    gD.buttonRecord[n] = static_cast<s16>(record);
+    if (rules.usedMarker && record < kShopMarkCount && gD.shopUsed[record] >= 1) b.marker = 1;
+    if (rules.checkAvailability && CheckItemAvailability(record) != 0) {
+        SetButtonText(b.note, rules.refusal(r));
+        return;  // greyed with its refusal, no target
+    }
+    std::snprintf(text, sizeof text, "（%d円）", static_cast<int>(r.price));
+    SetButtonText(b.note, text);
+    // Item buttons have no pending test: a pending item shows pressed only in the
+    // frame of its press.
+    b.state = ButtonEnabled;
+    const int x = dialogOriginX + GetWideButtonX(n);
+    const int y = dialogOriginY + GetWideButtonY(n);
+    AppendTarget(n + 1, 48 + n, x, y, kWideButtonWidth, kWideButtonHeight);
+    AppendTarget(MapButtonToNumpadKey(n), 48 + n, x, y, kWideButtonWidth, kWideButtonHeight);
+}
+
+void ListItems(const ItemListRules& rules) {
+    int next = 0;
+    const int rows = ShopRowsInUse();
+    for (int record = 1; record < rows && next < 9; ++record) {
+        const ShopRecord& r = shopTable[record];
+        if (!rules.offered(r, record)) continue;
+        OfferItem(kButtonOrder[next++], record, r, rules);
+    }
+}
+
+// Keeps the marks within the carry room of their kinds (buttons 9 down to 1; the
+// higher-numbered marks win). countTea: tea (kind 8) is counted as well.
+void RecountMarks(bool countTea) {
+    for (int i = 0; i < 5; ++i) gD.pickCount[i] = 0;
+    gD.townService = 0;
+    for (int n = 9; n >= 1; --n) {
+        if (gD.keypadMarks[n] < 1) continue;
+        const ShopRecord* r = ShopRow(gD.buttonRecord[n]);
+        if (r == nullptr) continue;
+        int slot = -1;
+        if (r->itemKind == 21) slot = 0;
+        if (r->itemKind == 22) slot = 1;
+        if (r->itemKind == 23) slot = 2;
+        if (r->itemKind == 8 && countTea) slot = 3;
+        if (slot < 0) continue;
+        if (gD.pickCount[slot] >= gD.carryRoom[slot]) {
+            gD.keypadMarks[n] = 0;
+        } else {
+            gD.pickCount[slot] = static_cast<s16>(gD.pickCount[slot] + 1);
+        }
+    }
+}
+
+void DeclareBottomButtons(const char* confirmLabel) {
+    SetButtonText(keypadButtons[10].line1, confirmLabel);
+    if (gD.confirmWord == 2) DeclareDialogButton(10, ButtonEnabled);
+    SetButtonText(keypadButtons[11].line1, " 戻　る");
+    DeclareDialogButton(11, ButtonEnabled);
+}
+
+// Steps 1, 2 and the button range of one item-list frame.
+void BeginItemList(bool phase) {
+    ClearDialogLines();
+    DrawPanels();
+    if (phase) AdvancePhaseOnChange(panelPlace);
+    firstButton = 1;
+    lastButton = 11;
+}
+
+// Steps 4 to 8: button words, clock, items, recount, bottom buttons.
+void FinishItemList(const ItemListRules& rules, int recount, const char* confirmLabel) {
+    ClearButtonWords();
+    DrawDialogClock();
+    ListItems(rules);
+    if (recount != 0 && gD.frameInMinute == 1) RecountMarks(recount == 2);
+    DeclareBottomButtons(confirmLabel);
+}
+
+// ---- Station substitutions and refusals ----
+
+int SouthIcon(int icon) {
+    const int s = gD.currentStation;
+    return s >= 851 && s <= 900 && icon == 204 ? 205 : icon;
+}
+
+int KioskIcon(int icon) {
+    const int s = gD.currentStation;
+    if (s < 851 || s > 900) return icon;
+    if (icon == 204) return 205;
+    if (icon == 215) {
+        if (s == 858 || s == 872) return 243;
+        if (s == 854) return 242;
+        return 217;
+    }
+    return icon;
+}
+
+const char* AlwaysCannotCarry(const ShopRecord&) { return kCannotCarry; }
+const char* CarryOrDrink(const ShopRecord& r) { return r.itemKind == 1 ? kCannotDrink : kCannotCarry; }
+
+// ---- Town shops ----
+
+bool ShopVariantA() {
+    const int k = StationWord(gD.currentStation, &StationRecord::kioskKind);
+    return k == 3 || k == 4;
+}
+
+int WalkMinutes() { return StationWord(gD.currentStation, &StationRecord::shopWalkMinutes); }
+int VisitMinutes(int base) { return gD.shopVisitCounted != 0 ? base : base + WalkMinutes(); }
+
+bool OfferedShopA(const ShopRecord& r, int) { return r.facilityType == 11 && OpenNow(r); }
+bool OfferedShopB(const ShopRecord& r, int) { return r.facilityType == 12 && OpenNow(r); }
+bool OfferedCoffee(const ShopRecord& r, int) { return r.facilityType == 3 && OpenNow(r); }
+bool OfferedSecond(const ShopRecord& r, int) { return r.facilityType == 13 && OpenNow(r); }
+
+void SetConfirmPictures(int backdrop, int overlay) {
+    gD.sceneBaseShown = backdrop;
+    gD.sceneNumberShown = overlay;
+    gD.sceneClearedWord = 0;
+}
+
+void DrawCarryNotes(int drinkY) {
+    char text[128];
+    std::snprintf(text, sizeof text, kFoodNote, gD.carryRoom[0], gD.carryRoom[2]);
+    DrawNote(20, kNoteColour, text);
+    std::snprintf(text, sizeof text, kDrinkNote, gD.carryRoom[1]);
+    DrawNote(drinkY, kNoteColour, text);
+}
+
+// ---- On board ----
+
+// The on-board variant: 0 national railway, 1 railway ferry, 2 other ships; -1 none.
+int OnBoardVariant() {
+    const int c = ClassifySegment(gD.currentSegment);
+    return c >= 0 && c <= 2 ? c : -1;
+}
+
+const TrainRecord* CurrentTrain() { return TrainAt(gD.currentTrain); }
+
+bool Reached(int minute) { return CountMinutesUntil(minute) <= 0; }
+bool NotYetReached(int minute) { return CountMinutesUntil(minute) >= 1; }
+bool OutsideServiceHours() { return gD.minuteOfDay < 330 || gD.minuteOfDay > 1430; }
+
+int salesFacility = -1;  // the facility type the sales dialog lists in this frame
+int diningFacility = -1;
+
+// The menu rule: trains of sales menu class 3 and more sell the icon-100 items
+// (except at the far stations), all others the icon-1 items.
+bool MenuAllows(const ShopRecord& r) {
+    const TrainRecord* t = CurrentTrain();
+    const bool richMenu = t != nullptr && t->salesMenuClass >= 3 && gD.currentStation < 851;
+    return richMenu ? r.iconNumber != 1 : r.iconNumber != 100;
+}
+
+bool OfferedSales(const ShopRecord& r, int) {
+    if (salesFacility < 0 || r.facilityType != salesFacility) return false;
+    if (salesFacility == 2 || salesFacility == 6) {
+        const TrainRecord* t = CurrentTrain();
+        if (t == nullptr || !OpenNow(r)) return false;
+        const int now = gD.minuteOfDay;
+        const bool started = gD.moveStartMinute >= now || now >= t->serviceStartMinute + r.serviceStartOffset;
+        if (!started || t->serviceEndMinute - r.serviceEndOffset < now) return false;
+    }
+    return MenuAllows(r);
+}
+
+bool OfferedDining(const ShopRecord& r, int) {
+    if (diningFacility < 0 || r.facilityType != diningFacility || !OpenNow(r)) return false;
+    if (diningFacility == 1 || diningFacility == 5) {
+        const TrainRecord* t = CurrentTrain();
+        if (t == nullptr) return false;
+        const int now = gD.minuteOfDay;
+        return now >= t->serviceStartMinute + r.serviceStartOffset && t->serviceEndMinute - r.serviceEndOffset >= now;
+    }
+    return true;
+}
+
+bool NextIsJunctionPlace() { return gD.nextStation >= 1071 && gD.nextStation <= 1100; }
+
+bool SalesLapsed(int variant) {
+    if (variant == 0) {
+        const TrainRecord* t = CurrentTrain();
+        if (t == nullptr) return true;  // no train, no service
+        return NotYetReached(t->serviceStartMinute + 15) || Reached(t->serviceEndMinute - 30) ||
+               OutsideServiceHours();
+    }
+    const int e = NextIsJunctionPlace() ? 2880 : gD.arrivalMinute - 15;
+    return Reached(e);
+}
+
+bool DiningLapsed(int variant) {
+    if (variant == 0) {
+        const TrainRecord* t = CurrentTrain();
+        if (t == nullptr) return true;
+        return NotYetReached(t->serviceStartMinute + 25) || Reached(t->serviceEndMinute - 60) ||
+               OutsideServiceHours();
+    }
+    int s = gD.moveStartMinute + 10;
+    const int e = NextIsJunctionPlace() ? 2880 : gD.arrivalMinute - 30;
+    if (gD.moveOrigin >= 1071 && gD.nextStation <= 1100) s = 0;
+    return NotYetReached(s) || Reached(e) || OutsideServiceHours();
+}
+
+// The service has ended: the dialog closes within this frame, its marks are dropped,
+// and what it declared is taken back so the rest of the frame runs as without a dialog.
+void CloseLapsedDialog(int firstTarget) {
+    gD.openDialog = NoDialog;
+    for (int n = 0; n < 12; ++n) gD.keypadMarks[n] = 0;
+    hitCount = static_cast<std::int16_t>(firstTarget);
+    for (KeypadButton& b : keypadButtons) {
+        b.line1[0] = '\0';
+        b.line2[0] = '\0';
+        b.line3[0] = '\0';
+        b.note[0] = '\0';
+        b.state = ButtonNone;
+        b.picture = -1;
+        b.marker = -1;
+    }
+    firstButton = 1;
+    lastButton = 9;
+}
+
+}  // namespace
+
+void DrawShopDialog() {
+    BeginItemList(true);
+    const bool a = ShopVariantA();
+    const int overlay = RotationOverlay(6);
+    DrawScene(24, 0);
+    DrawScene(overlay, 1);
+    SetConfirmPictures(24, overlay);
+    DrawHeading(a ? "商店" : "商店１", kChooseToBuy);
+    DrawCarryNotes(44);
+    if (a) DrawNote(68, kNoteColour, "※ カップラーメンはここですぐに喫食します（所要時間：+13分）");
+    char text[64];
+    std::snprintf(text, sizeof text, "※ 所要時間： %d分", VisitMinutes(a ? 2 : 10));
+    DrawNote(92, kTimeNoteColour, text);
+    const ItemListRules rules = {a ? OfferedShopA : OfferedShopB, KioskIcon, true, AlwaysCannotCarry, false};
+    FinishItemList(rules, 1, kBuyLabel);
+}
+
+void DrawCoffeeShopDialog() {
+    BeginItemList(true);
+    const int cls = StationWord(panelPlace, &StationRecord::stationClass);
+    const int overlay = cls == 1 || cls == 2 ? 11 : 10;
+    DrawScene(27, 0);
+    DrawScene(overlay, 1);
+    SetConfirmPictures(27, overlay);
+    DrawHeading("喫茶・食堂", kChooseToOrder);
+    char text[64];
+    std::snprintf(text, sizeof text, "※ 所要時間： %d分～", VisitMinutes(20));
+    DrawNote(92, kTimeNoteColour, text);
+    const ItemListRules rules = {OfferedCoffee, nullptr, false, AlwaysCannotCarry, false};
+    FinishItemList(rules, 0, kOrderLabel);
+}
+
+void DrawSecondShopDialog() {
+    BeginItemList(true);
+    const int overlay = RotationOverlay(7);
+    DrawScene(38, 0);
+    DrawScene(overlay, 1);
+    SetConfirmPictures(38, overlay);
+    DrawHeading("商店２", kChooseToBuy);
+    char text[64];
+    std::snprintf(text, sizeof text, "※ 所要時間： %d分～", VisitMinutes(10));
+    DrawNote(92, kTimeNoteColour, text);
+    const ItemListRules rules = {OfferedSecond, KioskIcon, true, CarryOrDrink, false};
+    FinishItemList(rules, 0, kBuyLabel);
+}
+
+void DrawOnBoardSalesDialog() {
+    const int firstTarget = hitCount;
+    BeginItemList(false);
+    const int variant = OnBoardVariant();
+    static constexpr const char* kTitles[3] = {"車内販売", "連絡船売店", "フェリー売店"};
+    static constexpr int kFacilities[3] = {2, 6, 12};
+    static constexpr int kOverlays[3] = {0, 8, 10};
+    salesFacility = variant >= 0 ? kFacilities[variant] : -1;
+    if (variant >= 0) {
+        DrawScene(variant == 0 ? 29 : 24, 0);
+        DrawScene(kOverlays[variant], 1);
+    }
+    DrawHeading(variant >= 0 ? kTitles[variant] : nullptr, kChooseToBuy);
+    char text[128];
+    std::snprintf(text, sizeof text, kFoodNote, gD.carryRoom[0], gD.carryRoom[2]);
+    DrawDialogLine(dialogOriginX + 750, dialogOriginY + 24, text, kOnBoardNoteColour, JNRF24);
+    std::snprintf(text, sizeof text, kDrinkNote, gD.carryRoom[1]);
+    DrawDialogLine(dialogOriginX + 750, dialogOriginY + 54, text, kOnBoardNoteColour, JNRF24);
+    const ItemListRules rules = {OfferedSales, SouthIcon, true, AlwaysCannotCarry, true};
+    FinishItemList(rules, 2, kBuyLabel);
+    if (SalesLapsed(variant)) CloseLapsedDialog(firstTarget);
+}
+
+void DrawDiningCarDialog() {
+    const int firstTarget = hitCount;
+    BeginItemList(false);
+    const int variant = OnBoardVariant();
+    static constexpr const char* kTitles[3] = {"食堂車", "連絡船食堂", "フェリー食堂"};
+    static constexpr int kFacilities[3] = {1, 5, 4};
+    static constexpr int kOverlays[3] = {10, 11, 8};
+    diningFacility = variant >= 0 ? kFacilities[variant] : -1;
+    if (variant >= 0) {
+        DrawScene(28, 0);
+        if (variant == 0) DrawScene(47, 1);
+        DrawScene(kOverlays[variant], 1);
+    }
+    DrawHeading(variant >= 0 ? kTitles[variant] : nullptr, kChooseToOrder);
+    const ItemListRules rules = {OfferedDining, nullptr, false, AlwaysCannotCarry, false};
+    FinishItemList(rules, 0, kOrderLabel);
+    if (DiningLapsed(variant)) CloseLapsedDialog(firstTarget);
+}

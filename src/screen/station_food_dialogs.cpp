@@ -1,0 +1,200 @@
+// The station's food and drink dialogs: the kiosk, the bento-and-soba counter and
+// the vending machine, each an item dialog over the ShopRecords of its facility type.
+#include <cstdio>
+#include <initializer_list>
+
+#include "data/game_state.h"
+#include "rules/daylight.h"
+#include "rules/notify.h"
+#include "rules/table_access.h"
+#include "screen/item_list_dialog.h"
+#include "screen/screen_sections.h"
+#include "screen/screen_state.h"
+
+namespace {
+
+constexpr int kListOrder[9] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
+constexpr int kBentoOrder[7] = {7, 8, 9, 4, 5, 6, 3};
+constexpr int kSobaButtons[5] = {2, 3, 5, 6, 1};
+const char kCannotCarry[] = "（これ以上持てません）";
+const char kCannotDrink[] = "（これ以上飲めません）";
+
+// The scene number of an overlay of the current phase, use column `use`.
+int OverlayScene(int use) {
+    int phase = gD.scenePhase;
+    if (phase < 0 || phase > 3) phase = 0;
+    return gD.sceneRotationTable[phase][use];
+}
+
+// The list ends before the clock is drawn and the marks are recounted, so the
+// common frame steps around it are kept here in their order.
+void FinishItemList(void (*listItems)(), void (*recount)()) {
+    BeginItemListButtons();
+    DrawDialogClock();
+    listItems();
+    if (gD.frameInMinute == 1 && recount != nullptr) recount();
+    DeclareItemListConfirmAndBack(kBuyLabel);
+}
+
+// ---- Kiosk ----
+
+bool KioskHasNoOverlay(int place) { return (place >= 811 && place <= 850) || place >= 881; }
+
+int KioskIcon(int icon) {
+    const int station = gD.currentStation;
+    if (icon < 1 || station < 851 || station > 900) return icon;
+    if (icon == 204) return 205;
+    if (icon == 215) {
+        if (station == 858 || station == 872) return 243;
+        if (station == 854) return 242;
+        return 217;
+    }
+    return icon;
+}
+
+void ListKioskItems() {
+    int used = 0;
+    const int rows = ShopRowsInUse();
+    for (int r = 1; r < rows; ++r) {
+        const ShopRecord& rec = shopTable[r];
+        if (rec.facilityType != 9 || !ShopOpenNow(rec)) continue;
+        const int n = NextListButton(kListOrder, 9, &used);
+        if (n == 0) break;
+        OfferShopItem(n, r, KioskIcon(ShopIconPicture(rec)), rec.itemKind == 1 ? kCannotDrink : kCannotCarry, true);
+    }
+}
+
+void RecountKiosk() {
+    const int kinds[3] = {21, 22, 23};
+    RecountItemMarks(1, kinds, 3);
+}
+
+// ---- Bento and soba ----
+
+bool HoldsMarkedSoba() {
+    const int rows = ShopRowsInUse();
+    for (int n : {5, 6, 2, 3}) {
+        const int record = gD.buttonRecord[n];
+        if (gD.keypadMarks[n] >= 1 && record >= 1 && record < rows && shopTable[record].itemKind == 0) return true;
+    }
+    return false;
+}
+
+void ListBentoSobaItems() {
+    const int station = gD.currentStation;
+    const int rows = ShopRowsInUse();
+    const StationRecord* s = StationAt(station);
+    if (CheckBentoSellerOpen(station) == 0) {
+        int used = 0;
+        for (int r = 1; r < rows; ++r) {
+            const ShopRecord& rec = shopTable[r];
+            if (rec.facilityType != 7 || rec.station != station || !ShopOpenNow(rec)) continue;
+            const int n = NextListButton(kBentoOrder, 7, &used);
+            if (n == 0) break;
+            OfferShopItem(n, r, ShopIconPicture(rec), kCannotCarry, true);
+            if (r < kShopMarkCount && gD.shopUsed[r] >= 1) keypadButtons[n].marker = 1;
+        }
+    }
+    if (s == nullptr || (s->bentoSobaKind != 1 && s->bentoSobaKind != 3)) return;
+    // The k-th soba record goes to the k-th button of the soba list unless a bento
+    // item holds it; the last of them, button 1, is the take-away container, usable
+    // only while a soba on the buttons before it is marked.
+    int k = 0;
+    for (int r = 1; r < rows && k < 5; ++r) {
+        const ShopRecord& rec = shopTable[r];
+        if (rec.facilityType != 10) continue;
+        const int n = kSobaButtons[k++];
+        if (gD.buttonRecord[n] != 0) continue;
+        int icon = ShopIconPicture(rec);
+        if (station == 459 && icon >= 231) icon -= 5;
+        OfferShopItem(n, r, icon, kCannotCarry, n != 1 || HoldsMarkedSoba());
+    }
+}
+
+void RecountBentoSoba() {
+    const int kinds[2] = {21, 8};
+    RecountItemMarks(2, kinds, 2);
+    if (gD.keypadMarks[1] >= 1 && !HoldsMarkedSoba()) {
+        gD.pickCount[4] = static_cast<s16>(gD.pickCount[4] - 1);
+        gD.keypadMarks[1] = 0;
+    }
+}
+
+// ---- Vending machine ----
+
+void ListVendingItems() {
+    int used = 0;
+    const int rows = ShopRowsInUse();
+    const int station = gD.currentStation;
+    for (int r = 1; r < rows; ++r) {
+        const ShopRecord& rec = shopTable[r];
+        if (rec.facilityType != 8) continue;
+        const int n = NextListButton(kListOrder, 9, &used);
+        if (n == 0) break;
+        int icon = ShopIconPicture(rec);
+        if (station >= 851 && station <= 900 && icon == 204) icon = 205;
+        OfferShopItem(n, r, icon, kCannotCarry, true);
+    }
+}
+
+}  // namespace
+
+void DrawKioskDialog() {
+    DrawItemListPanels();
+    AdvancePhaseOnChange(panelPlace);
+    const bool plain = KioskHasNoOverlay(gD.currentStation);
+    DrawScenePictureInFrame(24, 0);
+    if (!plain) DrawScenePictureInFrame(43, 1);
+    DrawScenePictureInFrame(OverlayScene(2), 1);
+    char food[96];
+    char drink[96];
+    std::snprintf(food, sizeof food, "※ 食料はあと %d個、菓子はあと %d個 所持できます", gD.carryRoom[0], gD.carryRoom[2]);
+    std::snprintf(drink, sizeof drink, "※ 飲料はあと %d個 所持できます", gD.carryRoom[1]);
+    const char* const notes[4] = {food, drink, "※ 栄養ドリンクはここですぐに飲用します（1日 3本まで）",
+                                  "※ 所要時間：栄養ドリンク 4分、その他 2分"};
+    DrawItemListTexts(plain ? "売店" : "駅売店", kItemListGreeting, kItemListInstruction, notes);
+    FinishItemList(ListKioskItems, RecountKiosk);
+}
+
+void DrawBentoSobaDialog() {
+    DrawItemListPanels();
+    AdvancePhaseOnChange(panelPlace);
+    const StationRecord* s = StationAt(gD.currentStation);
+    const bool soba = s != nullptr && (s->bentoSobaKind == 1 || s->bentoSobaKind == 3);
+    const bool noSeller = CheckBentoSellerOpen(gD.currentStation) == -1;
+    char meals[96];
+    char sobaNote[96];
+    std::snprintf(meals, sizeof meals, "※ 食料はあと %d個、お茶はあと %d個 所持できます", gD.carryRoom[0], gD.carryRoom[3]);
+    std::snprintf(sobaNote, sizeof sobaNote, "※ そばはあと %d個 所持できます（持ち込み容器を選んだ場合）",
+                  gD.carryRoom[4]);
+    const char* sobaTime = "※ 所要時間：そばを食べる場合 10分、持ち込みの場合 3分、駅弁等の購入 2分";
+    const char* title = "駅弁屋";
+    int overlay = 45;
+    const char* notes[4] = {meals, nullptr, nullptr, "※ 所要時間： 2分"};
+    if (soba && noSeller) {
+        title = "そば屋";
+        overlay = 46;
+        notes[0] = sobaNote;
+        notes[3] = sobaTime;
+    } else if (soba) {
+        title = "駅弁・そば屋";
+        overlay = 44;
+        notes[1] = sobaNote;
+        notes[3] = sobaTime;
+    }
+    DrawScenePictureInFrame(25, 0);
+    DrawScenePictureInFrame(overlay, 1);
+    DrawScenePictureInFrame(OverlayScene(3), 1);
+    DrawItemListTexts(title, kItemListGreeting, kItemListInstruction, notes);
+    FinishItemList(ListBentoSobaItems, RecountBentoSoba);
+}
+
+void DrawVendingMachineDialog() {
+    DrawItemListPanels();
+    DrawScenePictureInFrame(33, 0);
+    char drink[96];
+    std::snprintf(drink, sizeof drink, "※ 飲料はあと %d個 所持できます", gD.carryRoom[1]);
+    const char* const notes[4] = {drink, nullptr, nullptr, "　 所要時間： 1分"};
+    DrawItemListTexts("自販機", "・・・・・", kItemListInstruction, notes);
+    FinishItemList(ListVendingItems, nullptr);
+}

@@ -1,0 +1,278 @@
+// The station panel (outside the gates) and the inside-station panel: which keypad
+// buttons exist at the place, with their labels, notes and states, rebuilt every
+// frame from the records. While an activity runs, only the busy display on button 2.
+#include "screen/station_panels.h"
+
+#include <cstdio>
+
+#include "assets/asset_load.h"
+#include "assets/layout.h"
+#include "data/game_state.h"
+#include "data/master_tables.h"
+#include "rules/daylight.h"
+#include "rules/money.h"
+#include "rules/table_access.h"
+#include "screen/journey_screen.h"
+#include "screen/screen_sections.h"
+#include "screen/screen_state.h"
+
+const char* const InsideAreaNames[9] = {
+    "改札内", "改札内", "待合室", "待合室", "待合室", "待合室", "停留所", "改札内", "待合室",
+};
+
+const char* const OutsideAreaNames[9] = {
+    "改札外", "改札外", "待合室外", "待合室外", "待合室外", "待合室外", "停留所外", "改札外", "待合室外",
+};
+
+const std::int16_t PhotoStampPlaces[kPhotoStampPlaceCount] = {223, 228, 284, 296, 403, 408, 411, 425, 814};
+
+char foodStallName[16] = "";
+
+namespace {
+
+const StationRecord& StationOrEmpty(int place) {
+    static const StationRecord empty = {};
+    const StationRecord* s = StationAt(place);
+    return s != nullptr ? *s : empty;
+}
+
+void SetLabels(int n, const char* line1, const char* line2) {
+    SetButtonText(keypadButtons[n].line1, line1);
+    SetButtonText(keypadButtons[n].line2, line2);
+}
+
+void SetNote(int n, const char* note) { SetButtonText(keypadButtons[n].note, note); }
+
+void SetFoodStallName(const char* name) { std::snprintf(foodStallName, sizeof foodStallName, "%s", name); }
+
+void DrawPrompt() {
+    DrawOutlinedText(1018, 200, "行動を選択してください", 0, FontHandles[JNRF24]);
+}
+
+// A running activity: button 2 only, yellow, its labels by the activity's kind and
+// the minutes left; no prompt.
+void DrawBusyDisplay() {
+    KeypadButton& b = keypadButtons[2];
+    char text[64];
+    std::snprintf(text, sizeof text, "(あと %d分)", gD.activityMinutesLeft);
+    SetButtonText(b.note, text);
+    switch (gD.activityKind) {
+        case 1:
+            SetLabels(2, "ホテル・旅館に", "　　宿泊中です");
+            ScenePicture = 54;
+            break;
+        case 2:
+        case 3:
+            SetLabels(2, "商店で　", "　　買物中です");
+            break;
+        case 4:
+            SetLabels(2, "喫茶・食堂を", "　　利用中です");
+            ScenePicture = 53;
+            break;
+        case 5:
+            SetLabels(2, "売店で　", "　　買物中です");
+            break;
+        case 6:
+            SetLabels(2, "コインランドリー",
+                      StationOrEmpty(gD.currentStation).bathKind == 2 ? "　　または温泉を" : "　　または銭湯を");
+            SetButtonText(b.line3, "　　　　　利用中です");
+            ScenePicture = 52;
+            break;
+        case 7:
+            std::snprintf(text, sizeof text, "%sを", foodStallName);
+            SetLabels(2, text, "　　利用中です");
+            break;
+        case 11:
+            SetLabels(2, "きっぷを", "　　購入中です");
+            break;
+        default:
+            break;
+    }
+    b.state = ButtonBusy;
+}
+
+// Button 6: the vending machine, unless the station has none.
+void DeclareVendingButton(const StationRecord& st) {
+    if (st.kioskKind == 9) return;
+    SetLabels(6, "自販機を", "　　　利用する");
+    DeclareKeypadButton(6, ButtonEnabled);
+}
+
+// Button 4: the kiosk, enabled while the stands are open. The caller tests whether
+// the station has one.
+void DeclareKioskButton() {
+    if (StationStandOpen(gD.currentStation)) {
+        SetLabels(4, "売店を", "　　　利用する");
+        DeclareKeypadButton(4, ButtonEnabled);
+    } else {
+        SetLabels(4, "売店は", "　　閉店中です");  // disabled: labels only
+    }
+}
+
+// Button 5: the soba counter (by the stand hours) or the station's bento sellers.
+// Sets foodStallName whenever it is evaluated.
+void DeclareFoodStallButton(const StationRecord& st) {
+    const int sellers = CheckBentoSellerOpen(gD.currentStation);
+    SetFoodStallName("駅弁／そば屋");
+    if (st.bentoSobaKind == 1 || st.bentoSobaKind == 3) {
+        const bool sobaOnly = sellers < 0;
+        SetFoodStallName(sobaOnly ? "そば屋" : "駅弁・そば屋");
+        if (StationStandOpen(gD.currentStation)) {
+            SetLabels(5, sobaOnly ? "そば屋を" : "駅弁・そば屋を", "　　　利用する");
+            DeclareKeypadButton(5, ButtonEnabled);
+        } else {
+            SetLabels(5, sobaOnly ? "そば屋を" : "駅弁・そば屋は", "　　閉店中です");
+        }
+        return;
+    }
+    if (sellers == 0) {
+        SetFoodStallName("駅弁屋");
+        SetLabels(5, "駅弁屋を", "　　　利用する");
+        DeclareKeypadButton(5, ButtonEnabled);
+    } else if (sellers >= 1) {
+        SetFoodStallName("駅弁屋");
+        SetLabels(5, "駅弁屋は", "　　閉店中です");
+    }
+}
+
+bool IsPhotoStampPlace(int place) {
+    for (const std::int16_t p : PhotoStampPlaces) {
+        if (p == place) return true;
+    }
+    return false;
+}
+
+// The photo of the place: film needed, one photo per place, by daylight only.
+void DeclarePhotoButton() {
+    const int place = gD.currentStation;
+    const bool taken = place >= 0 && place < kPlaceCount && gD.photographed[place] >= 1;
+    if (gD.filmRolls < 1 && gD.filmShotsLeft < 1) return;  // disabled without a note
+    if (taken) {
+        SetNote(8, "(すでに撮影済み)");
+    } else if (CheckDaylightNow() != 0) {
+        SetNote(8, "(夜間は撮影できません)");
+    } else {
+        DeclareKeypadButton(8, ButtonEnabled);
+    }
+}
+
+// Button 8: the ticket window, else the photo and the stamp, else the photo.
+void DeclareFacilitiesButton(const StationRecord& st) {
+    const int place = gD.currentStation;
+    if (st.stationClass != 5 && st.stationClass < 8 && ClassifyStation(place) >= 0) {
+        SetLabels(8, "きっぷ等を買う", "　　・精算する");
+        DeclareKeypadButton(8, ButtonEnabled);
+    } else if (IsPhotoStampPlace(place)) {
+        SetLabels(8, "記念撮影・", "　　　スタンプ");
+        if (place == 408 && CheckDaylightNow() != 0) {
+            SetNote(8, "(夜間は利用できません)");
+        } else {
+            DeclareKeypadButton(8, ButtonEnabled);
+        }
+    } else if (place <= 810) {
+        SetLabels(8, "記念撮影", "　　　　　など");
+        DeclarePhotoButton();
+    } else if (ClassifyStation(place) < 0) {
+        SetLabels(8, "記念撮影を", "　　　　　する");
+        DeclarePhotoButton();
+    }
+}
+
+// Something to do in town: somewhere to eat, a shop, a public bath, or an inn from
+// 14:30.
+bool TownHasSomething(const StationRecord& st) {
+    const int k = st.kioskKind;
+    if (st.bentoSobaKind == 1 || st.bentoSobaKind == 2) return true;
+    if (k == 1 || k == 2 || k == 4 || k == 6) return true;
+    if (st.bathKind == 1) return true;
+    return gD.minuteOfDay >= 870 && gD.minuteOfDay < 1440 && st.lodgingPrice >= 1;
+}
+
+}  // namespace
+
+const char* InsideAreaName(int segmentClass) {
+    return segmentClass >= 0 && segmentClass < 9 ? InsideAreaNames[segmentClass] : "";
+}
+
+const char* OutsideAreaName(int segmentClass) {
+    return segmentClass >= 0 && segmentClass < 9 ? OutsideAreaNames[segmentClass] : "";
+}
+
+bool StationStandOpen(int station) {
+    const StationRecord& st = StationOrEmpty(station);
+    const int o = st.standOpenMinute;
+    const int c = st.standCloseMinute;
+    const int t = gD.minuteOfDay;
+    if (o <= t && t <= c) return true;
+    return c < o && (t >= o || t <= c);
+}
+
+void DrawStationActionPanel() {
+    gD.confirmWord = 1;
+    if (gD.activityMinutesLeft != 0) {
+        DrawBusyDisplay();
+        return;
+    }
+    DrawPrompt();
+    const StationRecord& st = StationOrEmpty(gD.currentStation);
+    const bool resting = gD.restState != 0;
+    char text[64];
+
+    SetLabels(3, "使用するきっぷ", "　　を選択する");
+    DeclareKeypadButton(3, ButtonEnabled);
+    SetLabels(2, "徒歩・", "　　タクシー");
+    DeclareKeypadButton(2, ButtonEnabled);
+    DeclareVendingButton(st);
+    if (gD.boardingWait >= 1 && st.stationClass < 9) {
+        std::snprintf(text, sizeof text, "%sに", InsideAreaName(ClassifySegment(gD.plannedSegment)));
+        SetLabels(1, text, "　　　　入る");
+        DeclareKeypadButton(1, ButtonEnabled);
+    }
+    if (resting) return;
+    if (gD.boardingWait < 1) {
+        SetLabels(7, "乗物で", "　　移動する");
+    } else {
+        SetLabels(7, "利用する乗物を", "　　変更する");
+    }
+    DeclareKeypadButton(7, ButtonEnabled);
+    DeclareFacilitiesButton(st);
+    if (TownHasSomething(st)) {
+        SetLabels(9, "街を", "　　散策する");
+        DeclareKeypadButton(9, ButtonEnabled);
+    }
+    if (st.kioskKind == 1 || st.kioskKind == 3) DeclareKioskButton();
+    DeclareFoodStallButton(st);
+}
+
+void DrawInsideStationPanel() {
+    gD.confirmWord = 1;
+    if (gD.activityMinutesLeft != 0) {
+        DrawBusyDisplay();
+        return;
+    }
+    DrawPrompt();
+    const StationRecord& st = StationOrEmpty(gD.currentStation);
+    const int gate = gD.gateState;
+    char text[64];
+
+    if (!(gate == 1 && gD.eighteenDaySuspended >= 1)) {
+        SetLabels(3, "使用するきっぷ", "　　を選択する");
+        DeclareKeypadButton(3, ButtonEnabled);
+    }
+    std::snprintf(text, sizeof text, "%sに", OutsideAreaName(ClassifySegment(gD.plannedSegment)));
+    SetLabels(2, text, "　　　　出る");
+    DeclareKeypadButton(2, ButtonEnabled);
+    DeclareVendingButton(st);
+    if ((gD.currentStation == 1 || gD.currentStation == 851) && gate == 1) {
+        SetLabels(1, gD.situation == InsideGates ? "連絡船待合室に" : "列車ホームに", "　　移動する");
+        DeclareKeypadButton(1, ButtonEnabled);
+    }
+    if (gD.restState != 0) return;
+    if (gate == 1 || gate == 2) {
+        SetLabels(7, gate == 1 ? "利用する列車を" : "利用する電車を",
+                  gD.boardingWait >= 1 ? "　　変更する" : "　　選択する");
+        DeclareKeypadButton(7, ButtonEnabled);
+    }
+    if ((st.kioskKind == 1 || st.kioskKind == 3) && gate != 2) DeclareKioskButton();
+    DeclareFoodStallButton(st);
+}

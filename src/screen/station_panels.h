@@ -1,0 +1,32 @@
+// The action panels of a place before and behind the ticket gates: the station
+// panel (outside the gates), the inside-station panel, and what they share (the
+// busy display, the stand hours, the kiosk, food-stall and vending-machine buttons).
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// The area the player enters through the gates, by segment class (ClassifySegment
+// 0..8) of the chosen departure; the ticker line on entering uses it too.
+extern const char* const InsideAreaNames[9];
+// The area the player goes out to through the gates, by segment class; the ticker
+// line on leaving ("%02d:%02d %sに出ました(%s)") uses it too.
+extern const char* const OutsideAreaNames[9];
+
+// The places whose button 8 offers the photo and the stamp without film.
+constexpr int kPhotoStampPlaceCount = 9;
+extern const std::int16_t PhotoStampPlaces[kPhotoStampPlaceCount];
+
+// The name of the station's food stall as the panel last offered it ("駅弁／そば屋",
+// "駅弁・そば屋", "そば屋" or "駅弁屋"); shown while the stall is in use. Not saved;
+// empty at start.
+extern char foodStallName[16];
+
+// Whether the station's stands (kiosk and soba counter) are open at the current
+// minute: open <= minute <= close, or for hours across midnight (close below open)
+// minute >= open or minute <= close. Both ends count as open.
+bool StationStandOpen(int station);
+
+// The text of area name table entry `segmentClass`, empty outside 0..8.
+const char* InsideAreaName(int segmentClass);
+const char* OutsideAreaName(int segmentClass);

@@ -35,6 +35,7 @@
 #include "kit/kit_picture.h"
 #include "kit/kit_window.h"
 #include "rules/timetable.h"
+#include "screen/screen_state.h"
 #include "rules/tickets.h"
 #include "screen/journey_screen.h"
 #include "shell/dispatch.h"
@@ -57,25 +58,80 @@ bool trace = false;
 struct PlanStep {
     const char* what;
     bool (*ready)();
-    int command;
-    int cursor;  // the timetable row to stand on, -1 to leave the cursor alone
+    int command;            // the command, or 0 to ask choose()
+    int (*choose)();        // the command picked from what the screen shows (-1 none yet)
 };
 
 int Minute() { return gD.minuteOfDay; }
+bool NoDialogOpen() { return gD.openDialog == NoDialog; }
 
-bool AtStationPanel() { return gD.situation == OutsideGates && gD.actionPanel == StationPanel && gD.openDialog == NoDialog; }
-bool AtDirectionPanel() { return gD.actionPanel == DirectionPanel && gD.openDialog == NoDialog; }
+bool Offered(int n) { return keypadButtons[n].state == ButtonEnabled || keypadButtons[n].state == ButtonHovered; }
+
+bool StationPanelAt(int place) {
+    return gD.situation == OutsideGates && gD.actionPanel == StationPanel && NoDialogOpen() &&
+           gD.currentStation == place;
+}
+bool HalfPastFiveAt851() { return StationPanelAt(851) && Minute() >= 5 * 60 + 35; }
+bool DirectionPanelOpen() { return gD.actionPanel == DirectionPanel && NoDialogOpen(); }
 bool TimetableOpen() { return gD.openDialog == TimetableDialog; }
-bool StoppedAt853() { return gD.situation == StoppedAtStation && gD.currentStation == 853 && gD.openDialog == NoDialog; }
-bool InsideAt853() { return gD.situation == InsideGates && gD.currentStation == 853 && gD.actionPanel == InsideStationPanel; }
-bool HalfPastFive() { return AtStationPanel() && Minute() >= 5 * 60 + 35; }
+
+// The direction button toward 北浜 (852).
+int TowardKitahama() {
+    for (int n = 1; n <= 9; ++n) {
+        if (Offered(n) && gD.buttonDirection[n] == 852) return 48 + n;
+    }
+    return -1;
+}
+
+// Enter on the timetable once the cursor stands on the 6:00 departure.
+int SixOClockDeparture() {
+    if (departureCursor < 0 || departureCursor >= departureCount || departureCursor >= kDepartureRows) return -1;
+    const StopRecord* stop = StopAt(departureList.stop[departureCursor]);
+    return stop != nullptr && stop->departureMinute == 6 * 60 ? 201 : -1;
+}
+bool StoppedAt854() { return gD.situation == StoppedAtStation && gD.currentStation == 854 && NoDialogOpen(); }
+bool InsideAt854() {
+    return gD.situation == InsideGates && gD.currentStation == 854 && gD.actionPanel == InsideStationPanel &&
+           NoDialogOpen();
+}
+bool OutsideAt854() { return StationPanelAt(854); }
+bool WindowOpen() { return gD.openDialog == StationFacilitiesDialog; }
+bool SettlementOpen() { return gD.openDialog == TicketSettlementDialog && gD.confirmWord == 1; }
+bool SettlementMarked() { return gD.openDialog == TicketSettlementDialog && gD.confirmWord == 2; }
+bool KioskOpenAt854() { return StationPanelAt(854) && Minute() >= 7 * 60 + 2; }
+bool KioskShown() { return gD.openDialog == KioskDialog && gD.confirmWord != 2; }
+
+
+// The row of the settlement dialog that holds the route ticket in use.
+int RouteTicketRow() {
+    for (int n = 1; n <= 9; ++n) {
+        if (Offered(n) && gD.buttonCode[n] == gD.selectedTicket) return 48 + n;
+    }
+    return -1;
+}
+
+// The first item the kiosk offers.
+int FirstKioskItem() {
+    for (int n = 1; n <= 9; ++n) {
+        if (Offered(n) && gD.buttonRecord[n] > 0) return 48 + n;
+    }
+    return -1;
+}
+bool KioskMarked() { return gD.openDialog == KioskDialog && gD.confirmWord == 2; }
 
 const PlanStep kPlan[] = {
-    {"look at the directions", HalfPastFive, 55, -1},
-    {"timetable toward the first direction", AtDirectionPanel, 49, -1},
-    {"choose the 6:00 local", TimetableOpen, 201, -1},
-    {"get off at the stop", StoppedAt853, 49, -1},
-    {"leave the gates", InsideAt853, 50, -1},
+    {"look at the directions", HalfPastFiveAt851, 55, nullptr},
+    {"timetable toward 852", DirectionPanelOpen, 0, TowardKitahama},
+    {"choose the 6:00 local (through the gates)", TimetableOpen, 0, SixOClockDeparture},
+    {"get off at 854", StoppedAt854, 49, nullptr},
+    {"leave the gates", InsideAt854, 50, nullptr},
+    {"go to the ticket window", OutsideAt854, 56, nullptr},
+    {"ticket settlement", WindowOpen, 55, nullptr},
+    {"mark the route ticket", SettlementOpen, 0, RouteTicketRow},
+    {"settle it", SettlementMarked, 48, nullptr},
+    {"go to the kiosk", KioskOpenAt854, 52, nullptr},
+    {"pick the first item", KioskShown, 0, FirstKioskItem},
+    {"buy it", KioskMarked, 48, nullptr},
 };
 constexpr int kPlanSteps = static_cast<int>(sizeof kPlan / sizeof kPlan[0]);
 
@@ -90,23 +146,24 @@ void PrintState(const char* tag) {
                  gD.money, gD.moneyLeft, gD.boardingWait, gD.nextStation, gD.currentSegment);
 }
 
+// The demo master data copied in, the asset archives and the font data folder linked
+// in; the settings and the logs of the play folder stay where they are.
 bool LinkPlayFolder(const fs::path& play) {
     std::error_code error;
+    fs::copy_file(play / "Tk951MunB.bin", "Tk951MunB.bin", fs::copy_options::overwrite_existing, error);
+    if (error) return false;
     for (const fs::directory_entry& e : fs::directory_iterator(play, error)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("Tk951", 0) != 0) continue;
-        const bool archive = e.path().extension() == ".bin" || e.is_directory();
-        if (!archive) continue;
-        if (name == "Tk951MunB.bin" || name == "Tk951MunZ.bin") {
-            fs::copy_file(e.path(), name, fs::copy_options::overwrite_existing, error);
-        } else if (e.is_directory()) {
-            fs::create_directory_symlink(fs::absolute(e.path()), name, error);
+        const bool archive = name.rfind("Tk951", 0) == 0 && (e.path().extension() == ".bin" || e.is_directory());
+        if (!archive || name == "Tk951MunB.bin" || name == "Tk951MunZ.bin") continue;
+        if (e.is_directory()) {
+            fs::create_directory_symlink(e.path(), name, error);
         } else {
-            fs::create_symlink(fs::absolute(e.path()), name, error);
+            fs::create_symlink(e.path(), name, error);
         }
         if (error) return false;
     }
-    return !error && fs::exists("Tk951MunB.bin");
+    return !error;
 }
 
 // The program's start-up up to the journey's first frame, headless; false when the
@@ -133,6 +190,7 @@ bool StartJourney() {
     config.width = 1920;
     config.height = 1024;
     config.headless = 1;
+    config.drawMode = kKitDrawNull;  // nobody looks; the screen still lays out its buttons
     SetArchiveExtension("bin");
     SetUseArchive(1);
     char keyText[256];
@@ -177,12 +235,13 @@ int PlayPlan() {
             PrintState("  ");
             lastTraced = now;
         }
-        if (step < kPlanSteps && FreeForCommand(lastMinuteUsed) && kPlan[step].ready()) {
-            if (kPlan[step].cursor >= 0) departureCursor = kPlan[step].cursor;
-            PendingCommand = kPlan[step].command;
+        const PlanStep* next = step < kPlanSteps ? &kPlan[step] : nullptr;
+        const int command = next == nullptr ? -1 : next->choose != nullptr ? next->choose() : next->command;
+        if (next != nullptr && command >= 0 && FreeForCommand(lastMinuteUsed) && next->ready()) {
+            PendingCommand = command;
             PressCountdown = 1;
             lastMinuteUsed = now;
-            std::fprintf(stderr, "step %d: %s (command %d)\n", step + 1, kPlan[step].what, kPlan[step].command);
+            std::fprintf(stderr, "step %d: %s (command %d)\n", step + 1, next->what, command);
             PrintState("  before");
             ++step;
         } else if (step >= kPlanSteps && FreeForCommand(lastMinuteUsed)) {

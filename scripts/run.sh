@@ -2,22 +2,41 @@
 # Builds the program and its demo data, then plays the demo journey: in a window when
 # there is a display, headless otherwise. Installs what is missing first.
 #
-# Headless, nobody can use the title menu: TK_AUTOPLAY chooses for the player ("new"
-# unless set: a new journey; "quit"; "continue:NN" for save slot NN), and the program
-# leaves a screenshot of its last picture in TK_SCREENSHOT (screenshot.png unless set).
+# Headless, nobody can use the title menu or play: the program replays the recorded demo
+# journey (data/demo/replay/Tk951MunI.log) in its replay mode and ends at the end of the
+# recording. With TK_AUTOPLAY set, the menu is passed that way instead ("new": a new
+# journey; "quit"; "continue:NN" for save slot NN). The program leaves a screenshot of
+# the journey's first picture in TK_SCREENSHOT (screenshot.png unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 mkdir -p build/play
+replay_input=data/demo/replay/Tk951MunI.log
 cd build/play
+# The replay switch this script adds to the options file; anything after the digit is
+# ignored by the program, so the mark tells this line from the user's own.
+replay_switch="modeAR=1 # scripts/run.sh: headless demo replay"
+drop_replay_switch() {
+  [ -f Tk951MunD.cnf ] || return 0
+  grep -v -F -x "$replay_switch" Tk951MunD.cnf >Tk951MunD.cnf.new || true
+  if [ -s Tk951MunD.cnf.new ]; then mv Tk951MunD.cnf.new Tk951MunD.cnf; else rm -f Tk951MunD.cnf Tk951MunD.cnf.new; fi
+}
+drop_replay_switch
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ../src/tk951mun "$@"
 fi
-echo "run: no display, playing headless"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TK_HEADLESS=1
-export TK_AUTOPLAY="${TK_AUTOPLAY:-new}"
+if [ -z "${TK_AUTOPLAY:-}" ]; then
+  echo "run: no display, replaying the demo journey headless"
+  cp "../../$replay_input" Tk951MunI.log
+  if [ -s Tk951MunD.cnf ] && [ -n "$(tail -c 1 Tk951MunD.cnf)" ]; then echo >>Tk951MunD.cnf; fi
+  echo "$replay_switch" >>Tk951MunD.cnf
+  export TK_AUTOPLAY=new
+else
+  echo "run: no display, playing headless (TK_AUTOPLAY=$TK_AUTOPLAY)"
+fi
 export TK_SCREENSHOT="${TK_SCREENSHOT:-screenshot.png}"
 rm -f "$TK_SCREENSHOT"
 status=0
@@ -26,6 +45,7 @@ play="$(pwd)"
 echo "run: the program ended with exit code $status"
 echo "run: program log    $play/Tk951MunX.log  (Shift-JIS: iconv -f CP932 -t UTF-8 $play/Tk951MunX.log)"
 echo "run: operation log  $play/Tk951MunO.log"
+drop_replay_switch
 if [ -f "$TK_SCREENSHOT" ]; then
   echo "run: screenshot     $play/$TK_SCREENSHOT"
 fi

@@ -186,7 +186,8 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
     fs::path folder = fs::current_path() / ("bad_" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const auto& e : fs::directory_iterator(kDemoSources)) fs::copy_file(e.path(), folder / e.path().filename());
+    for (const auto& e : fs::directory_iterator(kDemoSources))
+        if (e.is_regular_file()) fs::copy_file(e.path(), folder / e.path().filename());
     std::string file = U8(bad.file), find = U8(bad.find);
     if (name == "RowsBeyondCapacity") {  // 23 more rows: the 25th row is past the 24 the table holds
         replace = find;

@@ -76,16 +76,16 @@ std::u16string Utf16(const char* ascii) {
     return s;
 }
 
-bool RenderFont(FT_Face face, const FontSpec& spec, const std::vector<std::uint32_t>& codes, FontWriteInput* out) {
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.size)) != 0) return false;
+bool RenderFont(FT_Face face, const FontSpec& wanted, const std::vector<std::uint32_t>& codes, FontWriteInput* out) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(wanted.size)) != 0) return false;
     int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     int descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
     int height = std::max(ascent + descent, 1);
     out->version = 1;
-    out->name = Utf16(spec.name);
+    out->name = Utf16(wanted.name);
     out->pixelFormat = 1;
     out->metrics = {};
-    out->metrics.size = static_cast<std::uint16_t>(spec.size);
+    out->metrics.size = static_cast<std::uint16_t>(wanted.size);
     out->metrics.height = static_cast<std::uint16_t>(height);
     out->metrics.addHeight = 0;
     out->metrics.charSet = 128;
@@ -179,16 +179,16 @@ int main(int argc, char** argv) {
     const std::vector<std::uint32_t> codes = CharacterSet();
     std::clock_t started = std::clock();
     int result = 0;
-    for (const FontSpec& spec : kFonts) {
+    for (const FontSpec& wanted : kFonts) {
         FontWriteInput input;
-        if (!RenderFont(faces[spec.proportional], spec, codes, &input)) {
-            std::fprintf(stderr, "font_builder: cannot render %s\n", spec.name);
+        if (!RenderFont(faces[wanted.proportional], wanted, codes, &input)) {
+            std::fprintf(stderr, "font_builder: cannot render %s\n", wanted.name);
             result = 1;
             continue;
         }
         std::vector<std::uint8_t> bytes;
         WriteFontDataImage(input, &bytes);
-        std::string path = std::string(argv[1]) + "/" + spec.name + ".dft";
+        std::string path = std::string(argv[1]) + "/" + wanted.name + ".dft";
         if (!WriteWhole(path, bytes)) {
             std::fprintf(stderr, "font_builder: cannot write %s\n", path.c_str());
             result = 1;

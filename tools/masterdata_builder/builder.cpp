@@ -185,10 +185,10 @@ const char8_t* const kNameRoots[] = {u8"青葉", u8"白石", u8"緑川", u8"岩�
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 int LoadTable(Context& c, int table) {
-    const TableSpec& spec = kTableSpecs[table];
+    const TableSpec& layout = kTableSpecs[table];
     SourceTable src;
     std::string message;
-    std::string path = PathOf(c, spec.file);
+    std::string path = PathOf(c, layout.file);
     int r = ReadSourceTable(path, &src, &message);
     if (r == 1) {
         BuildError(c.log, path.c_str(), 0, "the source file is missing");
@@ -204,15 +204,15 @@ int LoadTable(Context& c, int table) {
     std::vector<const FieldDef*> columnField(src.columns.size(), nullptr);
     int indexColumn = -1;
     for (std::size_t k = 0; k < src.columns.size(); ++k) {
-        if (spec.indexColumn != nullptr && src.columns[k] == spec.indexColumn) indexColumn = static_cast<int>(k);
-        for (int i = 0; i < spec.fieldCount; ++i)
-            if (src.columns[k] == spec.fields[i].name) columnField[k] = &spec.fields[i];
+        if (layout.indexColumn != nullptr && src.columns[k] == layout.indexColumn) indexColumn = static_cast<int>(k);
+        for (int i = 0; i < layout.fieldCount; ++i)
+            if (src.columns[k] == layout.fields[i].name) columnField[k] = &layout.fields[i];
         if (columnField[k] == nullptr && static_cast<int>(k) != indexColumn) {
             BuildError(c.log, path.c_str(), src.headerLine, "unknown column \"%s\"", src.columns[k].c_str());
         }
     }
-    if (spec.mode == kIndexByNumber && indexColumn < 0 && !src.rows.empty()) {
-        BuildError(c.log, path.c_str(), src.headerLine, "the column \"%s\" is missing", spec.indexColumn);
+    if (layout.mode == kIndexByNumber && indexColumn < 0 && !src.rows.empty()) {
+        BuildError(c.log, path.c_str(), src.headerLine, "the column \"%s\" is missing", layout.indexColumn);
         return -1;
     }
     // Directives.
@@ -227,12 +227,12 @@ int LoadTable(Context& c, int table) {
             std::string v;
             for (std::size_t i = 2; i < d.words.size(); ++i) v += (i > 2 ? " " : "") + d.words[i];
             defaults[d.words[1]] = v;
-        } else if (w == "fill" && d.words.size() == 2 && spec.mode == kIndexByNumber &&
-                   ParseRange(d.words[1], &a, &b) && a >= 1 && b < spec.capacity) {
+        } else if (w == "fill" && d.words.size() == 2 && layout.mode == kIndexByNumber &&
+                   ParseRange(d.words[1], &a, &b) && a >= 1 && b < layout.capacity) {
             fills.push_back({a, b});
             fillLines.push_back(d.line);
         } else if (w == "generate" && d.words.size() == 2 && table == kTableMunicipalities &&
-                   ParseRange(d.words[1], &a, &b) && a >= 1 && b < spec.capacity) {
+                   ParseRange(d.words[1], &a, &b) && a >= 1 && b < layout.capacity) {
             generates.push_back({a, b});
         } else if (w == "allow" && d.words.size() >= 2) {
             for (std::size_t i = 1; i < d.words.size(); ++i) {
@@ -248,15 +248,15 @@ int LoadTable(Context& c, int table) {
             BuildError(c.log, path.c_str(), d.line, "unknown or malformed directive \"@%s\"", w.c_str());
         }
     }
-    std::vector<int> definedAt(spec.capacity, 0);
-    int next = spec.mode == kIndexByNumber ? 0 : spec.mode == kIndexRowsFrom0 ? 0 : 1;
+    std::vector<int> definedAt(layout.capacity, 0);
+    int next = layout.mode == kIndexByNumber ? 0 : layout.mode == kIndexRowsFrom0 ? 0 : 1;
     for (const SourceRow& row : src.rows) {
         int index = 0;
-        if (spec.mode == kIndexByNumber) {
+        if (layout.mode == kIndexByNumber) {
             long long v = 0;
-            if (!ParseInteger(row.cells[indexColumn], &v) || v < 1 || v >= spec.capacity) {
+            if (!ParseInteger(row.cells[indexColumn], &v) || v < 1 || v >= layout.capacity) {
                 BuildError(c.log, path.c_str(), row.line, "%s \"%s\" is not a record number from 1 to %d",
-                           spec.indexColumn, row.cells[indexColumn].c_str(), spec.capacity - 1);
+                           layout.indexColumn, row.cells[indexColumn].c_str(), layout.capacity - 1);
                 continue;
             }
             index = static_cast<int>(v);
@@ -267,14 +267,14 @@ int LoadTable(Context& c, int table) {
             }
         } else {
             index = next++;
-            if (index >= spec.capacity) {
+            if (index >= layout.capacity) {
                 BuildError(c.log, path.c_str(), row.line, "more rows than the table's capacity of %d",
-                           spec.capacity - (spec.mode == kIndexRowsFrom1 ? 1 : 0));
+                           layout.capacity - (layout.mode == kIndexRowsFrom1 ? 1 : 0));
                 break;
             }
         }
         definedAt[index] = row.line;
-        unsigned char* record = base + static_cast<std::size_t>(index) * spec.recordSize;
+        unsigned char* record = base + static_cast<std::size_t>(index) * layout.recordSize;
         for (std::size_t k = 0; k < src.columns.size(); ++k) {
             if (columnField[k] == nullptr) continue;
             std::string cell = row.cells[k];
@@ -288,15 +288,15 @@ int LoadTable(Context& c, int table) {
         for (auto& d : defaults) {
             if (FindColumn(src, d.first.c_str()) >= 0) continue;
             const FieldDef* f = nullptr;
-            for (int i = 0; i < spec.fieldCount; ++i)
-                if (d.first == spec.fields[i].name) f = &spec.fields[i];
+            for (int i = 0; i < layout.fieldCount; ++i)
+                if (d.first == layout.fields[i].name) f = &layout.fields[i];
             if (f == nullptr) {
                 BuildError(c.log, path.c_str(), row.line, "@default names the unknown column \"%s\"", d.first.c_str());
                 continue;
             }
             StoreCell(c, path, row.line, *f, d.second, record);
         }
-        if (spec.mode == kIndexByNumber && table != kTableTrains) {
+        if (layout.mode == kIndexByNumber && table != kTableTrains) {
             std::int16_t number = 0;
             std::memcpy(&number, record, 2);
             if (number != index)
@@ -326,7 +326,7 @@ int LoadTable(Context& c, int table) {
                 BuildError(c.log, path.c_str(), fillLines[i], "municipalities need names; use @generate");
                 break;
             }
-            unsigned char* record = base + static_cast<std::size_t>(n) * spec.recordSize;
+            unsigned char* record = base + static_cast<std::size_t>(n) * layout.recordSize;
             std::int16_t number = static_cast<std::int16_t>(n);
             std::memcpy(record, &number, 2);
             if (table == kTableSegments) c.image->segments[n].line = -1;
@@ -336,9 +336,9 @@ int LoadTable(Context& c, int table) {
     c.rowLine[table].assign(definedAt.begin(), definedAt.end());
     for (int& l : c.rowLine[table]) l = l > 0 ? l : 0;
     if (table == kTableStations)
-        for (int i = 0; i < spec.capacity; ++i) c.stationLine[i] = definedAt[i] > 0 ? definedAt[i] : 0;
+        for (int i = 0; i < layout.capacity; ++i) c.stationLine[i] = definedAt[i] > 0 ? definedAt[i] : 0;
     if (table == kTableSegments)
-        for (int i = 0; i < spec.capacity; ++i) c.segmentLine[i] = definedAt[i] > 0 ? definedAt[i] : 0;
+        for (int i = 0; i < layout.capacity; ++i) c.segmentLine[i] = definedAt[i] > 0 ? definedAt[i] : 0;
     return c.log->errors > errorsBefore ? -1 : 0;
 }
 

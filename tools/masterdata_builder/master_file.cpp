@@ -131,9 +131,9 @@ int ReadMasterDataFile(const char* path, MasterImage* image, BuildLog* log) {
 
 namespace {
 
-void DumpFields(std::FILE* out, const TableSpec& spec, const unsigned char* record) {
-    for (int i = 0; i < spec.fieldCount; ++i) {
-        const FieldDef& f = spec.fields[i];
+void DumpFields(std::FILE* out, const TableSpec& layout, const unsigned char* record) {
+    for (int i = 0; i < layout.fieldCount; ++i) {
+        const FieldDef& f = layout.fields[i];
         std::fprintf(out, i ? "\t" : "");
         if (f.type == kFieldText) {
             std::fprintf(out, "%s", Cp932ToUtf8(reinterpret_cast<const char*>(record + f.offset), f.count).c_str());
@@ -169,20 +169,20 @@ void DumpMasterImage(const MasterImage* image, std::FILE* out) {
                  g.fareRowCount, g.surchargeRowCount, g.specialChargeRowCount, g.sectionFareRowCount,
                  g.bandFareRowCount, g.shopCount, g.circuitTicketCount, g.operatingPeriodCount);
     for (int t = 0; t < kTableCount; ++t) {
-        const TableSpec& spec = kTableSpecs[t];
-        std::fprintf(out, "# %s\nrecord", spec.file);
-        for (int i = 0; i < spec.fieldCount; ++i) std::fprintf(out, "\t%s", spec.fields[i].name);
+        const TableSpec& layout = kTableSpecs[t];
+        std::fprintf(out, "# %s\nrecord", layout.file);
+        for (int i = 0; i < layout.fieldCount; ++i) std::fprintf(out, "\t%s", layout.fields[i].name);
         std::fprintf(out, "\n");
         int length = 0;
         static const int kNumbers[kTableCount] = {261, 262, 263, 273, 264, 265, 266, 281, 282, 283, 284, 285, 286, 287, 288};
         const unsigned char* base = BlockBytes(m, kNumbers[t], &length);
-        for (int r = 0; r < spec.capacity; ++r) {
-            const unsigned char* rec = base + static_cast<std::size_t>(r) * spec.recordSize;
+        for (int r = 0; r < layout.capacity; ++r) {
+            const unsigned char* rec = base + static_cast<std::size_t>(r) * layout.recordSize;
             bool empty = true;
-            for (int k = 0; k < spec.recordSize && empty; ++k) empty = rec[k] == 0;
+            for (int k = 0; k < layout.recordSize && empty; ++k) empty = rec[k] == 0;
             if (empty) continue;
             std::fprintf(out, "%d\t", r);
-            DumpFields(out, spec, rec);
+            DumpFields(out, layout, rec);
         }
     }
     std::fprintf(out, "# timetable (base %d records, extension %d)\n", g.timetableCount, m->extensionCount);

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/host_path.h"
-#include "data/identity.h"
 #include "data/log.h"
+#include "data/settings_lines.h"
 #include "data/settings_record.h"
 
 OptionWords Options = {};
@@ -65,30 +64,7 @@ bool HandleLine(char* text, std::size_t size) {
 }  // namespace
 
 int LoadOptionsFile() {
-    char name[64];
-    char path[256];
-    char line[256];
-    std::snprintf(name, sizeof name, "%sD.cnf", productCodeCopy);
-    std::FILE* f = HostPath(name, path, sizeof path) == 0 ? std::fopen(path, "r") : nullptr;
-    if (f == nullptr) {
-        std::snprintf(line, sizeof line, "環境ファイル：%sがオープンできません。", name);
-        LogDetail(line);
-        return -1;
-    }
-    while (std::fgets(line, 128, f) != nullptr) {
-        if (line[0] == '#') continue;
-        std::size_t n = 0;
-        while (n + 1 < sizeof line && line[n] != '\0') {
-            unsigned char c = static_cast<unsigned char>(line[n]);
-            if (c < 32 || c > 126) break;
-            ++n;
-        }
-        line[n] = '\0';
-        if (n < 8) continue;
-        if (HandleLine(line, sizeof line)) LogDetail(line);
-    }
-    std::fclose(f);
-    std::snprintf(line, sizeof line, "環境ファイル：%sの入力が正常終了しました。", name);
-    LogDetail(line);
-    return 0;
+    return ReadSettingsLines("D.cnf", 32, 8, [](char* line, std::size_t size) {
+        if (HandleLine(line, size)) LogDetail(line);
+    });
 }

@@ -1,5 +1,5 @@
 // Pictures the journey screen loads on first use and keeps for the run: item icons
-// beyond the icon sheets, stamps and admission tickets by place.
+// beyond the icon sheets (stamps, tickets and photos: screen/picture_caches.h).
 #include <cstdint>
 #include <cstdio>
 
@@ -9,9 +9,6 @@
 #include "screen/screen_state.h"
 
 namespace {
-
-std::int32_t stampPictures[kPlaceCount];
-std::int32_t admissionTicketPictures[kPlaceCount];
 
 // Loads path into *slot when the slot holds no loaded picture (below 1).
 int LoadKept(std::int32_t* slot, const char* format, int number) {
@@ -28,14 +25,4 @@ int LoadKept(std::int32_t* slot, const char* format, int number) {
 int ItemIconPicture(int number) {
     if (number < 1 || number >= kItemIconCount) return -1;
     return LoadKept(&ItemIcons[number], "Tk951kmH\\%03d.png", number);
-}
-
-int StampPicture(int place) {
-    if (place < 0 || place >= kPlaceCount) return -1;
-    return LoadKept(&stampPictures[place], "Tk951MunJ\\s%03d.jpg", place);
-}
-
-int AdmissionTicketPicture(int place) {
-    if (place < 0 || place >= kPlaceCount) return -1;
-    return LoadKept(&admissionTicketPictures[place], "Tk951MunJ\\%03d.jpg", place);
 }

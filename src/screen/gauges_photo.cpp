@@ -24,19 +24,6 @@ constexpr int kGaugeLabelSlot = 16;
 enum GoodsIcon { kClothesIcon = 0, kRainGearIcon = 1, kKind9Icon = 2, kFilmIcon = 3, kStampCardIcon = 6,
                  kTicketHeldIcon = 7, kTicketUsedIcon = 8 };
 
-// A station photo: loaded the first time the place is shown; a photo that failed to
-// load keeps -1 and is not tried again.
-int StationPhotoOf(int place) {
-    std::int32_t& entry = stationPhotos[place];
-    if (entry == 0) {
-        char path[32];
-        std::snprintf(path, sizeof path, "Tk951MunJ\\n%03d.jpg", place);
-        const int handle = KitLoadPicture(path);
-        entry = handle >= 1 ? handle : -1;
-    }
-    return entry;
-}
-
 void DrawPhotoFrame() {
     const bool cityA = gD.mapView == CityMapA;
     const int x = cityA ? 531 : 399;
@@ -48,7 +35,7 @@ void DrawPhotoFrame() {
         place = onBoardStampStation;
     }
     const bool known = place >= 0 && place < kPlaceCount;
-    const int photo = known ? StationPhotoOf(place) : -1;
+    const int photo = known ? StationPhoto(place) : -1;
     if (photo >= 1) {
         KitDrawPictureStretched(x, y, x + 459, y + 258, photo, 0);
     } else {

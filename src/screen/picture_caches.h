@@ -13,3 +13,10 @@ extern std::int32_t admissionTicketPictures[kPlaceCount];
 extern std::int32_t stampPictures[kPlaceCount];
 // "Tk951MunJ\\n%03d.jpg": station photos; a photo that failed to load is not tried again.
 extern std::int32_t stationPhotos[kPlaceCount];
+
+// The picture of a place from its cache, loaded on first use; -1 when there is none
+// (or the place is outside the table). Stamps and admission tickets are tried again
+// while their entry is below 1; a photo is tried once.
+int StampPicture(int place);
+int AdmissionTicketPicture(int place);
+int StationPhoto(int place);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "assets/hit_table.h"
+#include "screen/picture_caches.h"  // StampPicture, AdmissionTicketPicture, StationPhoto
 
 // ---- Button slots (action keypad: 0..9; dialogs: 1..11) ----
 
@@ -141,8 +142,6 @@ extern std::int32_t innScenePicture;
 // "Tk951MunJ\\%03d.jpg". Each returns the handle (-1 when it failed to load or the
 // number is outside its table).
 int ItemIconPicture(int number);
-int StampPicture(int place);
-int AdmissionTicketPicture(int place);
 
 // ---- Words of the map and status sections ----
 

@@ -32,26 +32,6 @@ std::uint32_t Rgb(int r, int g, int b) { return static_cast<std::uint32_t>(MakeC
 
 bool IsPlace(int place) { return place >= 0 && place < kPlaceCount; }
 
-// A station picture of one cache, loaded while its handle is below 1.
-int CachedPicture(std::int32_t* cache, const char* format, int place) {
-    if (cache[place] < 1) {
-        char path[64];
-        std::snprintf(path, sizeof path, format, place);
-        cache[place] = KitLoadPicture(path);
-    }
-    return cache[place];
-}
-
-// A station photo, loaded only while its handle is 0 (a missing photo is tried once).
-int StationPhoto(int place) {
-    if (stationPhotos[place] == 0) {
-        char path[64];
-        std::snprintf(path, sizeof path, "Tk951MunJ\\n%03d.jpg", place);
-        stationPhotos[place] = KitLoadPicture(path);
-    }
-    return stationPhotos[place];
-}
-
 void DrawStampDate(int x, int y, int date) {
     char text[32];
     std::snprintf(text, sizeof text, "%d月%2d日", date / 100, date % 100);
@@ -183,7 +163,7 @@ void DrawStationPanel(int hotspot) {
         const int d = h.admissionDate;
         KitDrawBox(40, 360, 421, 529, Rgb(96, 96, 96), 1);
         KitDrawPictureStretched(40, 360, 420, 528,
-                                CachedPicture(admissionTicketPictures, "Tk951MunJ\\%03d.jpg", s), 0);
+                                AdmissionTicketPicture(s), 0);
         const int month = d / 100 + 4;
         if (month >= kFirstMonthGlyph && month <= kLastMonthGlyph) {
             DrawGaugeGlyph(month, 49, 363, 79, 515);
@@ -199,7 +179,7 @@ void DrawStationPanel(int hotspot) {
     if (h.stampDate > 0) {
         KitDrawBox(448, 274, 928, 754, Rgb(255, 255, 250), 1);
         KitDrawPictureStretched(456, 278, 920, 742,
-                                CachedPicture(stampPictures, "Tk951MunJ\\s%03d.jpg", s), 0);
+                                StampPicture(s), 0);
         DrawStampDate(848, 726, gD.stamped[s]);
     }
 
@@ -244,7 +224,7 @@ void DrawFerryPanel() {
         if (gD.stamped[k] > 0) {
             KitDrawBox(x, y, x + 240, y + 240, Rgb(255, 255, 250), 1);
             KitDrawPictureStretched(x, y, x + 240, y + 240,
-                                    CachedPicture(stampPictures, "Tk951MunJ\\s%03d.jpg", k), 0);
+                                    StampPicture(k), 0);
             DrawStampDate(x + 160, y + 212, gD.stamped[k]);
         }
         x += 310;

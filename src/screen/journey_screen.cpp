@@ -134,6 +134,11 @@ void ResetFrameInput() {
         frameHitTable.width[i] = -1;
         frameHitTable.height[i] = -1;
     }
+    ResetKeypadButtons();
+    hitCount = 0;
+}
+
+void ResetKeypadButtons() {
     for (KeypadButton& b : keypadButtons) {
         b.line1[0] = '\0';
         b.line2[0] = '\0';
@@ -145,7 +150,6 @@ void ResetFrameInput() {
     }
     firstButton = 1;
     lastButton = 9;
-    hitCount = 0;
 }
 
 void AppendFixedTargets() {

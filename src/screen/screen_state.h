@@ -48,6 +48,9 @@ extern KeypadButton keypadButtons[kButtonSlots];
 extern int firstButton;
 extern int lastButton;
 
+// Empties the twelve button slots and sets firstButton..lastButton back to 1..9.
+void ResetKeypadButtons();
+
 // Button sizes.
 constexpr int kKeypadButtonWidth = 285;
 constexpr int kKeypadButtonHeight = 120;

@@ -250,17 +250,7 @@ void CloseLapsedDialog(int firstTarget) {
     gD.openDialog = NoDialog;
     for (int n = 0; n < 12; ++n) gD.keypadMarks[n] = 0;
     hitCount = static_cast<std::int16_t>(firstTarget);
-    for (KeypadButton& b : keypadButtons) {
-        b.line1[0] = '\0';
-        b.line2[0] = '\0';
-        b.line3[0] = '\0';
-        b.note[0] = '\0';
-        b.state = ButtonNone;
-        b.picture = -1;
-        b.marker = -1;
-    }
-    firstButton = 1;
-    lastButton = 9;
+    ResetKeypadButtons();
 }
 
 }  // namespace

@@ -26,5 +26,14 @@ void SaveMovie(Pack* pack, const char* folder, const char* name, int width, int 
                const std::function<void(Canvas*, int)>& drawFrame, int frameCount = 48);
 
 void MakePictures(Pack* pack);
+// The sheets of cut-outs the journey screen and the side screens draw from
+// (Tk951parts.png, EscMenuData.png, the two icon sheets) and the item icons.
+void DrawParts(Pack* pack);
+void DrawMenuParts(Pack* pack);
+void DrawIconSheets(Pack* pack);
+void DrawItemIcons(Pack* pack);
+// The light plates of a map picture behind the date, clock and money, which the
+// journey screen prints in dark colours over the map.
+void DrawStatusPlates(Canvas* c, bool night);
 void MakeMovies(Pack* pack);
 void MakeSounds(Pack* pack);

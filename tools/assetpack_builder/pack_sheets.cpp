@@ -620,7 +620,7 @@ void DrawStatusPlates(Canvas* c, bool night) {
     // stand at (718, 154) in (0, 96, 64)), and behind the finish button, the mode
     // badges and the money.
     const Rgb plate = night ? MakeRgb(214, 220, 228) : MakeRgb(252, 250, 242);
-    const double alpha = night ? 0.9 : 0.82;
+    const double alpha = night ? 0.94 : 0.9;
     RoundRect(c, 540, 34, 456, 214, 16, plate, alpha);
     RoundRect(c, 696, 556, 300, 212, 16, plate, alpha);
 }

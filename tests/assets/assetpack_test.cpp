@@ -395,22 +395,31 @@ double Luminance(int r, int g, int b) {
 }
 
 // The clock (in (0, 96, 64)), the date and the money (in black) stay readable on the
-// day and night maps and on the map frame of the municipality goal.
+// day and night maps, on the map frame of the municipality goal and on the city maps
+// (the first of which has the money lower down).
 TEST_F(AssetPack, StatusTextsStayReadableOnTheMaps) {
     struct Area {
         const char* what;
         int x, y, w, h;
         double textLuminance;
     };
-    const Area areas[] = {
-        {"clock", 718, 154, 225, 72, Luminance(0, 96, 64)},
-        {"date", 548, 48, 360, 72, 0.0},
-        {"money", 710, 636, 280, 120, 0.0},
+    const Area clock{"clock", 718, 154, 225, 72, Luminance(0, 96, 64)};
+    const Area date{"date", 548, 48, 360, 72, 0.0};
+    const Area money{"money", 710, 636, 280, 120, 0.0};
+    const Area moneyLow{"money", 600, 890, 280, 120, 0.0};
+    const struct {
+        const char* map;
+        Area areas[3];
+    } maps[] = {
+        {"Tk951MunF\\Haikei01v5.png", {clock, date, money}},  {"Tk951MunF\\Haikei02v5.png", {clock, date, money}},
+        {"Tk951MunF\\Haikei00v5.png", {clock, date, money}},  {"Tk951MunF\\MapSapporo1.png", {clock, date, moneyLow}},
+        {"Tk951MunF\\MapSapporo2.png", {clock, date, moneyLow}}, {"Tk951MunF\\MapHakodate2.png", {clock, date, money}},
     };
-    for (const char* map : {"Tk951MunF\\Haikei01v5.png", "Tk951MunF\\Haikei02v5.png", "Tk951MunF\\Haikei00v5.png"}) {
+    for (const auto& m : maps) {
+        const char* map = m.map;
         const int picture = KitLoadPicture(map);
         ASSERT_GT(picture, 0) << map;
-        for (const Area& a : areas) {
+        for (const Area& a : m.areas) {
             double worst = 100;
             for (int y = a.y; y < a.y + a.h; y += 2) {
                 for (int x = a.x; x < a.x + a.w; x += 2) {

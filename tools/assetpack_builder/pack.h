@@ -33,7 +33,8 @@ void DrawMenuParts(Pack* pack);
 void DrawIconSheets(Pack* pack);
 void DrawItemIcons(Pack* pack);
 // The light plates of a map picture behind the date, clock and money, which the
-// journey screen prints in dark colours over the map.
-void DrawStatusPlates(Canvas* c, bool night);
+// journey screen prints in dark colours over the map; moneyLow for the first city
+// map, on which the money stands lower.
+void DrawStatusPlates(Canvas* c, bool night, bool moneyLow = false);
 void MakeMovies(Pack* pack);
 void MakeSounds(Pack* pack);

@@ -18,9 +18,7 @@ constexpr Rgb kCream = MakeRgb(250, 246, 232);
 constexpr Rgb kNavy = MakeRgb(24, 48, 96);
 constexpr Rgb kEdge = MakeRgb(70, 80, 100);
 constexpr Rgb kButton = MakeRgb(205, 226, 233);
-constexpr Rgb kBadge = MakeRgb(96, 128, 176);
 constexpr Rgb kRed = MakeRgb(200, 40, 40);
-constexpr Rgb kGreen = MakeRgb(40, 140, 72);
 constexpr Rgb kSeaDay = MakeRgb(150, 190, 225);
 constexpr Rgb kLandDay = MakeRgb(236, 232, 214);
 constexpr Rgb kSeaNight = MakeRgb(24, 34, 62);
@@ -187,6 +185,7 @@ void DrawCityMap(Pack* pack, const char* file, const char8_t* title, bool night,
     }
     FillBox(&c, 0, 470 + seed * 10, 1000, 18, night ? MakeRgb(40, 60, 100) : MakeRgb(150, 190, 225));
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
+    DrawStatusPlates(&c, night, seed == 0);
     Panel(&c, 16, 944, 360, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
     Text(&c, 32, 986, 28, night ? MakeRgb(220, 220, 200) : kInk, U8(title));
     SavePicture(pack, &c, "Tk951MunF", file);

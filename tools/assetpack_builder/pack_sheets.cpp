@@ -303,6 +303,7 @@ void DrawMenuParts(Pack* pack) {
         {0, 0, 189, 28, u8"国鉄全線完乗", MakeRgb(64, 110, 180), kWhite},
         {0, 60, 54, 28, u8"各停", kBadge, kWhite},
         {0, 90, 54, 28, u8"昼間", kBadge, kWhite},
+        {0, 120, 189, 28, u8"全線完乗", MakeRgb(64, 110, 180), kWhite},
         {0, 150, 130, 28, u8"安楽モード", MakeRgb(176, 96, 96), kWhite},
         {0, 180, 110, 28, u8"国鉄のみ", MakeRgb(64, 144, 64), kWhite},
         {0, 256, 440, 90, u8"（なし）", MakeRgb(232, 232, 232), MakeRgb(140, 140, 140)},
@@ -615,12 +616,16 @@ void DrawItemIcons(Pack* pack) {
     }
 }
 
-void DrawStatusPlates(Canvas* c, bool night) {
+void DrawStatusPlates(Canvas* c, bool night, bool moneyLow) {
     // Behind the trip day, date, weather, goal badges and clock (the clock's digits
     // stand at (718, 154) in (0, 96, 64)), and behind the finish button, the mode
-    // badges and the money.
+    // badges and the money (at (710, 636), or at (600, 890) on the first city map).
     const Rgb plate = night ? MakeRgb(214, 220, 228) : MakeRgb(252, 250, 242);
     const double alpha = night ? 0.94 : 0.9;
     RoundRect(c, 540, 34, 456, 214, 16, plate, alpha);
-    RoundRect(c, 696, 556, 300, 212, 16, plate, alpha);
+    if (moneyLow) {
+        RoundRect(c, 586, 878, 330, 146, 16, plate, alpha);
+    } else {
+        RoundRect(c, 696, 556, 300, 212, 16, plate, alpha);
+    }
 }

@@ -3,7 +3,10 @@
 // rectangles cut from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +23,7 @@
 #include "kit/kit_sound.h"
 #include "kit/kit_window.h"
 #include "masterdata_builder.h"
+#include "pack_ticket.h"
 
 namespace {
 
@@ -235,6 +239,250 @@ TEST_F(AssetPack, TheProgramsFullLoadFindsEverything) {
         EXPECT_EQ(std::string::npos, log.find("Tk951")) << log;
         EXPECT_EQ(std::string::npos, log.find("素材の切り出しに失敗しました")) << log;
     }
+}
+
+// A pixel of a picture as its channels.
+struct Argb {
+    int a, r, g, b;
+};
+Argb PixelOf(int picture, int x, int y) {
+    std::uint32_t v = 0;
+    KitGetPicturePixel(picture, x, y, &v);
+    return {static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+            static_cast<int>(v & 0xFF)};
+}
+
+// The largest difference of a channel between the pixels of a rectangle and its
+// first pixel: small over plain ground, large where ink lies.
+int Spread(int picture, int x, int y, int w, int h) {
+    const Argb first = PixelOf(picture, x, y);
+    int spread = 0;
+    for (int py = y; py < y + h; ++py) {
+        for (int px = x; px < x + w; ++px) {
+            const Argb p = PixelOf(picture, px, py);
+            for (int d : {p.a - first.a, p.r - first.r, p.g - first.g, p.b - first.b}) spread = std::max(spread, std::abs(d));
+        }
+    }
+    return spread;
+}
+
+// The veil a dialog lays over the screen is the centre of the last slot picture of
+// the icon sheet: it must dim what lies under it, not hide it.
+TEST_F(AssetPack, TheDialogVeilIsTranslucent) {
+    const int sheet = KitLoadPicture("Tk951MunF\\icon192x192.png");
+    ASSERT_GT(sheet, 0);
+    for (int d : {-2, 0, 2}) {
+        const Argb centre = PixelOf(sheet, 960 + 32 + d, 320 + 32 + d);
+        EXPECT_GE(centre.a, 64) << "the veil dims";
+        EXPECT_LE(centre.a, 192) << "the veil lets the map, money and clock show";
+        EXPECT_LE(std::max({centre.r, centre.g, centre.b}), 96) << "the veil darkens";
+    }
+    KitDeletePicture(sheet);
+}
+
+// Where the screens print their own values on a picture, the picture holds plain
+// ground (its labels stand beside those places); where the screens have a target
+// without a picture of its own, the picture shows a button. Positions are those the
+// screens use, relative to the piece cut from the sheet.
+struct PrintedArea {
+    const char* what;
+    const char* picture;
+    int cutX, cutY;     // the piece's corner in its sheet
+    int x, y, w, h;     // within the piece
+    bool button;        // true: a target that must show a button
+    int pieceW = 0, pieceH = 0;  // the piece's size: its edge (4 pixels) may hold a frame
+};
+
+std::vector<PrintedArea> PrintedAreas() {
+    const char* esc = "Tk951MunF\\EscMenuData.png";
+    const char* parts = "Tk951MunF\\Tk951parts.png";
+    std::vector<PrintedArea> areas;
+    // The statistics column: values printed at their places (a digit of a font of
+    // size s is s / 2 wide), the remaining-count badges and done marks at x 226.
+    struct Value {
+        int x, y, chars, size;
+    };
+    const Value common[] = {{158, 83, 5, 24}, {66, 106, 3, 16},  {166, 106, 3, 16}, {238, 106, 3, 16},
+                            {158, 121, 5, 24}, {66, 144, 3, 16}, {166, 144, 3, 16}, {158, 160, 5, 24},
+                            {66, 183, 3, 16}, {166, 183, 3, 16}, {158, 198, 5, 24}, {158, 222, 5, 24},
+                            {158, 246, 5, 24}, {94, 276, 7, 14},  {222, 276, 5, 14}};
+    const Value towns[] = {{152, 1, 5, 28}, {56, 27, 4, 16}, {138, 27, 4, 16}, {222, 27, 4, 16},
+                           {112, 43, 8, 24}, {54, 66, 7, 16}, {194, 66, 5, 16}};
+    const Value lines[] = {{108, 5, 8, 28}, {136, 35, 8, 20}, {136, 57, 8, 20}};
+    for (bool municipalities : {true, false}) {
+        const int cx = municipalities ? 755 : 128, cy = municipalities ? 730 : 474;
+        auto add = [&](const Value& v) {
+            areas.push_back({"statistics value", esc, cx, cy, v.x, v.y, v.chars * v.size / 2, v.size, false, 269, 294});
+        };
+        for (const Value& v : common) add(v);
+        if (municipalities) {
+            for (const Value& v : towns) add(v);
+        } else {
+            for (const Value& v : lines) add(v);
+        }
+        for (int badgeY : {84, 122, 160, 198, 222, 246}) {
+            areas.push_back({"statistics badge", esc, cx, cy, 226, badgeY, 40, 22, false, 269, 294});
+        }
+    }
+    areas.push_back({"statistics badge of the municipalities", esc, 755, 730, 226, 4, 40, 22, false, 269, 294});
+    // The volume panel: the two volumes, and the targets of mute and the volumes.
+    areas.push_back({"music volume", parts, 896, 0, 42, 88, 16, 32, false});
+    areas.push_back({"effect volume", parts, 896, 0, 42, 150, 16, 32, false});
+    const int volumeTargets[][2] = {{10, 35}, {10, 91}, {64, 91}, {10, 153}, {64, 153}};
+    for (const auto& t : volumeTargets) areas.push_back({"volume panel target", parts, 896, 0, t[0], t[1], 26, 26, true});
+    // The menu panel: fast-forward and the system menu.
+    areas.push_back({"fast-forward target", parts, 896, 196, 10, 31, 26, 26, true});
+    areas.push_back({"system menu target", parts, 896, 196, 10, 71, 30, 26, true});
+    // The item row's bubbles.
+    for (int line : {12, 38}) areas.push_back({"item bubble line", parts, 512, 0, 14, line, 200, 24, false});
+    areas.push_back({"item bubble expiry", parts, 512, 0, 14, 64, 200, 20, false});
+    for (int q : {0, 256}) {
+        areas.push_back({"question verb", parts, q, 128, 22, 16, 112, 32, false});
+        areas.push_back({"question Y / N", parts, q, 128, 18, 50, 152, 20, false});
+    }
+    for (int line : {10, 30, 50}) areas.push_back({"ending balloon line", parts, 0, 128, 14, line, 160, 16, false});
+    areas.push_back({"expiry warning", parts, 0, 256, 12, 10, 120, 40, false});
+    areas.push_back({"bottle bubble", parts, 512, 256, 24, 16, 112, 24, false});
+    // The station balloon (name and lines) and the headers of the remaining lists
+    // (heading and names).
+    areas.push_back({"balloon name", parts, 0, 900, 48, 14, 88, 20, false});
+    areas.push_back({"balloon lines", parts, 0, 900, 50, 36, 88, 78, false});
+    const int headers[][4] = {{512, 768, 190, 160}, {768, 768, 110, 160}, {0, 900, 190, 64}, {256, 900, 110, 64}};
+    for (const auto& h : headers) {
+        areas.push_back({"list heading", parts, h[0], h[1], 50, 16, 96, 16, false});
+        areas.push_back({"list names", parts, h[0], h[1], 50, 44, h[2], h[3], false});
+    }
+    // The stamp card's date.
+    areas.push_back({"stamp card date", parts, 0, 384, 415, 454, 96, 20, false, 512, 512});
+    // The ending's banner over its picture.
+    for (const char* e : {"Tk951MunF\\Ending1.png", "Tk951MunF\\Ending2.png"}) {
+        areas.push_back({"ending banner", e, 0, 0, 40, 38, 872, 38, false});
+    }
+    // The save screen's banner over its frame.
+    areas.push_back({"save banner", "Tk951MunF\\EscMenu.png", 0, 0, 690, 550, 420, 26, false});
+    return areas;
+}
+
+TEST_F(AssetPack, PrintedPlacesStayPlainAndTargetsShowButtons) {
+    for (const PrintedArea& a : PrintedAreas()) {
+        const int sheet = KitLoadPicture(a.picture);
+        ASSERT_GT(sheet, 0) << a.picture;
+        int x0 = a.x, y0 = a.y, x1 = a.x + a.w, y1 = a.y + a.h;
+        if (a.pieceW > 0) {
+            x0 = std::max(x0, 4);
+            y0 = std::max(y0, 4);
+            x1 = std::min(x1, a.pieceW - 4);
+            y1 = std::min(y1, a.pieceH - 4);
+        }
+        const int spread = Spread(sheet, a.cutX + x0, a.cutY + y0, x1 - x0, y1 - y0);
+        if (a.button) {
+            EXPECT_GE(spread, 80) << a.what << " at (" << a.x << ", " << a.y << ") of " << a.picture << " shows no button";
+        } else {
+            EXPECT_LE(spread, 40) << a.what << " at (" << a.x << ", " << a.y << ") of " << a.picture
+                                  << " lies on ink";
+        }
+        KitDeletePicture(sheet);
+    }
+}
+
+// Relative luminance of a colour (sRGB channels 0..255).
+double Luminance(int r, int g, int b) {
+    auto lin = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+// The clock (in (0, 96, 64)), the date and the money (in black) stay readable on the
+// day and night maps, on the map frame of the municipality goal and on the city maps
+// (the first of which has the money lower down).
+TEST_F(AssetPack, StatusTextsStayReadableOnTheMaps) {
+    struct Area {
+        const char* what;
+        int x, y, w, h;
+        double textLuminance;
+    };
+    const Area clock{"clock", 718, 154, 225, 72, Luminance(0, 96, 64)};
+    const Area date{"date", 548, 48, 360, 72, 0.0};
+    const Area money{"money", 710, 636, 280, 120, 0.0};
+    const Area moneyLow{"money", 600, 890, 280, 120, 0.0};
+    const struct {
+        const char* map;
+        Area areas[3];
+    } maps[] = {
+        {"Tk951MunF\\Haikei01v5.png", {clock, date, money}},  {"Tk951MunF\\Haikei02v5.png", {clock, date, money}},
+        {"Tk951MunF\\Haikei00v5.png", {clock, date, money}},  {"Tk951MunF\\MapSapporo1.png", {clock, date, moneyLow}},
+        {"Tk951MunF\\MapSapporo2.png", {clock, date, moneyLow}}, {"Tk951MunF\\MapHakodate2.png", {clock, date, money}},
+    };
+    for (const auto& m : maps) {
+        const char* map = m.map;
+        const int picture = KitLoadPicture(map);
+        ASSERT_GT(picture, 0) << map;
+        for (const Area& a : m.areas) {
+            double worst = 100;
+            for (int y = a.y; y < a.y + a.h; y += 2) {
+                for (int x = a.x; x < a.x + a.w; x += 2) {
+                    const Argb p = PixelOf(picture, x, y);
+                    if (p.a < 255) continue;  // the frame's open land shows the map below
+                    const double l = Luminance(p.r, p.g, p.b);
+                    worst = std::min(worst, (std::max(l, a.textLuminance) + 0.05) / (std::min(l, a.textLuminance) + 0.05));
+                }
+            }
+            EXPECT_GE(worst, 3.0) << a.what << " on " << map;
+        }
+        KitDeletePicture(picture);
+    }
+}
+
+// An admission ticket prints the price its ticket window charges (the first row of
+// the ticket table; 40 yen at place 811), and leaves its left strip to the date
+// stamp. The expected ticket is drawn as the pack draws it and compared over the
+// price; a ticket of another price must differ there.
+TEST_F(AssetPack, AdmissionTicketsPrintThePriceCharged) {
+    ASSERT_TRUE(OpenLabelFont(TK_LABEL_FONT));
+    std::vector<int> places;
+    for (int p = 1; p < kStationCapacity && places.size() < 3; ++p) {
+        if (Named(p) && p != 811) places.push_back(p);
+    }
+    if (Named(811)) places.push_back(811);
+    ASSERT_FALSE(places.empty());
+    // Pixels of the price box that differ clearly (more than the JPEG coding does).
+    auto priceDifference = [](int picture, Canvas* expected) {
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kTicketWidth) * kTicketHeight * 3);
+        CanvasRgb(expected, rgb.data());
+        const TicketBox& box = kTicketPriceBox;
+        int differing = 0;
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            for (int x = box.x; x < box.x + box.w; ++x) {
+                const Argb p = PixelOf(picture, x, y);
+                const std::uint8_t* e = &rgb[(static_cast<std::size_t>(y) * kTicketWidth + x) * 3];
+                if (std::abs(p.r - e[0]) + std::abs(p.g - e[1]) + std::abs(p.b - e[2]) > 200) ++differing;
+            }
+        }
+        return differing;
+    };
+    for (int place : places) {
+        const int price = place == 811 ? 40 : data->circuitTickets[0].price;
+        EXPECT_EQ(price, AdmissionPrice(data, place));
+        const int picture = KitLoadPicture(Format("Tk951MunJ\\%03d.jpg", place).c_str());
+        ASSERT_GT(picture, 0) << place;
+        const std::string name = ToUtf8(std::string(data->stations[place].name, sizeof data->stations[place].name).c_str());
+        int right = 0, wrong = 0;
+        for (int shown : {price, price + 10}) {
+            Canvas c;
+            ASSERT_TRUE(CanvasOpen(&c, kTicketWidth, kTicketHeight));
+            DrawAdmissionTicket(&c, name, shown);
+            (shown == price ? right : wrong) = priceDifference(picture, &c);
+            CanvasClose(&c);
+        }
+        EXPECT_LE(right, 4) << "ticket of place " << place << " does not print " << price << " yen";
+        EXPECT_GE(wrong, 16) << "the price of place " << place << " cannot be told apart";
+        const TicketBox& strip = kTicketDateStrip;
+        EXPECT_LE(Spread(picture, strip.x, strip.y, strip.w, strip.h), 40) << "the date strip of place " << place;
+        KitDeletePicture(picture);
+    }
+    CloseLabelFont();
 }
 
 // A rectangle cut from a sheet.

@@ -26,5 +26,15 @@ void SaveMovie(Pack* pack, const char* folder, const char* name, int width, int 
                const std::function<void(Canvas*, int)>& drawFrame, int frameCount = 48);
 
 void MakePictures(Pack* pack);
+// The sheets of cut-outs the journey screen and the side screens draw from
+// (Tk951parts.png, EscMenuData.png, the two icon sheets) and the item icons.
+void DrawParts(Pack* pack);
+void DrawMenuParts(Pack* pack);
+void DrawIconSheets(Pack* pack);
+void DrawItemIcons(Pack* pack);
+// The light plates of a map picture behind the date, clock and money, which the
+// journey screen prints in dark colours over the map; moneyLow for the first city
+// map, on which the money stands lower.
+void DrawStatusPlates(Canvas* c, bool night, bool moneyLow = false);
 void MakeMovies(Pack* pack);
 void MakeSounds(Pack* pack);

@@ -195,6 +195,74 @@ void OutlinedText(Canvas* c, double x, double y, double size, Rgb colour, Rgb ou
     cairo_fill(c->cr);
 }
 
+void UpwardText(Canvas* c, double cx, double cy, double size, Rgb colour, const char* utf8) {
+    cairo_save(c->cr);
+    cairo_translate(c->cr, cx, cy);
+    cairo_rotate(c->cr, -M_PI / 2);
+    Text(c, 0, size * 0.36, size, colour, utf8, kAlignCentre);
+    cairo_restore(c->cr);
+}
+
+double TextWidth(Canvas* c, double size, const char* utf8) {
+    UseLabelFont(c, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(c->cr, utf8, &e);
+    return e.x_advance;
+}
+
+void Bubble(Canvas* c, double x, double y, double w, double h, Rgb fill, Rgb edge, double radius, TailSide side,
+            double tailFrom, double tailTo, double tipX, double tipY) {
+    const double e = 1.5;
+    double r = radius;
+    if (r > w / 2) r = w / 2;
+    if (r > h / 2) r = h / 2;
+    const double x0 = x + e, y0 = y + e, x1 = x + w - e, y1 = y + h - e;
+    cairo_t* cr = c->cr;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0 + r, y0);
+    cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+    if (side == kTailBottom) {
+        cairo_line_to(cr, tailTo, y1);
+        cairo_line_to(cr, tipX, tipY);
+        cairo_line_to(cr, tailFrom, y1);
+    }
+    cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+    if (side == kTailLeft) {
+        cairo_line_to(cr, x0, tailTo);
+        cairo_line_to(cr, tipX, tipY);
+        cairo_line_to(cr, x0, tailFrom);
+    }
+    cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 1.5 * M_PI);
+    cairo_close_path(cr);
+    SetColour(c, fill, 1.0);
+    cairo_fill_preserve(cr);
+    SetColour(c, edge, 1.0);
+    cairo_set_line_width(cr, 2 * e);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+Rgb HueOf(int n, double light) {
+    double h = std::fmod(n * 0.61803398875, 1.0) * 6.0;
+    double x = 1.0 - std::fabs(std::fmod(h, 2.0) - 1.0);
+    double r = 0, g = 0, b = 0;
+    if (h < 1) r = 1, g = x;
+    else if (h < 2) r = x, g = 1;
+    else if (h < 3) g = 1, b = x;
+    else if (h < 4) g = x, b = 1;
+    else if (h < 5) r = x, b = 1;
+    else r = 1, b = x;
+    auto mix = [light](double v) { return light + (1.0 - light) * v * 0.75; };
+    return Rgb{mix(r) * 0.95, mix(g) * 0.95, mix(b) * 0.95};
+}
+
+std::string Format(const char* format, int n) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
 bool SavePng(Canvas* c, const std::string& path) {
     cairo_surface_flush(c->surface);
     if (cairo_surface_write_to_png(c->surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {

@@ -52,6 +52,22 @@ void TextInBox(Canvas* c, double x, double y, double w, double h, double size, R
 // Text with a light outline.
 void OutlinedText(Canvas* c, double x, double y, double size, Rgb colour, Rgb outline, const char* utf8,
                   TextAlign align = kAlignLeft);
+// Text turned a quarter to the left (it reads upwards), centred at (cx, cy).
+void UpwardText(Canvas* c, double cx, double cy, double size, Rgb colour, const char* utf8);
+// The width of a text in the label font at a size.
+double TextWidth(Canvas* c, double size, const char* utf8);
+
+// A speech bubble: a box with rounded corners and a pointed tail, filled and
+// outlined in one piece. The tail leaves the box's left edge (between y tailFrom and
+// tailTo) or its bottom edge (between x tailFrom and tailTo) and ends at (tipX, tipY).
+enum TailSide { kTailLeft, kTailBottom };
+void Bubble(Canvas* c, double x, double y, double w, double h, Rgb fill, Rgb edge, double radius, TailSide side,
+            double tailFrom, double tailTo, double tipX, double tipY);
+
+// A colour of its own for a number, for telling pictures apart (light 0 strong .. 1 white).
+Rgb HueOf(int n, double light);
+// printf of one int into a string.
+std::string Format(const char* format, int n);
 
 // Writers of a host path. false (and a message on stderr) on failure.
 bool SavePng(Canvas* c, const std::string& path);

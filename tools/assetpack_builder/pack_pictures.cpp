@@ -7,6 +7,7 @@
 
 #include "assets/layout.h"
 #include "pack.h"
+#include "pack_ticket.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ constexpr Rgb kCream = MakeRgb(250, 246, 232);
 constexpr Rgb kNavy = MakeRgb(24, 48, 96);
 constexpr Rgb kEdge = MakeRgb(70, 80, 100);
 constexpr Rgb kButton = MakeRgb(205, 226, 233);
-constexpr Rgb kBadge = MakeRgb(96, 128, 176);
 constexpr Rgb kRed = MakeRgb(200, 40, 40);
-constexpr Rgb kGreen = MakeRgb(40, 140, 72);
 constexpr Rgb kSeaDay = MakeRgb(150, 190, 225);
 constexpr Rgb kLandDay = MakeRgb(236, 232, 214);
 constexpr Rgb kSeaNight = MakeRgb(24, 34, 62);
@@ -41,27 +40,6 @@ void DrawPieces(Canvas* c, const Piece* pieces, int count) {
         if (size > 40) size = 40;
         if (p.label != nullptr) TextInBox(c, p.x, p.y, p.w, p.h, size, p.ink, U8(p.label));
     }
-}
-
-// A hue of a number, for telling pictures apart.
-Rgb HueOf(int n, double light) {
-    double h = std::fmod(n * 0.61803398875, 1.0) * 6.0;
-    double x = 1.0 - std::fabs(std::fmod(h, 2.0) - 1.0);
-    double r = 0, g = 0, b = 0;
-    if (h < 1) r = 1, g = x;
-    else if (h < 2) r = x, g = 1;
-    else if (h < 3) g = 1, b = x;
-    else if (h < 4) g = x, b = 1;
-    else if (h < 5) r = x, b = 1;
-    else r = 1, b = x;
-    auto mix = [light](double v) { return light + (1.0 - light) * v * 0.75; };
-    return Rgb{mix(r) * 0.95, mix(g) * 0.95, mix(b) * 0.95};
-}
-
-std::string Format(const char* format, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
 }
 
 // ---- The region map ----
@@ -146,6 +124,7 @@ void DrawRegionMap(Pack* pack, bool night) {
         std::string name = ToUtf8(FixedText(pack->data->stations[p].name, sizeof pack->data->stations[p].name).c_str());
         OutlinedText(&c, a.x + 9, a.y - 7, 15, label, night ? kSeaNight : kWhite, name.c_str());
     }
+    DrawStatusPlates(&c, night);
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
     Panel(&c, 16, 944, 300, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
     Text(&c, 32, 986, 28, label, night ? U8(u8"デモ地方 鉄道路線図（夜）") : U8(u8"デモ地方 鉄道路線図"));
@@ -161,6 +140,7 @@ void DrawMapFrame(Pack* pack) {
     cairo_set_operator(c.cr, CAIRO_OPERATOR_CLEAR);
     DrawLand(&c, pack->data, kWhite, 0);
     cairo_set_operator(c.cr, CAIRO_OPERATOR_OVER);
+    DrawStatusPlates(&c, false);
     FillBox(&c, 0, 930, 1000, 94, MakeRgb(200, 196, 184));
     FrameBox(&c, 0, 0, 1000, 930, kEdge, 4);
     Panel(&c, 16, 944, 300, 64, kCream, kEdge);
@@ -205,6 +185,7 @@ void DrawCityMap(Pack* pack, const char* file, const char8_t* title, bool night,
     }
     FillBox(&c, 0, 470 + seed * 10, 1000, 18, night ? MakeRgb(40, 60, 100) : MakeRgb(150, 190, 225));
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
+    DrawStatusPlates(&c, night, seed == 0);
     Panel(&c, 16, 944, 360, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
     Text(&c, 32, 986, 28, night ? MakeRgb(220, 220, 200) : kInk, U8(title));
     SavePicture(pack, &c, "Tk951MunF", file);
@@ -254,7 +235,7 @@ void DrawOpening(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1920, 1024)) return;
     DrawTitleBlock(&c, 130, 560, 0.9);
-    Text(&c, 140, 760, 26, kInk, U8(u8"ボタンまたは Tab / Enter で選んでください"));
+    Text(&c, 140, 812, 26, kInk, U8(u8"ボタンまたは Tab / Enter で選んでください"));
     SavePicture(pack, &c, "Tk951MunF", "OpeningF.png");
     CanvasClose(&c);
 }
@@ -275,13 +256,30 @@ void DrawCredits(Pack* pack) {
     CanvasClose(&c);
 }
 
+// The ending picture: the ending shows its band (0, 0)-(928, 100) above the result
+// panel and prints the banner of the goal or of the failure across it from (40, 38),
+// so the band holds no words: bunting after a goal, a quiet track after a failure.
 void DrawEnding(Pack* pack, const char* file, bool goal) {
     Canvas c;
     if (!CanvasOpen(&c, 1920, 1024)) return;
     FillBox(&c, 0, 0, 928, 1024, goal ? MakeRgb(250, 238, 210) : MakeRgb(214, 218, 228));
-    Text(&c, 48, 90, 56, goal ? MakeRgb(176, 60, 20) : kNavy,
-         goal ? U8(u8"旅の完了 おめでとうございます") : U8(u8"旅はここで終わりました"));
-    Line(&c, 48, 116, 880, 116, kEdge, 3);
+    if (goal) {
+        const Rgb flags[] = {MakeRgb(220, 70, 60), MakeRgb(240, 190, 50), MakeRgb(70, 150, 90), MakeRgb(60, 110, 200)};
+        Line(&c, 0, 6, 928, 6, MakeRgb(150, 110, 70), 2);
+        for (int i = 0; i < 31; ++i) {
+            cairo_move_to(c.cr, 8 + 30 * i, 6);
+            cairo_line_to(c.cr, 28 + 30 * i, 6);
+            cairo_line_to(c.cr, 18 + 30 * i, 26);
+            cairo_close_path(c.cr);
+            const Rgb& f = flags[i % 4];
+            cairo_set_source_rgb(c.cr, f.r, f.g, f.b);
+            cairo_fill(c.cr);
+        }
+    }
+    const Rgb rail = goal ? MakeRgb(150, 110, 70) : MakeRgb(120, 126, 140);
+    for (int x = 4; x < 928; x += 24) Line(&c, x, 84, x + 8, 98, rail, 4);
+    Line(&c, 0, 88, 928, 88, rail, 3);
+    Line(&c, 0, 95, 928, 95, rail, 3);
     SavePicture(pack, &c, "Tk951MunF", file);
     CanvasClose(&c);
 }
@@ -296,141 +294,43 @@ void DrawQuitPicture(Pack* pack) {
     CanvasClose(&c);
 }
 
-// The save screen's frame: a veil over the journey with a band for the buttons.
+// The save screen's frame: a veil over the journey with a band for the buttons (its
+// title is the strip the screen draws at (125, 484)).
 void DrawEscMenu(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1920, 1024)) return;
     FillAll(&c, MakeRgb(0, 0, 0), 0.35);
     FillBox(&c, 100, 440, 1800, 140, MakeRgb(236, 240, 246), 0.95);
     FrameBox(&c, 100, 440, 1800, 140, kEdge, 3);
-    Text(&c, 130, 474, 24, kNavy, U8(u8"システムメニュー"));
     SavePicture(pack, &c, "Tk951MunF", "EscMenu.png");
     CanvasClose(&c);
 }
 
-// ---- Sheets of cut-outs ----
+// ---- Menu sheets ----
 
-void DrawParts(Pack* pack) {
-    Canvas c;
-    if (!CanvasOpen(&c, 1024, 1024)) return;
-    const Rgb bubble = MakeRgb(255, 252, 236);
-    static const Piece pieces[] = {
-        {0, 0, 224, 128, u8"おしらせ", bubble, kInk},
-        {256, 0, 224, 128, u8"ひとこと", bubble, kInk},
-        {512, 0, 224, 128, u8"持ち物", bubble, kInk},
-        {0, 128, 184, 108, u8"使いますか？", MakeRgb(255, 214, 160), kInk},
-        {256, 128, 184, 108, u8"使いますか？", bubble, kInk},
-        {512, 128, 184, 108, u8"もう一度", bubble, kInk},
-        {0, 256, 144, 88, u8"注意！", MakeRgb(255, 200, 190), kRed},
-        {256, 256, 144, 88, u8"ひとやすみ", bubble, kInk},
-        {512, 256, 144, 88, u8"びん", MakeRgb(210, 236, 255), kInk},
-        {512, 384, 420, 240, u8"きっぷ", MakeRgb(236, 226, 196), kInk},
-        {512, 768, 252, 216, u8"記念品", bubble, kInk},
-        {768, 768, 164, 216, u8"記念", bubble, kInk},
-        {0, 900, 252, 124, u8"駅", bubble, kNavy},
-        {256, 900, 164, 124, u8"停留所", bubble, kNavy},
-        {896, 0, 100, 196, u8"音量", MakeRgb(220, 228, 240), kInk},
-        {896, 196, 100, 124, u8"メニュー", MakeRgb(220, 228, 240), kInk},
-        {998, 0, 26, 26, u8"消", MakeRgb(255, 220, 220), kRed},
-        {998, 26, 26, 26, u8"速", MakeRgb(220, 255, 220), kGreen},
-    };
-    DrawPieces(&c, pieces, static_cast<int>(sizeof pieces / sizeof pieces[0]));
-    // The stamp card: a 4 x 4 grid of stamp places.
-    Panel(&c, 0, 384, 512, 512, kCream, kEdge, 12);
-    Text(&c, 256, 428, 30, kRed, U8(u8"スタンプ帳"), kAlignCentre);
-    for (int i = 0; i < 16; ++i) {
-        double x = 24 + (i % 4) * 118, y = 452 + (i / 4) * 108;
-        FrameBox(&c, x, y, 104, 96, MakeRgb(220, 160, 160), 2);
-    }
-    // Gauge labels, one over the other.
-    Panel(&c, 768, 0, 58, 113, kCream, kEdge, 4);
-    const char8_t* gauges[] = {u8"健康", u8"満腹", u8"清潔"};
-    for (int i = 0; i < 3; ++i) TextInBox(&c, 768, 2 + 36 * i, 58, 36, 20, kInk, U8(gauges[i]));
-    SavePicture(pack, &c, "Tk951MunF", "Tk951parts.png");
-    CanvasClose(&c);
-}
-
-void DrawMenuParts(Pack* pack) {
-    Canvas c;
-    if (!CanvasOpen(&c, 1024, 1024)) return;
-    const Rgb cream = kCream;
-    static const Piece pieces[] = {
-        {0, 0, 189, 28, u8"国鉄全線踏破", kBadge, kWhite},
-        {0, 30, 189, 28, u8"私鉄全線踏破", kBadge, kWhite},
-        {0, 60, 54, 28, u8"国鉄", kBadge, kWhite},
-        {0, 90, 54, 28, u8"全社", kBadge, kWhite},
-        {0, 120, 189, 28, u8"全線踏破", kBadge, kWhite},
-        {0, 150, 130, 28, u8"安楽モード", MakeRgb(176, 96, 96), kWhite},
-        {0, 180, 110, 28, u8"国鉄のみ", MakeRgb(64, 144, 64), kWhite},
-        {0, 256, 440, 90, u8"スタンプなし", MakeRgb(232, 232, 232), MakeRgb(120, 120, 120)},
-        {0, 914, 240, 64, u8"旅を終える", MakeRgb(240, 200, 120), kInk},
-        {478, 478, 32, 32, u8"済", MakeRgb(255, 230, 120), kRed},
-        {480, 512, 30, 30, u8"！", MakeRgb(255, 246, 200), kRed},
-        {480, 542, 30, 30, u8"★", MakeRgb(255, 246, 200), MakeRgb(200, 140, 0)},
-        {512, 0, 420, 56, u8"システムメニュー", cream, kNavy},
-        {512, 56, 420, 56, u8"セーブする", kButton, kInk},
-        {512, 224, 420, 56, u8"ゲームを終了する", kButton, kInk},
-        {602, 168, 240, 56, u8"旅に戻る", kButton, kInk},
-        {512, 450, 160, 28, u8"1割引", MakeRgb(220, 80, 80), kWhite},
-        {512, 480, 160, 28, u8"2割引", MakeRgb(200, 60, 60), kWhite},
-        {512, 510, 210, 28, u8"5分引", MakeRgb(230, 110, 80), kWhite},
-        {512, 540, 160, 28, u8"他社線", MakeRgb(120, 120, 200), kWhite},
-        {768, 450, 60, 28, u8"昼間", kBadge, kWhite},
-        {768, 480, 60, 28, u8"乗降", kBadge, kWhite},
-        {768, 510, 60, 28, u8"利用", kBadge, kWhite},
-        {768, 540, 60, 28, u8"通過", kBadge, kWhite},
-        {768, 570, 200, 28, u8"全市町村踏破", kBadge, kWhite},
-    };
-    DrawPieces(&c, pieces, static_cast<int>(sizeof pieces / sizeof pieces[0]));
-    // Count badges for the counts 10 down to 1.
-    for (int i = 0; i < 10; ++i) {
-        Panel(&c, 512 + 42 * i, 400, 40, 22, MakeRgb(255, 240, 200), kEdge, 4);
-        TextInBox(&c, 512 + 42 * i, 400, 40, 22, 16, kRed, Format(U8(u8"残%d"), 10 - i).c_str());
-    }
-    // Weather icons 1 to 4.
-    const char8_t* weather[] = {u8"晴", u8"曇", u8"雨", u8"霧"};
-    const Rgb sky[] = {MakeRgb(255, 210, 80), MakeRgb(190, 190, 200), MakeRgb(120, 150, 210), MakeRgb(210, 210, 210)};
-    for (int i = 1; i <= 4; ++i) {
-        Panel(&c, 0, 464 + 48 * i, 96, 48, MakeRgb(240, 244, 250), kEdge, 6);
-        FillCircle(&c, 24, 464 + 48 * i + 24, 16, sky[i - 1]);
-        Text(&c, 50, 464 + 48 * i + 33, 24, kInk, U8(weather[i - 1]));
-    }
-    // The statistics backgrounds of the two goals.
-    Panel(&c, 128, 474, 269, 294, MakeRgb(236, 242, 250), kEdge, 10);
-    Text(&c, 262, 504, 22, kNavy, U8(u8"全線踏破の記録"), kAlignCentre);
-    Panel(&c, 755, 730, 269, 294, MakeRgb(250, 242, 232), kEdge, 10);
-    Text(&c, 889, 760, 22, kNavy, U8(u8"市町村踏破の記録"), kAlignCentre);
-    // The movie frame of the ending.
-    FillBox(&c, 0, 768, 500, 144, MakeRgb(60, 60, 70));
-    FrameBox(&c, 0, 768, 500, 144, MakeRgb(200, 180, 120), 6);
-    Text(&c, 250, 850, 26, MakeRgb(230, 220, 190), U8(u8"旅の思い出"), kAlignCentre);
-    // The strip frame of the notifications.
-    Panel(&c, 416, 604, 608, 52, MakeRgb(255, 250, 230), kEdge, 10);
-    // Meter digits 0 to 9, the blank and the yen sign.
-    for (int i = 0; i < 12; ++i) {
-        FillBox(&c, 33 * i, 980, 33, 44, MakeRgb(16, 24, 16));
-        if (i < 10) TextInBox(&c, 33 * i, 980, 33, 44, 36, MakeRgb(120, 255, 120), Format("%d", i).c_str());
-        if (i == 11) TextInBox(&c, 33 * i, 980, 33, 44, 28, MakeRgb(120, 255, 120), U8(u8"円"));
-    }
-    SavePicture(pack, &c, "Tk951MunF", "EscMenuData.png");
-    CanvasClose(&c);
-}
-
-// The slot page or the load list: panel with the tile places and the row bands.
-void DrawSlotPanel(Canvas* c, int top, const char8_t* title) {
+// The slot page or the load list: the panel with the places of the slot tiles (the
+// tiles of slots 1 to 8 in two rows of four, then 9, 10 and the automatic slot 11 at
+// x 19, 265 and 757). The save screen offers slots 1 to 10 only.
+void DrawSlotPanel(Canvas* c, int top, const char8_t* title, int slots) {
     Panel(c, 0, top, 1024, 768, MakeRgb(236, 240, 246), kEdge, 14);
     Text(c, 24, top + 76, 40, kNavy, U8(title));
-    for (int i = 0; i < 11; ++i) {
-        int x = 19 + 246 * (i % 4), y = 112 + 212 * (i / 4);
+    const int rowX[] = {19, 265, 511, 757};
+    const int lastRowX[] = {19, 265, 757};
+    for (int i = 0; i < slots; ++i) {
+        int x = i < 8 ? rowX[i % 4] : lastRowX[i - 8], y = 112 + 212 * (i / 4);
         FrameBox(c, x, top + y, 244, 210, MakeRgb(180, 188, 200), 2);
-        Text(c, x + 8, top + y + 24, 18, MakeRgb(120, 128, 140), Format("%02d", i + 1).c_str());
+        Text(c, x + 8, top + y + 24, 18, MakeRgb(120, 128, 140),
+             i == 10 ? U8(u8"11 自動セーブ") : Format("%02d", i + 1).c_str());
     }
 }
 
+// The three row bands the screens draw last over the rows of tiles (at row y + 146 to
+// + 198, where the tiles print their lines): only their ends, in the panel's margins,
+// carry a tab.
 void DrawSlotBands(Canvas* c, int y0) {
     for (int k = 0; k < 3; ++k) {
-        FillBox(c, 0, y0 + 52 * k, 1024, 52, MakeRgb(0, 0, 0), 0.0);
-        FillBox(c, 0, y0 + 52 * k + 40, 1024, 12, MakeRgb(150, 120, 90), 0.9);
+        FillBox(c, 2, y0 + 52 * k + 8, 14, 36, MakeRgb(150, 120, 90), 0.9);
+        FillBox(c, 1006, y0 + 52 * k + 8, 14, 36, MakeRgb(150, 120, 90), 0.9);
     }
 }
 
@@ -443,7 +343,7 @@ void DrawMenuData5(Pack* pack) {
     TextInBox(&c, 0, 48, 240, 52, 24, kWhite, U8(u8"空きスロット"));
     FillBox(&c, 512, 0, 512, 100, MakeRgb(206, 214, 228));
     DrawSlotBands(&c, 100);
-    DrawSlotPanel(&c, 256, u8"セーブするスロットを選んでください");
+    DrawSlotPanel(&c, 256, u8"セーブするスロットを選んでください", 10);
     Panel(&c, 748, 256 + 50, 256, 48, kButton, kEdge, 8);
     TextInBox(&c, 748, 256 + 50, 256, 48, 26, kInk, U8(u8"戻る"));
     SavePicture(pack, &c, "Tk951MunF", "MenuData5.png");
@@ -454,7 +354,7 @@ void DrawMenuData4(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1024, 1024)) return;
     DrawSlotBands(&c, 100);
-    DrawSlotPanel(&c, 256, u8"続きから遊ぶ旅を選んでください");
+    DrawSlotPanel(&c, 256, u8"続きから遊ぶ旅を選んでください", 11);
     Panel(&c, 748, 256 + 50, 256, 48, kButton, kEdge, 8);
     TextInBox(&c, 748, 256 + 50, 256, 48, 26, kInk, U8(u8"戻る"));
     SavePicture(pack, &c, "Tk951MunF", "MenuData4.png");
@@ -541,35 +441,6 @@ void DrawDialogSheet(Pack* pack) {
     CanvasClose(&c);
 }
 
-void DrawIcon(Canvas* c, double x, double y, double size, int number, const char* label) {
-    Rgb fill = HueOf(number, 0.55);
-    Panel(c, x + size * 0.06, y + size * 0.06, size * 0.88, size * 0.88, fill, kEdge, size * 0.12);
-    FillCircle(c, x + size / 2, y + size * 0.42, size * 0.22, kWhite, 0.85);
-    TextInBox(c, x + size * 0.1, y + size * 0.28, size * 0.8, size * 0.28, size * 0.16, kInk, Format("%d", number).c_str());
-    if (label != nullptr && label[0] != '\0') TextInBox(c, x + size * 0.08, y + size * 0.68, size * 0.84, size * 0.22, size * 0.14, kInk, label);
-}
-
-void DrawIconSheets(Pack* pack) {
-    Canvas c;
-    if (!CanvasOpen(&c, 1024, 960)) return;
-    for (int i = 0; i < 25; ++i) DrawIcon(&c, (i % 5) * 192, (i / 5) * 192, 192, 201 + i, nullptr);
-    for (int k = 0; k < 6; ++k) DrawIcon(&c, 960, 64 * k, 64, 250 + k, nullptr);
-    DrawIcon(&c, 960, 384, 64, 248, nullptr);
-    SavePicture(pack, &c, "Tk951MunF", "icon192x192.png");
-    CanvasClose(&c);
-
-    Canvas s;
-    if (!CanvasOpen(&s, 960, 960)) return;
-    const char8_t* goods[] = {u8"お金", u8"健康", u8"満腹", u8"清潔", u8"きっぷ", u8"宿", u8"時計", u8"駅", u8"写真", u8"印"};
-    for (int i = 0; i < 10; ++i) {
-        Panel(&s, 40 * i + 1, 1, 38, 38, HueOf(i + 1, 0.6), kEdge, 6);
-        TextInBox(&s, 40 * i, 0, 40, 40, 16, kInk, U8(goods[i]));
-    }
-    for (int i = 5; i <= 21; ++i) DrawIcon(&s, (i % 5) * 192, (i / 5) * 192, 192, 226 + i, nullptr);
-    SavePicture(pack, &s, "Tk951MunF", "icon64x64.png");
-    CanvasClose(&s);
-}
-
 void DrawSmallPictures(Pack* pack) {
     Canvas c;
     // The player arrow, pointing to its top-left corner.
@@ -613,13 +484,17 @@ void DrawSmallPictures(Pack* pack) {
         SavePicture(pack, &c, "Tk951MunF", meters[i]);
         CanvasClose(&c);
     }
-    // Date-stamp digits (bottom up from 0, then a blank) and the months.
+    // The date stamp printed over an admission ticket, read from the bottom up: a
+    // month strip (32 x 160; "7月" and so on in its lower part, "日" at its top) with
+    // the day's tens digit over its rows 40 to 59 and the ones digit over rows 20 to
+    // 39; the digits 0 to 9 bottom up from (0, 220), then a blank, each 32 x 20.
     if (CanvasOpen(&c, 128, 240)) {
-        for (int i = 0; i < 10; ++i) TextInBox(&c, 0, 220 - 20 * i, 32, 20, 20, kRed, Format("%d", i).c_str());
-        const char8_t* months[] = {u8"七", u8"八", u8"九"};
+        const Rgb stamp = MakeRgb(200, 30, 40);
+        for (int i = 0; i < 10; ++i) UpwardText(&c, 16, 230 - 20 * i, 22, stamp, Format("%d", i).c_str());
         for (int k = 0; k < 3; ++k) {
-            TextInBox(&c, 32 + 32 * k, 80, 32, 80, 28, kRed, U8(months[k]));
-            TextInBox(&c, 32 + 32 * k, 160, 32, 80, 28, kRed, U8(u8"月"));
+            const double x = 32 + 32 * k + 16;
+            UpwardText(&c, x, 80 + 112, 22, stamp, (Format("%d", 7 + k) + U8(u8"月")).c_str());
+            UpwardText(&c, x, 80 + 10, 18, stamp, U8(u8"日"));
         }
         SavePicture(pack, &c, "Tk951MunF", "Tk951datng.png");
         CanvasClose(&c);
@@ -683,40 +558,52 @@ void DrawPlacePictures(Pack* pack) {
         CanvasClose(&c);
         // Admission ticket.
         if (!CanvasOpen(&c, 380, 168)) return;
-        FillAll(&c, MakeRgb(236, 222, 190));
-        FrameBox(&c, 6, 6, 368, 156, MakeRgb(150, 110, 80), 2);
-        Text(&c, 190, 50, 30, kInk, U8(u8"入 場 券"), kAlignCentre);
-        TextInBox(&c, 20, 64, 340, 50, 40, kInk, name.c_str());
-        Text(&c, 360, 150, 20, kInk, U8(u8"30円"), kAlignRight);
+        DrawAdmissionTicket(&c, name, AdmissionPrice(pack->data, p));
         SavePicture(pack, &c, "Tk951MunJ", Format("%03d.jpg", p).c_str());
         CanvasClose(&c);
     }
+    // The souvenir ticket of place 406 ("幸福ゆき乗車券", 180 yen at its window).
     Canvas c;
     if (!CanvasOpen(&c, 460, 204)) return;
-    FillAll(&c, MakeRgb(230, 236, 250));
-    FrameBox(&c, 0, 0, 460, 204, kEdge, 4);
-    Text(&c, 230, 90, 40, kNavy, U8(u8"記念入場券"), kAlignCentre);
-    Text(&c, 230, 150, 24, kInk, U8(u8"デモ地方 1983"), kAlignCentre);
+    FillAll(&c, MakeRgb(236, 226, 236));
+    FrameBox(&c, 4, 4, 452, 196, MakeRgb(170, 90, 130), 3);
+    Text(&c, 240, 70, 36, kNavy, U8(u8"乗 車 券"), kAlignCentre);
+    Text(&c, 240, 130, 40, MakeRgb(190, 40, 90), U8(u8"幸福ゆき"), kAlignCentre);
+    Text(&c, 440, 184, 24, kInk, U8(u8"180円"), kAlignRight);
     SavePicture(pack, &c, "Tk951MunJ", "x406.jpg");
     CanvasClose(&c);
 }
 
 // ---- Scene pictures ----
 
-void DrawScene(Pack* pack, const char* file, int number, bool overlay, int width, int height) {
+// A scene picture: a backdrop, or an overlay that the dialogs draw over a backdrop.
+// The dialogs stack a backdrop, a counter overlay (b04a and the like) and a figure
+// overlay (the a series), so each kind keeps its name tag in a corner of its own:
+// the backdrop top left, the counter on its counter at the bottom left, the figure on
+// its figure at the right.
+enum SceneKind { kSceneBackdrop, kSceneFigure, kSceneCounter };
+
+void DrawScene(Pack* pack, const char* file, int number, SceneKind kind, int width, int height) {
     Canvas c;
     if (!CanvasOpen(&c, width, height)) return;
-    if (overlay) {
-        // An overlay: a figure in the lower part, transparent elsewhere.
-        Rgb col = HueOf(number + 40, 0.4);
-        Panel(&c, width * 0.3, height * 0.62, width * 0.4, height * 0.3, col, kEdge, 12);
-        FillCircle(&c, width * 0.5, height * 0.52, height * 0.08, col);
+    const double w = width, h = height;
+    if (kind == kSceneFigure) {
+        const Rgb col = HueOf(number + 40, 0.4);
+        FillCircle(&c, w * 0.76, h * 0.42, h * 0.08, col);
+        Panel(&c, w * 0.62, h * 0.52, w * 0.28, h * 0.4, col, kEdge, 12);
+        Panel(&c, w * 0.63, h * 0.78, w * 0.26, 36, kWhite, kEdge, 6);
+        TextInBox(&c, w * 0.63, h * 0.78, w * 0.26, 36, 22, kInk, file);
+    } else if (kind == kSceneCounter) {
+        const Rgb col = HueOf(number + 40, 0.5);
+        Panel(&c, w * 0.04, h * 0.72, w * 0.52, h * 0.24, col, kEdge, 8);
+        Panel(&c, w * 0.06, h * 0.86, 170, 36, kWhite, kEdge, 6);
+        TextInBox(&c, w * 0.06, h * 0.86, 170, 36, 22, kInk, file);
     } else {
         FillAll(&c, HueOf(number, 0.7));
-        FillBox(&c, 0, height * 0.66, width, height * 0.34, HueOf(number + 17, 0.5));
+        FillBox(&c, 0, h * 0.66, w, h * 0.34, HueOf(number + 17, 0.5));
+        Panel(&c, 12, 12, 170, 44, kWhite, kEdge, 6);
+        TextInBox(&c, 12, 12, 170, 44, 26, kInk, file);
     }
-    Panel(&c, 12, 12, 170, 44, kWhite, kEdge, 6);
-    TextInBox(&c, 12, 12, 170, 44, 26, kInk, file);
     SavePicture(pack, &c, "Tk951kmK", file);
     CanvasClose(&c);
 }
@@ -726,15 +613,16 @@ bool LargeScene(int entry) {
 }
 
 void DrawScenePictures(Pack* pack) {
-    for (int i = 1; i <= 18; ++i) DrawScene(pack, Format("a%02d.png", i).c_str(), i, true, 680, 680);
+    for (int i = 1; i <= 18; ++i) DrawScene(pack, Format("a%02d.png", i).c_str(), i, kSceneFigure, 680, 680);
     for (int n = 1; n <= 63; ++n) {
         if (n > 21 && n < 31) continue;
         // Files 1..21 are entries 21..41, files 31..63 entries 51..83.
         bool large = LargeScene(n + 20);
-        DrawScene(pack, Format("b%02d.jpg", n).c_str(), 100 + n, false, large ? 888 : 680, large ? 390 : 680);
+        DrawScene(pack, Format("b%02d.jpg", n).c_str(), 100 + n, kSceneBackdrop, large ? 888 : 680,
+                  large ? 390 : 680);
     }
     const char* extra[] = {"b04a.png", "b05a.png", "b05b.png", "b05c.png", "b08a.png", "b03a.png", "b03b.png"};
-    for (int i = 0; i < 7; ++i) DrawScene(pack, extra[i], 200 + i, true, 680, 680);
+    for (int i = 0; i < 7; ++i) DrawScene(pack, extra[i], 200 + i, kSceneCounter, 680, 680);
 }
 
 // ---- The ride view ----
@@ -824,25 +712,6 @@ void DrawEndingMovies(Pack* pack) {
                  kAlignCentre);
         };
         SaveMovie(pack, "Tk951MunF", Format("Tk951End%d.mp4", k).c_str(), 538, 250, 24, frame, 72);
-    }
-}
-
-// ---- Item icons loaded on first use ----
-
-void DrawItemIcons(Pack* pack) {
-    std::string labels[201];
-    for (int k = 1; k < kShopCapacity; ++k) {
-        const ShopRecord& s = pack->data->shops[k];
-        if (s.iconNumber >= 1 && s.iconNumber <= 200 && labels[s.iconNumber].empty()) {
-            labels[s.iconNumber] = ToUtf8(FixedText(s.nameLine1, sizeof s.nameLine1).c_str());
-        }
-    }
-    for (int n = 1; n <= 200; ++n) {
-        Canvas c;
-        if (!CanvasOpen(&c, 192, 192)) return;
-        DrawIcon(&c, 0, 0, 192, n, labels[n].c_str());
-        SavePicture(pack, &c, "Tk951kmH", Format("%03d.png", n).c_str());
-        CanvasClose(&c);
     }
 }
 

@@ -1,0 +1,360 @@
+// journey_shots: replays an operation log through the whole program headless, in the
+// raster drawing mode, and saves a picture the first time each panel and each dialog
+// appears (by situation, action panel and open dialog), then the ending when the
+// journey reaches it; or, with --harness, shows a set of prepared screens of a new
+// journey (the panels and dialogs a short replay does not reach, the save screen,
+// both endings, the item row's pop-ups, the balloons). Each run ends with a contact
+// sheet of its pictures.
+//
+//   journey_shots <play folder> <output folder> --replay <operation log> [heading]
+//   journey_shots <play folder> <output folder> --harness [heading]
+//
+// JOURNEY_SHOTS_FULL=1 keeps the pictures at the design size (for a close look).
+//
+// <play folder> holds the demo master data file and the asset archives (build/play).
+// The run happens in a scratch folder of its own; the pictures go to <output folder>
+// (half size PNG files and contact_sheet.png).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "assets/archive_layer.h"
+#include "assets/asset_load.h"
+#include "assets/layout.h"
+#include "data/game_state.h"
+#include "data/identity.h"
+#include "data/key_table.h"
+#include "data/log.h"
+#include "data/master_data.h"
+#include "data/options_file.h"
+#include "data/save_game.h"
+#include "data/settings_file.h"
+#include "data/settings_record.h"
+#include "journey_shots.h"
+#include "kit/kit_color.h"
+#include "kit/kit_log.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_window.h"
+#include "screen/journey_screen.h"
+#include "shell/journey_setup.h"
+#include "shell/main_loop.h"
+#include "shell/save_screen.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+#include "shell/title_menu.h"
+#include "shots.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* SituationName(int s) {
+    switch (s) {
+    case OutsideGates: return "outside";
+    case InsideGates: return "inside";
+    case FerryWaitingRoom: return "ferry-waiting-room";
+    case StoppedAtStation: return "stopped";
+    case RunningBetweenStations: return "running";
+    case ArrivingSoon: return "arriving";
+    case PassingStation: return "passing-station";
+    case PassingPoint: return "passing-point";
+    case Walking: return "walking";
+    case TaxiRide: return "taxi";
+    case TaxiAtJunction: return "taxi-junction";
+    case AtInn: return "inn";
+    default: return "other";
+    }
+}
+
+const char* SituationCaption(int s) {
+    switch (s) {
+    case OutsideGates: return "改札外";
+    case InsideGates: return "改札内";
+    case FerryWaitingRoom: return "連絡船待合室";
+    case StoppedAtStation: return "停車中";
+    case RunningBetweenStations: return "走行中";
+    case ArrivingSoon: return "まもなく到着";
+    case PassingStation: return "駅を通過";
+    case PassingPoint: return "信号場を通過";
+    case Walking: return "徒歩";
+    case TaxiRide: return "タクシー";
+    case TaxiAtJunction: return "タクシー（分岐）";
+    case AtInn: return "宿泊中";
+    default: return "";
+    }
+}
+
+const char* PanelName(int p) {
+    switch (p) {
+    case StationPanel: return "station";
+    case DirectionPanel: return "direction";
+    case InsideStationPanel: return "inside-station";
+    case OnBoardPanel: return "on-board";
+    case TownPanel: return "town";
+    case WalkTaxiPanel: return "walk-taxi";
+    case TaxiJunctionPanel: return "taxi-junction";
+    case InnRoomPanel: return "inn-room";
+    default: return "other";
+    }
+}
+
+const char* PanelCaption(int p) {
+    switch (p) {
+    case StationPanel: return "駅パネル";
+    case DirectionPanel: return "方面パネル";
+    case InsideStationPanel: return "改札内パネル";
+    case OnBoardPanel: return "車内パネル";
+    case TownPanel: return "街パネル";
+    case WalkTaxiPanel: return "徒歩・タクシーパネル";
+    case TaxiJunctionPanel: return "タクシー分岐パネル";
+    case InnRoomPanel: return "客室パネル";
+    default: return "パネル";
+    }
+}
+
+const char* DialogName(int d) {
+    switch (d) {
+    case TimetableDialog: return "timetable";
+    case StationFacilitiesDialog: return "station-facilities";
+    case KioskDialog: return "kiosk";
+    case BentoSobaDialog: return "bento-soba";
+    case VendingMachineDialog: return "vending-machine";
+    case ShopDialog: return "shop";
+    case CoffeeShopDialog: return "coffee-shop";
+    case ConfirmDialog: return "confirm";
+    case InnFrontDeskDialog: return "inn-front-desk";
+    case SecondShopDialog: return "second-shop";
+    case StampPhotoResultDialog: return "stamp-photo-result";
+    case TicketChoiceDialog: return "ticket-choice";
+    case TicketSettlementDialog: return "ticket-settlement";
+    case TicketPurchaseConfirmDialog: return "ticket-purchase-confirm";
+    case OnBoardSalesDialog: return "on-board-sales";
+    case DiningCarDialog: return "dining-car";
+    case ItemUseOverlay: return "item-use";
+    default: return "other";
+    }
+}
+
+const char* DialogCaption(int d) {
+    switch (d) {
+    case TimetableDialog: return "時刻表";
+    case StationFacilitiesDialog: return "駅の施設";
+    case KioskDialog: return "売店";
+    case BentoSobaDialog: return "駅弁・そば";
+    case VendingMachineDialog: return "自動販売機";
+    case ShopDialog: return "商店";
+    case CoffeeShopDialog: return "喫茶店";
+    case ConfirmDialog: return "確認";
+    case InnFrontDeskDialog: return "宿のフロント";
+    case SecondShopDialog: return "二軒目の店";
+    case StampPhotoResultDialog: return "スタンプ・記念撮影";
+    case TicketChoiceDialog: return "きっぷの選択";
+    case TicketSettlementDialog: return "きっぷの精算";
+    case TicketPurchaseConfirmDialog: return "きっぷ購入の確認";
+    case OnBoardSalesDialog: return "車内販売";
+    case DiningCarDialog: return "食堂車";
+    case ItemUseOverlay: return "持ち物を使う";
+    default: return "ダイアログ";
+    }
+}
+
+// ---- Start of the program ----
+
+// The demo master data copied in, the asset archives and the font folder linked in.
+bool LinkPlayFolder(const fs::path& play) {
+    std::error_code error;
+    fs::copy_file(play / "Tk951MunB.bin", "Tk951MunB.bin", fs::copy_options::overwrite_existing, error);
+    if (error) return false;
+    for (const fs::directory_entry& e : fs::directory_iterator(play, error)) {
+        const std::string name = e.path().filename().string();
+        const bool archive = name.rfind("Tk951", 0) == 0 && (e.path().extension() == ".bin" || e.is_directory());
+        if (!archive || name == "Tk951MunB.bin" || name == "Tk951MunZ.bin") continue;
+        if (e.is_directory()) {
+            fs::create_directory_symlink(e.path(), name, error);
+        } else {
+            fs::create_symlink(e.path(), name, error);
+        }
+        if (error) return false;
+    }
+    return !error;
+}
+
+// The program's start-up up to the journey's first frame, headless and drawing; false
+// when the master data or the kit fails. A replay input in the folder is played when
+// the options file asks for it.
+bool StartJourney() {
+    SetIdentityValues();
+    GoalType = AllMunicipalities;
+    gC.bgmVolume = 7;
+    gC.seVolume = 7;
+    gC.logLevel = 0;
+    LoadOptionsFile();
+    ParkLogLevel(gC.logLevel);
+    fs::create_directory("SaveData");
+    fs::create_directory("Temp");
+    ResetLogFiles();
+    LoadSettings();
+    if (LoadMasterData() < 0) return false;
+    gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
+    CopyGameStateToSecondHalf();
+    ParkLogLevel(gC.logLevel);
+
+    KitConfig config;
+    KitDefaultConfig(&config);
+    config.width = 1920;
+    config.height = 1024;
+    config.headless = 1;
+    config.drawMode = kKitDrawRaster;
+    SetArchiveExtension("bin");
+    SetUseArchive(1);
+    char keyText[256];
+    CopyArchiveKeyText(keyText, sizeof keyText);
+    SetArchiveKeyText(keyText);
+    KitSetLogSink(KitLogToProgramLog);
+    StartArchiveLayer();
+    if (KitStart(&config) != 0) return false;
+    screenCopy = KitMakeScreen(1920, 1024, 0);
+    thumbnailImage = KitMakeScreen(240, 128, 1);
+    thumbnailScreen = KitMakeScreen(240, 128, 1);
+    LoadFonts();
+    outlineColour = MakeColor(248, 248, 248);
+    gD.programVersionAtStart = programVersion;
+    gD.goalTypeSaved = GoalType;
+    continuedJourney = 0;
+
+    setenv("TK_AUTOPLAY", "new", 1);
+    if (RunTitleMenu() != 0) return false;
+    LoadImagesAndSounds();
+    AppendTimetableExtension();
+    SetUpJourney();
+    return true;
+}
+
+// ---- Replay ----
+
+// Frames a state must have lasted before its shot (a press shows for three frames).
+constexpr int kSettleFrames = 4;
+// The main loop runs while the run phase is below this.
+constexpr int kRunPhaseEnd = 120;
+
+int RunReplay() {
+    int lastKey = -1;
+    int streak = 0;
+    int taken = 0;
+    const long frameLimit = 2000000;
+    for (long frame = 0; frame < frameLimit && RunPhase < kRunPhaseEnd; ++frame) {
+        const int situation = gD.situation, panel = gD.actionPanel, dialog = gD.openDialog;
+        const int key = dialog != NoDialog ? 100000 + dialog : situation * 100 + panel;
+        const int more = RunMainLoopFrame();
+        // The back buffer now shows the frame drawn for the state read before it.
+        streak = key == lastKey ? streak + 1 : 1;
+        lastKey = key;
+        const std::string name = ScreenStateName(situation, panel, dialog);
+        if (streak == kSettleFrames && !ShotTaken(name)) {
+            TakeShot(name, ScreenStateCaption(situation, panel, dialog).c_str());
+            ++taken;
+        }
+        if (more == 0) break;
+        // The end of the recording: nobody plays on.
+        if (Options.ReplayMode <= 0 && RunPhase < kRunPhaseEnd) RunPhase = QuitRequested;
+    }
+    return taken;
+}
+
+std::string sheetHeading;
+
+}  // namespace
+
+void WriteSheetOnce() {
+    static bool written = false;
+    if (written) return;
+    written = true;
+    WriteContactSheet(sheetHeading.c_str());
+}
+
+std::string ScreenStateName(int situation, int actionPanel, int openDialog) {
+    if (openDialog != NoDialog) return std::string("dialog-") + DialogName(openDialog);
+    return std::string("panel-") + PanelName(actionPanel) + "-" + SituationName(situation);
+}
+
+std::string ScreenStateCaption(int situation, int actionPanel, int openDialog) {
+    if (openDialog != NoDialog) return DialogCaption(openDialog);
+    return std::string(PanelCaption(actionPanel)) + "（" + SituationCaption(situation) + "）";
+}
+
+int main(int argc, char** argv) {
+    const bool replay = argc >= 5 && std::strcmp(argv[3], "--replay") == 0;
+    const bool harness = argc >= 4 && std::strcmp(argv[3], "--harness") == 0;
+    if (!replay && !harness) {
+        std::fprintf(stderr,
+                     "usage: journey_shots <play folder> <output folder> --replay <operation log> [heading]\n"
+                     "       journey_shots <play folder> <output folder> --harness [heading]\n");
+        return 2;
+    }
+    const fs::path play = fs::absolute(argv[1]);
+    const fs::path output = fs::absolute(argv[2]);
+    const fs::path log = replay ? fs::absolute(argv[4]) : fs::path();
+    const int headingArg = replay ? 5 : 4;
+    sheetHeading = argc > headingArg ? argv[headingArg] : (replay ? log.filename().string() : "harness");
+
+    char scratchName[] = "/tmp/journey_shots.XXXXXX";
+    if (mkdtemp(scratchName) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path scratch = scratchName;
+    fs::current_path(scratch);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TK_HEADLESS", "1", 1);
+    unsetenv("TK_DRAW");
+
+    int status = 0;
+    std::error_code error;
+    if (!LinkPlayFolder(play)) {
+        std::fprintf(stderr, "journey_shots: %s holds no demo data and asset pack\n", play.c_str());
+        status = 1;
+    } else if (replay && !fs::copy_file(log, "Tk951MunI.log", error)) {
+        std::fprintf(stderr, "journey_shots: cannot read %s\n", log.c_str());
+        status = 1;
+    } else {
+        if (replay) {
+            std::FILE* options = std::fopen("Tk951MunD.cnf", "w");
+            if (options != nullptr) {
+                std::fputs("modeAR=1\n", options);
+                std::fclose(options);
+            }
+        } else {
+            setenv("TK_MENU_SCREENSHOT", "title_menu.png", 1);
+        }
+        if (!StartJourney()) {
+            std::fprintf(stderr, "journey_shots: the program did not start a journey (see %s/Tk951MunX.log)\n",
+                         scratch.c_str());
+            status = 1;
+        } else {
+            const char* full = std::getenv("JOURNEY_SHOTS_FULL");
+            BeginShots(output.string(), full != nullptr && full[0] == '1');
+            const int taken = replay ? RunReplay() : RunHarness();
+            std::printf("journey_shots: %d screens before the end\n", taken);
+            if (replay) {
+                // A journey that reached its end shows the ending: its frame hook takes
+                // the pictures, writes the sheet and leaves the screen.
+                if (RunPhase != GoalReached && RunPhase != Failed) WriteSheetOnce();
+                sideScreenFrameHook = SideScreenShots;
+                ShutDown();
+            } else {
+                WriteSheetOnce();
+                RunPhase = QuitRequested;
+                WriteSettings();
+                EndKit();
+            }
+        }
+    }
+    fs::current_path("/", error);
+    if (status == 0) fs::remove_all(scratch, error);
+    return status;
+}

@@ -135,7 +135,8 @@ void FreeTheora(TheoraDecoder* d) {
 // A movie's sound track is read by a demuxer of its own over a second handle of the
 // file, so the mixer can pull it on the audio thread while the picture is decoded on
 // the main thread. FFmpeg reads the track of either kind of file (AAC and the like in
-// MP4, Vorbis in Ogg). Everything here runs with the mixer's lock held.
+// MP4, Vorbis in Ogg). Once the track is handed to the mixer, everything here runs
+// with the mixer's lock held.
 
 constexpr int kMaxTrackChannels = 8;
 constexpr int kMinTrackRate = 8000;
@@ -148,7 +149,8 @@ constexpr double kTrackPreRollSeconds = 0.1;
 // standing there (a damaged time stamp must not make the reader decode for long).
 constexpr std::int64_t kMaxLeadFrames = kKitSoundRate;
 constexpr std::int64_t kMaxDropFrames = 5 * kKitSoundRate;
-// A playing track further than this from the picture's time is moved to it.
+// When the picture starts or resumes, a track further than this from the picture's
+// time is moved to it.
 constexpr std::int64_t kResyncFrames = kKitSoundRate / 10;
 
 struct SoundTrack {
@@ -266,8 +268,8 @@ bool TrackConvert(SoundTrack* t, const AVFrame* f) {
     if (capacity > 4 * kMaxTrackFrameSamples) return false;
     t->converted.resize(static_cast<std::size_t>(capacity) * t->outChannels);
     std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(t->converted.data())};
-    int got = swr_convert(t->resampler, out, capacity, f != nullptr ? const_cast<const std::uint8_t**>(f->extended_data) : nullptr,
-                          f != nullptr ? f->nb_samples : 0);
+    const std::uint8_t** in = f != nullptr ? const_cast<const std::uint8_t**>(f->extended_data) : nullptr;
+    int got = swr_convert(t->resampler, out, capacity, in, f != nullptr ? f->nb_samples : 0);
     if (got < 0) return false;
     if (f != nullptr && !t->anchored) {
         // The first frame after a seek tells where the track stands.
@@ -937,7 +939,8 @@ int KitOpenMovie(const char* path) {
     m->volume = kKitMovieFullVolume;
     // The sound track, when there is one the mixer can take.
     bool failed = false;
-    double origin = m->kind == kFfmpeg ? static_cast<double>(m->ffmpeg->startTicks) * m->ffmpeg->msPerTick / 1000.0 : 0.0;
+    double origin =
+        m->kind == kFfmpeg ? static_cast<double>(m->ffmpeg->startTicks) * m->ffmpeg->msPerTick / 1000.0 : 0.0;
     SoundTrack* track = OpenSoundTrack(path, m->source.ops, m->source.size, origin, &failed);
     if (track != nullptr) {
         static const KitSoundStreamOps ops{ReadSoundTrack, CloseSoundTrack};

@@ -4,11 +4,12 @@
 //
 // First byte even: the rest is the file as it lies on disk. Odd: the rest is a list of
 // changes to the plain blocks of the demo master data the build made, which the
-// harness enciphers with the right keys, so the checks behind the ciphers are reached:
+// harness enciphers with the right keys, so the checks behind the ciphers are reached
+// (the table blocks without their trailing zero bytes, which the reader leaves zero):
 //   [block index][kind][offset: 3 bytes, little-endian][n][n bytes]
 // kind 0 writes the bytes at the offset, 1 sets the block's plain length to the offset,
 // 2 leaves the block out, 3 stores the bytes as the block's body without enciphering.
-// An odd first byte alone is the demo file itself.
+// An odd first byte alone is the demo master data.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,9 +30,12 @@
 namespace {
 
 struct DemoBlock {
-    std::vector<unsigned char> stored;  // as the demo file holds it
     std::vector<unsigned char> plain;   // deciphered, trailing zero bytes dropped
+    std::vector<unsigned char> stored;  // the plain bytes enciphered again
 };
+
+constexpr int kExtensionIndex = 9;
+constexpr int kGameStateIndex = 20;
 
 std::vector<DemoBlock> demo;
 bool demoReady = false;
@@ -57,10 +61,9 @@ void ReadDemo() {
             at + static_cast<std::size_t>(header.length) > file.size())
             std::abort();
         DemoBlock& b = demo[i];
-        b.stored.assign(file.begin() + static_cast<std::ptrdiff_t>(at),
-                        file.begin() + static_cast<std::ptrdiff_t>(at + header.length));
+        std::vector<unsigned char> scratch(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                           file.begin() + static_cast<std::ptrdiff_t>(at + header.length));
         at += static_cast<std::size_t>(header.length);
-        std::vector<unsigned char> scratch = b.stored;
         const KeySet keys = KeysOf(i);
         int plainLength = 0;
         unsigned char* plain = DecipherBody(keys.outerXor, keys.aes, keys.innerXor, scratch.data(),
@@ -68,7 +71,19 @@ void ReadDemo() {
         if (plain == nullptr || plainLength < 0) std::abort();
         b.plain.assign(plain, plain + plainLength);
         std::free(plain);
-        while (!b.plain.empty() && b.plain.back() == 0) b.plain.pop_back();
+        // A table block shorter than its table leaves the rest zero: without its
+        // trailing zeros the file means the same and each input is read much faster.
+        // Not so the start state (the rest of gD stays as it was) and the extension
+        // (only the records it holds are appended).
+        if (i != kExtensionIndex && i != kGameStateIndex) {
+            while (!b.plain.empty() && b.plain.back() == 0) b.plain.pop_back();
+        }
+        int storedLength = 0;
+        unsigned char* stored = EncipherBody(keys.outerXor, keys.aes, keys.innerXor, b.plain.data(),
+                                             static_cast<int>(b.plain.size()), &storedLength);
+        if (stored == nullptr) std::abort();
+        b.stored.assign(stored, stored + storedLength);
+        std::free(stored);
     }
     demoReady = true;
 }
@@ -187,6 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > 4000000 || !demoReady) return 0;
     HarnessFolder folder("master_data");
     ResetLogFiles();
+    // As before main: a start-state block shorter than gD leaves the rest as it was.
+    InitGameState(&gD);
     if (data[0] & 1) {
         const std::string file = BuildChanged(data + 1, size - 1);
         WriteHostFile("Tk951MunB.bin", file);

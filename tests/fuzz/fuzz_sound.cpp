@@ -19,8 +19,11 @@ void Quiet(const char*) {}
 }  // namespace
 
 // The system's Ogg Vorbis reader loses 8 bytes on some malformed headers, inside its
-// own open call (a plain open and clear of such a file shows it too).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+// own open call (a plain open and clear of such a file shows it too). The system's Ogg
+// Opus reader (opusfile 0.12) loses the comments it has read of a file whose open then
+// fails (60 bytes for the corpus file opus_failed_open_leak; a plain op_open_memory of
+// it shows the same, and no handle comes back to free).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libopusfile.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (const char* seeds = SeedFolder()) {

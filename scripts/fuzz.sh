@@ -21,7 +21,7 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$work/corpus" "$work/artifacts" "$work/empty"
   if [ -d "$root/tests/fuzz/corpus/$short" ]; then cp -n "$root/tests/fuzz/corpus/$short"/* "$work/corpus"/ 2>/dev/null || true; fi
   # A harness without seeds of its own runs its empty input once here.
-  if ! TK_FUZZ_SEEDS="$work/corpus" "$h" -runs=0 "$work/empty" > "$work/seeds.log" 2>&1; then
+  if ! (cd "$build/fuzz-work" && TK_FUZZ_SEEDS="$work/corpus" "$h" -runs=0 "$work/empty") > "$work/seeds.log" 2>&1; then
     cat "$work/seeds.log"; echo "fuzz: $name could not make its seeds"; exit 1
   fi
   echo "fuzz: $name for ${seconds}s"

@@ -602,7 +602,8 @@ int OpenArchiveFileAccess(ArchiveFileAccess* access, const char* hostPath) {
     access->memory = nullptr;
     access->size = 0;
     access->position = 0;
-    const int fd = ::open(hostPath, O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in the archive's place must not hold the open up.
+    const int fd = ::open(hostPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -364,14 +364,12 @@ int KitGetPicturePixel(int picture, int x, int y, std::uint32_t* argb) {
 
 int KitSavePictureBmp(int picture, const char* path) {
     KitPictureRecord* r = KitPictureRecordOf(picture);
-    char host[4096];
-    if (r == nullptr || path == nullptr || KitHostPath(path, host, sizeof host) != 0) return -1;
+    if (r == nullptr || path == nullptr) return -1;
     std::uint8_t* bytes = nullptr;
     std::size_t size = 0;
     if (KitEncodeBmp(r->pixels, r->width, r->height, r->stride, &bytes, &size) != 0) return -1;
-    std::FILE* f = std::fopen(host, "wb");
-    bool ok = f != nullptr && std::fwrite(bytes, 1, size, f) == size;
-    if (f != nullptr && std::fclose(f) != 0) ok = false;
+    // Through the replacing writer: a write cut short leaves the old picture whole.
+    const bool ok = KitWriteFileReplacing(path, bytes, size) == 0;
     std::free(bytes);
     if (!ok) {
         KitLog("kit: cannot write BMP picture %s", path);

@@ -21,6 +21,7 @@
 #include "data/save_game.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
+#include "data/work_files.h"
 #include "kit/kit_charset.h"
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
@@ -144,6 +145,8 @@ int RunProgram(int argc, char** argv) {
     // none is set.
     MakeFolder("SaveData");
     MakeFolder("Temp");
+    // What a write cut short by a kill or a power loss left behind.
+    DeleteStaleTemporaryFiles();
     ResetLogFiles();
     timetableMutex = KitCreateNamedMutex(kTimetableMutexName);
 

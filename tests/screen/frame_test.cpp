@@ -125,6 +125,7 @@ TEST_F(FrameTest, ReplayedCommandIsDeliveredAtTheSixthFrameAndNoInputIsReadMeanw
 TEST_F(FrameTest, FixedTargetsInTheirOrder) {
     Options.ReplayMode = 1;
     GoalType = AllMunicipalities;
+    for (RemainingBadgeEntry& e : RemainingBadge) e = {0, 0, 0};  // only the two below
     RemainingBadge[1] = {3, 600, 200};
     RemainingBadge[6] = {9, 620, 240};
     ResetFrameInput();

@@ -128,6 +128,12 @@ int ParseFontData(const FontDataParams* params, int handle, const void* image, s
     const char* unused = nullptr;
     const char** reason = reasonOut != nullptr ? reasonOut : &unused;
     *reason = "";
+    // The edge stamp grows with the square of the edge: refuse a size the glyph
+    // cache will not take before anything is built for it.
+    if (edgeSize > kKitFontEdgeMax) {
+        *reason = "edge size too large";
+        return -1;
+    }
     if (image == nullptr || size < kFontHeadSize) {
         *reason = "shorter than its head";
         return -1;

@@ -30,6 +30,7 @@ bool closing = false;
 int surfaceWidth = 1920;
 int surfaceHeight = 1024;
 SDL_Window* window = nullptr;
+int headlessBorders[4] = {0, 0, 0, 0};  // top, left, bottom, right
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 
@@ -275,10 +276,23 @@ int KitGetWindowRect(int* x, int* y, int* width, int* height) {
     return 0;
 }
 
+void KitSetHeadlessWindowBorders(int top, int left, int bottom, int right) {
+    headlessBorders[0] = top;
+    headlessBorders[1] = left;
+    headlessBorders[2] = bottom;
+    headlessBorders[3] = right;
+}
+
 int KitGetWindowBorders(int* top, int* left, int* bottom, int* right) {
     int t = 0, l = 0, b = 0, r = 0;
     if (window != nullptr && SDL_GetWindowBordersSize(window, &t, &l, &b, &r) != 0) {
         t = l = b = r = 0;
+    }
+    if (started && headless) {
+        t = headlessBorders[0];
+        l = headlessBorders[1];
+        b = headlessBorders[2];
+        r = headlessBorders[3];
     }
     if (top != nullptr) *top = t;
     if (left != nullptr) *left = l;

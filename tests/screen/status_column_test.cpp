@@ -4,6 +4,7 @@
 
 #include "data/options_file.h"
 #include "data/settings_record.h"
+#include "assets/font_fixtures.h"
 #include "map_status_fixture.h"
 
 namespace {
@@ -148,6 +149,40 @@ TEST_F(StatisticsTest, FrameRecountsTheTotalsIntoTheGameState) {
     EXPECT_EQ(1, gD.linesCompletedCount);
     EXPECT_EQ(1, collectedStampCount);
     EXPECT_EQ(1, usedShopCount);
+}
+
+// The photo row counts the places 0 to 1059 photographed: a photo at place 0 or 1059
+// shows the same count as one at place 5, a photo at place 1060 the same as none.
+TEST_F(StatisticsTest, PhotoCountCoversPlacesZeroTo1059) {
+    // Digits of a pattern each, so that two counts look alike only when they are equal.
+    std::vector<FontWriteGlyph> digits;
+    for (std::uint32_t c = '0'; c <= '9'; ++c) digits.push_back(PatternGlyph(1, c, 8, 10, false));
+    const int font = FontFromBytes(FontBytes(SmallFont(1, 1, digits)));
+    ASSERT_GT(font, 0);
+    std::int32_t kept[kFontCount];
+    std::memcpy(kept, FontHandles, sizeof kept);
+    for (std::int32_t& f : FontHandles) f = font;
+    auto photoRow = [](int place) {
+        std::memset(gD.photographed, 0, sizeof gD.photographed);
+        if (place >= 0) gD.photographed[place] = 1;
+        KitClearDrawTarget();
+        KitDrawBox(0, 0, 400, 400, Colour(255, 255, 255), 1);
+        Draw();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 300; y < 324; ++y) {
+            for (int x = 220; x < 300; ++x) pixels.push_back(ScreenPixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<std::uint32_t> none = photoRow(-1);
+    const std::vector<std::uint32_t> one = photoRow(5);
+    EXPECT_NE(none, one);
+    EXPECT_EQ(one, photoRow(0));
+    EXPECT_EQ(one, photoRow(1059));
+    EXPECT_EQ(none, photoRow(1060));
+    std::memset(gD.photographed, 0, sizeof gD.photographed);
+    std::memcpy(FontHandles, kept, sizeof kept);
+    KitDeleteFontHandle(font);
 }
 
 // ---- Date, weather, clock, money and end condition ----

@@ -128,6 +128,23 @@ TEST_F(StartupTest, DamagedVolumesInTheSettingsFileDoNotStopTheRun) {
     EXPECT_NE(Find(ProgramLog(), "ゲームを開始しました。(0,1)"), std::string::npos);
 }
 
+// The work-area line names the window's frame, which exists only once the kit has
+// opened the window: the line is written after the kit starts, with the frame's sizes.
+TEST_F(StartupTest, WorkAreaLineReadsTheFrameOfTheOpenedWindow) {
+    PutDemoData();
+    std::ofstream("Tk951MunD.cnf") << "logLvl=2\n";
+    KitSetHeadlessWindowBorders(31, 8, 8, 8);
+    const int code = Run("new");
+    KitSetHeadlessWindowBorders(0, 0, 0, 0);
+    ASSERT_EQ(code, 0);
+    const std::string log = ProgramLog();
+    const std::size_t line = Find(log, "作業領域 : (");
+    ASSERT_NE(line, std::string::npos);
+    const std::string text = log.substr(line, log.find('\n', line) - line);
+    EXPECT_NE(Find(text, "枠(8, 8)  タ:23  Y補:"), std::string::npos) << text;
+    EXPECT_LT(line, Find(log, "ゲームウインドウを生成しました"));
+}
+
 TEST_F(StartupTest, MissingMasterDataEndsWithMinusOneBeforeTheKit) {
     EXPECT_EQ(Run("new"), -1);
     EXPECT_EQ(KitIsStarted(), 0);
@@ -311,7 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MenuChoiceCase{0, 6, 35000, AllMunicipalities, 0, "[ 1, 0, 0, 0, 0, 0]"},
                       MenuChoiceCase{1, 7, 135000, AllMunicipalities, 1, "[ 1, 0, 0, 0, 1, 1]"},
                       MenuChoiceCase{0, 9, 35000, AllMunicipalities, 3, "[ 1, 0, 0, 0, 0, 3]"},
-                      MenuChoiceCase{1, 1, 135000, AllLines, 0, "[ 1, 0, 0, 0, 1, 0]"}),
+                      MenuChoiceCase{1, 1, 135000, AllLines, 0, "[ 1, 0, 0, 0, 1, 0]"},
+                      // A line-goal mode the menu does not offer: its default choice.
+                      MenuChoiceCase{0, 3, 35000, AllMunicipalities, 0, "[ 1, 0, 0, 0, 0, 0]"}),
     [](const ::testing::TestParamInfo<MenuChoiceCase>& info) {
         return "easy" + std::to_string(info.param.easyMode) + "_goal" + std::to_string(info.param.goalChoice);
     });

@@ -163,6 +163,7 @@ const BadSource kBadSources[] = {
     {u8"UnknownColumn", u8"lines.tsv", u8"number\tname", u8"number\tname\tcolour", u8"unknown column", 0},
     {u8"NeighbourWithoutSegment", u8"stations.tsv", u8"\t21 22 ", u8"\t21 23 ", u8"does not join", 0},
     {u8"RowsBeyondCapacity", u8"circuit_tickets.tsv", u8"１８日きっぷ\t１８日きっぷ", u8"", u8"capacity", 23},
+    {u8"TicketPriceNotShown", u8"circuit_tickets.tsv", u8"0\t1\t120\t", u8"0\t1\t130\t", u8"its button shows 120 yen", 0},
     {u8"FaresNotRising", u8"fares.tsv", u8"10\t160\t1", u8"5\t160\t1", u8"bounds must rise", 0},
     {u8"SectionFareWithoutOwnColumn", u8"section_fares.tsv", u8"863\t5\t150 0 150", u8"863\t5\t150 10 150", u8"exactly one 0", 0},
     {u8"DataVersionOutOfRange", u8"game.tsv", u8"dataVersion\t5101", u8"dataVersion\t6000", u8"5000 to 5999", 0},

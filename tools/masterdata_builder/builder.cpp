@@ -1380,6 +1380,14 @@ void CheckTablesAndCounts(Context& c) {
                     break;
                 }
     }
+    // The ticket window sells row 0 as the admission ticket and row 1 as the 18-day
+    // ticket under buttons that read "120円" and "10000円"; the purchase charges the
+    // row's price, which must be the one shown.
+    const int shownPrice[2] = {120, 10000};
+    for (int i = 0; i < 2 && i < c.rowCount[kTableCircuitTickets]; ++i)
+        if (m->circuitTickets[i].price != shownPrice[i])
+            BuildError(c.log, TK_AT(c, kTableCircuitTickets, i), "row %d is sold for %d yen, but its button shows %d yen", i,
+                       m->circuitTickets[i].price, shownPrice[i]);
     // Shops.
     for (int i = 1; i < c.rowCount[kTableShops]; ++i) {
         const ShopRecord& s = m->shops[i];

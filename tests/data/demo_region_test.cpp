@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -281,6 +282,30 @@ TEST_F(DemoRegion, EveryShopDialogHasItsItems) {
     }
     EXPECT_GE(sellers.size(), 5u);
     for (auto& [station, n] : sellers) EXPECT_LE(n, 7) << station;
+}
+
+// A train with a dining car or on-board sales has a minute of the day (within the
+// 05:30 to 23:50 the panel allows) at which its menu lists something: the menus
+// compare the train's service minutes with the minute of the day as they stand.
+TEST_F(DemoRegion, TrainServicesListTheirMenus) {
+    int trains = 0;
+    for (int t = 1; t < kTrainCapacity; ++t) {
+        const TrainRecord& tr = trainTable[t];
+        for (int type : {1, 2}) {
+            if ((type == 1 ? tr.hasDiningCar : tr.hasOnBoardSales) < 1) continue;
+            ++trains;
+            const int from = tr.serviceStartMinute + (type == 1 ? 25 : 15);
+            const int to = tr.serviceEndMinute - (type == 1 ? 60 : 30);
+            bool listed = false;
+            for (int m = std::max(from, 330); m <= std::min(to, 1430) && !listed; ++m)
+                for (const ShopRecord* s : ShopsOf(type))
+                    listed = listed || (m >= tr.serviceStartMinute + s->serviceStartOffset &&
+                                        tr.serviceEndMinute - s->serviceEndOffset >= m && s->openHour * 60 <= m &&
+                                        m <= s->closeHour * 60);
+            EXPECT_TRUE(listed) << tr.name << (type == 1 ? " dining car" : " on-board sales");
+        }
+    }
+    EXPECT_GE(trains, 3);
 }
 
 // Eating: a dish eaten at once adds 9 % of its fullness value, and a bento is sized

@@ -165,6 +165,13 @@ double Text(Canvas* c, double x, double y, double size, Rgb colour, const char* 
     return e.x_advance;
 }
 
+double TextWidth(Canvas* c, double size, const char* utf8) {
+    UseLabelFont(c, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(c->cr, utf8, &e);
+    return e.x_advance;
+}
+
 void TextInBox(Canvas* c, double x, double y, double w, double h, double size, Rgb colour, const char* utf8) {
     double s = size;
     for (;;) {

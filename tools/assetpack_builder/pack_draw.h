@@ -46,6 +46,8 @@ enum TextAlign { kAlignLeft, kAlignCentre, kAlignRight };
 // Text with its baseline at y; size in pixels. Returns the advance width.
 double Text(Canvas* c, double x, double y, double size, Rgb colour, const char* utf8,
             TextAlign align = kAlignLeft);
+// The advance width of a text at a size, without drawing it.
+double TextWidth(Canvas* c, double size, const char* utf8);
 // Text centred in the box (x, y, w, h), shrunk until it fits the width.
 void TextInBox(Canvas* c, double x, double y, double w, double h, double size, Rgb colour,
                const char* utf8);

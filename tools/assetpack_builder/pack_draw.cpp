@@ -210,13 +210,6 @@ void UpwardText(Canvas* c, double cx, double cy, double size, Rgb colour, const 
     cairo_restore(c->cr);
 }
 
-double TextWidth(Canvas* c, double size, const char* utf8) {
-    UseLabelFont(c, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(c->cr, utf8, &e);
-    return e.x_advance;
-}
-
 void Bubble(Canvas* c, double x, double y, double w, double h, Rgb fill, Rgb edge, double radius, TailSide side,
             double tailFrom, double tailTo, double tipX, double tipY) {
     const double e = 1.5;

@@ -165,6 +165,11 @@ std::vector<MapLabel> PlaceMapLabels(Pack* pack, Canvas* c) {
     return labels;
 }
 
+// The map's caption sits below the map between the volume panel (x below 100) and the
+// photo frame (x from 400), which the screen draws over this strip.
+constexpr double kCaptionX = 108;
+constexpr double kCaptionWidth = 284;
+
 void DrawRegionMap(Pack* pack, bool night) {
     Canvas c;
     if (!CanvasOpen(&c, 1000, 1024)) return;
@@ -198,8 +203,8 @@ void DrawRegionMap(Pack* pack, bool night) {
         OutlinedText(&c, l.x, l.y + kMapLabelSize * 0.86, kMapLabelSize, label, night ? kSeaNight : kWhite, l.text.c_str());
     DrawStatusPlates(&c, night);
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
-    Panel(&c, 16, 944, 300, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
-    Text(&c, 32, 986, 28, label, night ? U8(u8"デモ地方 鉄道路線図（夜）") : U8(u8"デモ地方 鉄道路線図"));
+    Panel(&c, kCaptionX, 944, kCaptionWidth, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
+    TextInBox(&c, kCaptionX + 8, 944, kCaptionWidth - 16, 64, 28, label, night ? U8(u8"デモ地方 鉄道路線図（夜）") : U8(u8"デモ地方 鉄道路線図"));
     SavePicture(pack, &c, "Tk951MunF", night ? "Haikei02v5.png" : "Haikei01v5.png");
     CanvasClose(&c);
 }
@@ -215,8 +220,8 @@ void DrawMapFrame(Pack* pack) {
     DrawStatusPlates(&c, false);
     FillBox(&c, 0, 930, 1000, 94, MakeRgb(200, 196, 184));
     FrameBox(&c, 0, 0, 1000, 930, kEdge, 4);
-    Panel(&c, 16, 944, 300, 64, kCream, kEdge);
-    Text(&c, 32, 986, 28, kInk, U8(u8"デモ地方 市町村踏破図"));
+    Panel(&c, kCaptionX, 944, kCaptionWidth, 64, kCream, kEdge);
+    TextInBox(&c, kCaptionX + 8, 944, kCaptionWidth - 16, 64, 28, kInk, U8(u8"デモ地方 市町村踏破図"));
     SavePicture(pack, &c, "Tk951MunF", "Haikei00v5.png");
     CanvasClose(&c);
 }
@@ -258,8 +263,8 @@ void DrawCityMap(Pack* pack, const char* file, const char8_t* title, bool night,
     FillBox(&c, 0, 470 + seed * 10, 1000, 18, night ? MakeRgb(40, 60, 100) : MakeRgb(150, 190, 225));
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
     DrawStatusPlates(&c, night, seed == 0);
-    Panel(&c, 16, 944, 360, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
-    Text(&c, 32, 986, 28, night ? MakeRgb(220, 220, 200) : kInk, U8(title));
+    Panel(&c, kCaptionX, 944, kCaptionWidth, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
+    TextInBox(&c, kCaptionX + 8, 944, kCaptionWidth - 16, 64, 28, night ? MakeRgb(220, 220, 200) : kInk, U8(title));
     SavePicture(pack, &c, "Tk951MunF", file);
     CanvasClose(&c);
 }

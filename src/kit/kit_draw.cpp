@@ -163,6 +163,181 @@ void EndShape(cairo_t* cr, cairo_surface_t* surface, KitPictureRecord* target) {
     KitTouchPicture(target);
 }
 
+// Solid shapes (thick lines, filled circles) are filled span by span straight into
+// the target's pixels. Pixel (x, y) belongs to a shape when its centre does; the
+// centre is taken as the point (x, y) itself.
+class SpanPainter {
+public:
+    SpanPainter(KitPictureRecord* target, pixman_color_t c)
+        : pixels_(target->pixels), width_(target->width), height_(target->height), stride_(target->stride) {
+        const std::uint32_t a = c.alpha >> 8;
+        pixel_ = (a << 24) | static_cast<std::uint32_t>(c.red >> 8) << 16 |
+                 static_cast<std::uint32_t>(c.green >> 8) << 8 | static_cast<std::uint32_t>(c.blue >> 8);
+        keep_ = 255 - a;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Pixels left..right (both included) of row y, cut to the target.
+    void Span(std::int64_t y, std::int64_t left, std::int64_t right) {
+        if (y < 0 || y >= height_) return;
+        left = std::max<std::int64_t>(left, 0);
+        right = std::min<std::int64_t>(right, width_ - 1);
+        if (left > right) return;
+        std::uint32_t* p = pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_) + left;
+        const std::size_t n = static_cast<std::size_t>(right - left + 1);
+        if (keep_ == 0) {
+            std::fill_n(p, n, pixel_);
+            return;
+        }
+        // Over: the premultiplied colour plus what shows through of the pixel.
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t d = p[i];
+            std::uint32_t rb = (d & 0x00FF00FFu) * keep_ + 0x00800080u;
+            std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * keep_ + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            p[i] = (ag << 8 | rb) + pixel_;  // no carry: pixel + d x keep / 255 stays within 255
+        }
+    }
+
+private:
+    std::uint32_t* pixels_;
+    int width_;
+    int height_;
+    int stride_;
+    std::uint32_t pixel_;
+    std::uint32_t keep_;
+};
+
+// Integer square root (floor) of v >= 0.
+std::int64_t IntSqrt(std::int64_t v) {
+    std::int64_t s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
+    while (s > 0 && s * s > v) --s;
+    while ((s + 1) * (s + 1) <= v) ++s;
+    return s;
+}
+
+// A filled circle: the pixels whose centres lie within radius + 1/2 of the centre,
+// that is dx * dx + dy * dy <= radius * radius + radius in whole pixels.
+void FillDisc(SpanPainter& painter, std::int64_t cx, std::int64_t cy, std::int64_t radius) {
+    const std::int64_t limit = radius * radius + radius;
+    const std::int64_t top = std::max<std::int64_t>(cy - radius, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(cy + radius, painter.height() - 1);
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        const std::int64_t dy = y - cy;
+        const std::int64_t half = IntSqrt(limit - dy * dy);
+        painter.Span(y, cx - half, cx + half);
+    }
+}
+
+// Line ends further off than this are first cut to a box of this size around the
+// target: a target is at most 8192 pixels wide, and every product below stays exact.
+constexpr int kFarCoordinate = 1 << 20;
+
+// Cuts the line ends[0..3] (x1, y1, x2, y2) to the box of kFarCoordinate when an end
+// lies outside it; false when nothing of the line is inside.
+bool BringEndsNear(std::int64_t* ends) {
+    const double far = kFarCoordinate;
+    bool near = true;
+    for (int i = 0; i < 4; ++i) near = near && std::llabs(ends[i]) <= kFarCoordinate;
+    if (near) return true;
+    const double x1 = static_cast<double>(ends[0]);
+    const double y1 = static_cast<double>(ends[1]);
+    const double dx = static_cast<double>(ends[2]) - x1;
+    const double dy = static_cast<double>(ends[3]) - y1;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + far, far - x1, y1 + far, far - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+    }
+    if (t0 > t1) return false;
+    ends[0] = std::llround(std::clamp(x1 + t0 * dx, -far, far));
+    ends[1] = std::llround(std::clamp(y1 + t0 * dy, -far, far));
+    ends[2] = std::llround(std::clamp(x1 + t1 * dx, -far, far));
+    ends[3] = std::llround(std::clamp(y1 + t1 * dy, -far, far));
+    return true;
+}
+
+// A thick line: the pixels whose centres lie in the band of the given width around
+// the line from (x1, y1) to (x2, y2), between the two ends (both included: the line
+// ends at its end points, the end pixels are drawn). Across the line a centre on the
+// band's upper or left edge belongs to it and one on the lower or right edge does not,
+// so a horizontal line of width w covers the rows y1 - w / 2 .. y1 + (w - 1) / 2 and a
+// vertical one the columns x1 - w / 2 .. x1 + (w - 1) / 2. A line of length 0 draws
+// nothing. Every test is exact in whole numbers.
+void FillLine(SpanPainter& painter, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+              std::int64_t width) {
+    const std::int64_t dx = x2 - x1;
+    const std::int64_t dy = y2 - y1;
+    const std::int64_t length2 = dx * dx + dy * dy;
+    if (length2 == 0) return;  // no length, no line
+    // The normal that points down, or right on a vertical line.
+    std::int64_t nx = -dy;
+    std::int64_t ny = dx;
+    if (ny < 0 || (ny == 0 && nx < 0)) {
+        nx = -nx;
+        ny = -ny;
+    }
+    using Wide = __int128;
+    const Wide band = static_cast<Wide>(width) * width * length2;  // (width x length)^2
+    auto alongOk = [&](std::int64_t x, std::int64_t y) {
+        const std::int64_t along = (x - x1) * dx + (y - y1) * dy;
+        return along >= 0 && along <= length2;
+    };
+    auto acrossOk = [&](std::int64_t x, std::int64_t y) {
+        // Twice the distance across, times the length: within [-width, width).
+        const Wide across = 2 * (static_cast<Wide>(x - x1) * nx + static_cast<Wide>(y - y1) * ny);
+        const Wide across2 = across * across;
+        return across < 0 ? across2 <= band : across2 < band;
+    };
+    auto covered = [&](std::int64_t x, std::int64_t y) { return alongOk(x, y) && acrossOk(x, y); };
+    const double length = std::sqrt(static_cast<double>(length2));
+    const double half = static_cast<double>(width) * length / 2.0;
+    const std::int64_t reach = width / 2 + 1;
+    const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2) - reach, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2) + reach, painter.height() - 1);
+    const double columns = painter.width() - 1;
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        // A band that runs along the row is met by the whole row or not at all.
+        if ((dx == 0 && !alongOk(x1, y)) || (nx == 0 && !acrossOk(x1, y))) continue;
+        // A close guess of the row's run from both bands, then exact ends.
+        const double ay = static_cast<double>(y - y1);
+        double lo = 0.0;
+        double hi = columns;
+        if (dx != 0) {
+            const double a = -ay * dy / dx + x1;
+            const double b = (static_cast<double>(length2) - ay * dy) / dx + x1;
+            lo = std::max(lo, std::min(a, b));
+            hi = std::min(hi, std::max(a, b));
+        }
+        if (nx != 0) {
+            const double a = (-half - ay * ny) / nx + x1;
+            const double b = (half - ay * ny) / nx + x1;
+            lo = std::max(lo, std::min(a, b));
+            hi = std::min(hi, std::max(a, b));
+        }
+        if (lo > hi + 2.0) continue;
+        std::int64_t left = static_cast<std::int64_t>(std::floor(std::clamp(lo, 0.0, columns))) - 1;
+        std::int64_t right = static_cast<std::int64_t>(std::ceil(std::clamp(hi, 0.0, columns))) + 1;
+        left = std::max<std::int64_t>(left, 0);
+        right = std::min<std::int64_t>(right, painter.width() - 1);
+        while (left <= right && !covered(left, y)) ++left;
+        while (right >= left && !covered(right, y)) --right;
+        if (left <= right) painter.Span(y, left, right);
+    }
+}
+
 }  // namespace
 
 void KitSetNullDrawMode(int on) { nullDrawing = on != 0 ? 1 : 0; }
@@ -397,15 +572,11 @@ int KitDrawLine(int x1, int y1, int x2, int y2, std::uint32_t color, int thickne
     if (nullDrawing) return 0;
     KitPictureRecord* t = Target();
     if (t == nullptr) return -1;
-    cairo_surface_t* surface;
-    cairo_t* cr = ShapeContext(t, color, &surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, std::max(thickness, 1));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
-    cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
-    cairo_stroke(cr);
-    EndShape(cr, surface, t);
+    std::int64_t ends[4] = {x1, y1, x2, y2};
+    if (!BringEndsNear(ends)) return 0;
+    SpanPainter painter(t, ShapeColor(color));
+    FillLine(painter, ends[0], ends[1], ends[2], ends[3], std::clamp(thickness, 1, kFarCoordinate));
+    KitTouchPicture(t);
     return 0;
 }
 
@@ -432,16 +603,18 @@ int KitDrawCircle(int x, int y, int radius, std::uint32_t color, int filled) {
     KitPictureRecord* t = Target();
     if (t == nullptr) return -1;
     if (radius < 0) return 0;
+    if (filled) {
+        SpanPainter painter(t, ShapeColor(color));
+        FillDisc(painter, x, y, radius);
+        KitTouchPicture(t);
+        return 0;
+    }
     cairo_surface_t* surface;
     cairo_t* cr = ShapeContext(t, color, &surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_arc(cr, x + 0.5, y + 0.5, radius + (filled ? 0.5 : 0.0), 0, 2 * M_PI);
-    if (filled) {
-        cairo_fill(cr);
-    } else {
-        cairo_set_line_width(cr, 1.0);
-        cairo_stroke(cr);
-    }
+    cairo_arc(cr, x + 0.5, y + 0.5, radius, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
     EndShape(cr, surface, t);
     return 0;
 }

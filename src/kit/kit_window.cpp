@@ -200,6 +200,12 @@ int KitIsStarted() { return started ? 1 : 0; }
 
 int KitIsHeadless() { return headless ? 1 : 0; }
 
+int KitSetDrawMode(int mode) {
+    if (!started || (mode != kKitDrawRaster && mode != kKitDrawNull)) return -1;
+    KitSetNullDrawMode(mode == kKitDrawNull);
+    return 0;
+}
+
 int KitFlip() {
     if (!started) return -1;
     if (window == nullptr) return 0;

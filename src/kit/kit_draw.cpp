@@ -95,6 +95,52 @@ pixman_image_t* BlendMask() {
     return pixman_image_create_solid_fill(&c);
 }
 
+bool SetTransform(pixman_transform_t* t, double a, double b, double c, double d, double e,
+                  double f) {
+    pixman_f_transform_t ft;
+    ft.m[0][0] = a;
+    ft.m[0][1] = b;
+    ft.m[0][2] = c;
+    ft.m[1][0] = d;
+    ft.m[1][1] = e;
+    ft.m[1][2] = f;
+    ft.m[2][0] = 0;
+    ft.m[2][1] = 0;
+    ft.m[2][2] = 1;
+    return pixman_transform_from_pixman_f_transform(t, &ft) != 0;
+}
+
+// Scaled copies of pictures drawn stretched. A picture drawn stretched to the same
+// place and size again (the photo frame, the title menu's panels) is scaled once and
+// then only put over the target; a copy is good while the picture's pixels are
+// unchanged. The copy holds exactly what the scaled draw would put through.
+struct ScaledCopy {
+    int picture;
+    std::uint32_t serial;
+    std::uint32_t version;
+    const std::uint32_t* source;
+    int x, y, width, height;
+    bool useAlpha;
+    std::uint64_t lastUse;
+    std::uint32_t* pixels;
+    pixman_image_t* image;
+};
+constexpr int kScaledCopies = 8;
+constexpr std::size_t kScaledCopyPixelsMax = 4u << 20;     // one copy
+constexpr std::size_t kScaledCopiesPixelsMax = 12u << 20;  // all of them
+ScaledCopy scaledCopies[kScaledCopies];
+std::uint64_t scaledClock = 0;
+
+void DropScaledCopy(ScaledCopy* c) {
+    if (c->image != nullptr) pixman_image_unref(c->image);
+    std::free(c->pixels);
+    *c = ScaledCopy{};
+}
+
+void DropAllScaledCopies() {
+    for (ScaledCopy& c : scaledCopies) DropScaledCopy(&c);
+}
+
 // Composites src (already in source pixels) through transform t (dest to source) over
 // the destination box, with the blend mode's mask.
 int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_transform_t* t,
@@ -104,6 +150,11 @@ int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_
     KitPrepareMovieFrame(picture);
     src = KitPictureRecordOf(picture);
     if (src == nullptr) return -1;
+    // A picture whose alpha is opaque throughout draws as an opaque one.
+    const KitPictureRecord* root = KitPictureRoot(src);
+    if (transparent != 0 && src->hasAlpha != 0 && root->opaqueContent != 0 && root->version == root->opaqueVersion) {
+        transparent = 0;
+    }
     pixman_image_t* image = SourceImage(src, target, transparent);
     if (image == nullptr) return -1;
     pixman_image_t* mask = BlendMask();
@@ -128,19 +179,57 @@ int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_
     return 0;
 }
 
-bool SetTransform(pixman_transform_t* t, double a, double b, double c, double d, double e,
-                  double f) {
-    pixman_f_transform_t ft;
-    ft.m[0][0] = a;
-    ft.m[0][1] = b;
-    ft.m[0][2] = c;
-    ft.m[1][0] = d;
-    ft.m[1][1] = e;
-    ft.m[1][2] = f;
-    ft.m[2][0] = 0;
-    ft.m[2][1] = 0;
-    ft.m[2][2] = 1;
-    return pixman_transform_from_pixman_f_transform(t, &ft) != 0;
+
+// The scaled copy of picture for a stretched draw into (x, y, w, h) through transform
+// t, made when missing; nullptr when the draw does not keep one (brightness, a movie,
+// pixels shared with the target, too large).
+pixman_image_t* ScaledCopyOf(KitPictureRecord* src, int picture, bool useAlpha, const pixman_transform_t* t,
+                             int x, int y, int w, int h, KitPictureRecord* target) {
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (Bright() || src->movie != nullptr || src->owner == target->owner || count > kScaledCopyPixelsMax) {
+        return nullptr;
+    }
+    const KitPictureRecord* root = KitPictureRoot(src);
+    ScaledCopy* slot = &scaledCopies[0];
+    for (ScaledCopy& c : scaledCopies) {
+        if (c.image != nullptr && c.picture == picture && c.serial == root->serial && c.version == root->version &&
+            c.source == src->pixels && c.x == x && c.y == y && c.width == w && c.height == h &&
+            c.useAlpha == useAlpha) {
+            c.lastUse = ++scaledClock;
+            return c.image;
+        }
+        if (c.lastUse < slot->lastUse) slot = &c;
+    }
+    // Room for the new copy: the least recently used ones go.
+    DropScaledCopy(slot);
+    for (;;) {
+        std::size_t held = count;
+        ScaledCopy* oldest = nullptr;
+        for (ScaledCopy& c : scaledCopies) {
+            if (c.image == nullptr) continue;
+            held += static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+            if (oldest == nullptr || c.lastUse < oldest->lastUse) oldest = &c;
+        }
+        if (held <= kScaledCopiesPixelsMax || oldest == nullptr) break;
+        DropScaledCopy(oldest);
+    }
+    std::uint32_t* pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
+    if (pixels == nullptr) return nullptr;
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels, w * 4);
+    if (image == nullptr) {
+        std::free(pixels);
+        return nullptr;
+    }
+    pixman_image_t* source = useAlpha ? src->image : src->opaque;
+    pixman_image_set_transform(source, t);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, image, x, y, 0, 0, 0, 0, w, h);
+    pixman_image_set_transform(source, nullptr);
+    pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    *slot = ScaledCopy{picture, root->serial, root->version, src->pixels, x, y, w, h, useAlpha, ++scaledClock,
+                       pixels, image};
+    return image;
 }
 
 // A cairo context over the target, with brightness and blend applied to color.
@@ -348,6 +437,7 @@ void KitResetDrawState() {
     blendMode = kKitBlendNormal;
     blendParam = 255;
     brightRed = brightGreen = brightBlue = 255;
+    DropAllScaledCopies();
     maskScratch.clear();
     maskScratch.shrink_to_fit();
     pixelScratch.clear();
@@ -358,6 +448,12 @@ void KitGetDrawBrightness(int* red, int* green, int* blue) {
     if (red != nullptr) *red = brightRed;
     if (green != nullptr) *green = brightGreen;
     if (blue != nullptr) *blue = brightBlue;
+}
+
+void KitForgetPictureDraws(int picture) {
+    for (ScaledCopy& c : scaledCopies) {
+        if (c.picture == picture) DropScaledCopy(&c);
+    }
 }
 
 int KitGetDrawTargetSurface(KitSurfaceView* out) { return KitGetPictureSurface(drawTarget, out); }
@@ -425,7 +521,16 @@ int KitDrawPictureStretched(int x1, int y1, int x2, int y2, int picture, int tra
     double sy = static_cast<double>(src->height) / h;
     pixman_transform_t t;
     if (!SetTransform(&t, sx, 0, -x1 * sx, 0, sy, -y1 * sy)) return 0;
-    return Composite(src, picture, transparent, &t, true, x1, y1, w, h);
+    KitPictureRecord* target = Target();
+    if (target == nullptr) return -1;
+    const bool useAlpha = transparent != 0 && src->hasAlpha != 0;
+    pixman_image_t* scaled = ScaledCopyOf(src, picture, useAlpha, &t, x1, y1, w, h, target);
+    if (scaled == nullptr) return Composite(src, picture, transparent, &t, true, x1, y1, w, h);
+    pixman_image_t* mask = BlendMask();
+    pixman_image_composite32(PIXMAN_OP_OVER, scaled, mask, target->image, 0, 0, 0, 0, x1, y1, w, h);
+    if (mask != nullptr) pixman_image_unref(mask);
+    KitTouchPicture(target);
+    return 0;
 }
 
 int KitDrawPictureRotated(int cx, int cy, double scale, double angle, int picture,

@@ -19,6 +19,9 @@ struct KitPictureRecord {
     pixman_image_t* image;     // a8r8g8b8 over the pixels
     pixman_image_t* opaque;    // x8r8g8b8 over the same pixels
     std::uint32_t version;     // on a root: raised on every change of the pixels
+    std::uint32_t serial;      // on a root: unique to this root among all pictures ever made
+    int opaqueContent;         // on a root with alpha: 1 when every pixel was opaque at...
+    std::uint32_t opaqueVersion;  // ...this version (drawn as an opaque picture while unchanged)
     std::uint8_t* grey;        // grey levels for wipes, made on first use
     std::uint32_t greyVersion;
     void* movie;
@@ -26,6 +29,9 @@ struct KitPictureRecord {
 
 // The live record of a handle, or nullptr.
 KitPictureRecord* KitPictureRecordOf(int picture);
+// The root whose allocation holds a picture's pixels (the picture itself for a root),
+// live or deleted while cut-outs still use it.
+const KitPictureRecord* KitPictureRoot(const KitPictureRecord* record);
 // Raises the version of the pixels' root (after drawing into a picture).
 void KitTouchPicture(KitPictureRecord* record);
 // Makes the grey plane of a picture current; nullptr when it cannot be made.
@@ -35,8 +41,11 @@ void KitPrepareMovieFrame(int picture);
 // Creates the back buffer at handle 1 / releases it.
 int KitCreateBackBuffer(int width, int height);
 void KitReleaseBackBuffer();
-// Resets the drawing state (target back buffer, normal blend, full brightness).
+// Resets the drawing state (target back buffer, normal blend, full brightness) and
+// drops the kept scaled copies of pictures.
 void KitResetDrawState();
+// Drops what the drawing keeps of a picture (its scaled copies) when it is deleted.
+void KitForgetPictureDraws(int picture);
 // The null drawing mode switch (set by KitStart).
 void KitSetNullDrawMode(int on);
 

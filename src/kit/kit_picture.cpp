@@ -20,6 +20,7 @@ constexpr int kBackBufferHandle = 1;
 
 KitPictureRecord pictures[kKitMaxPictures];
 KitMovieHooks movieHooks{};
+std::uint32_t nextSerial = 0;
 
 KitPictureRecord* Slot(int picture) {
     if (picture <= 0 || picture >= kKitMaxPictures) return nullptr;
@@ -62,6 +63,7 @@ int AddRoot(int slot, std::uint32_t* pixels, int width, int height, int hasAlpha
     r->hasAlpha = hasAlpha;
     r->pixels = pixels;
     r->allocation = pixels;
+    r->serial = ++nextSerial;
     if (!MakeImages(r)) {
         ReleaseRecord(r);
         KitLog("kit: cannot make picture of %d x %d", width, height);
@@ -76,7 +78,18 @@ int AddDecoded(const KitDecodedImage& image) {
         std::free(image.pixels);
         return -1;
     }
-    return AddRoot(slot, image.pixels, image.width, image.height, image.hasAlpha);
+    slot = AddRoot(slot, image.pixels, image.width, image.height, image.hasAlpha);
+    if (slot > 0 && image.hasAlpha) {
+        // A picture with an alpha channel that is opaque throughout is drawn as an
+        // opaque one (a plain copy instead of a blend) until it is drawn into.
+        KitPictureRecord* r = &pictures[slot];
+        const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+        std::uint32_t all = 0xFF000000u;
+        for (std::size_t i = 0; i < count; ++i) all &= image.pixels[i];
+        r->opaqueContent = all == 0xFF000000u ? 1 : 0;
+        r->opaqueVersion = r->version;
+    }
+    return slot;
 }
 
 bool IsMoviePath(const char* path) {
@@ -158,6 +171,8 @@ KitPictureRecord* KitPictureRecordOf(int picture) {
     KitPictureRecord* r = Slot(picture);
     return r != nullptr && r->state == 1 ? r : nullptr;
 }
+
+const KitPictureRecord* KitPictureRoot(const KitPictureRecord* record) { return &pictures[record->owner]; }
 
 void KitTouchPicture(KitPictureRecord* record) {
     if (record != nullptr) ++pictures[record->owner].version;
@@ -310,6 +325,7 @@ int KitDeletePicture(int picture) {
         if (movieHooks.release != nullptr) movieHooks.release(picture, movie);
     }
     if (KitGetDrawTarget() == picture) KitSetDrawTarget(KitBackBuffer());
+    KitForgetPictureDraws(picture);
     int owner = r->owner;
     if (owner != picture) {
         // A cut-out: drop its share; a deleted root goes with its last cut-out.

@@ -459,7 +459,7 @@ void KitForgetPictureDraws(int picture) {
 int KitGetDrawTargetSurface(KitSurfaceView* out) { return KitGetPictureSurface(drawTarget, out); }
 
 int KitSetDrawTarget(int picture) {
-    if (KitPictureRecordOf(picture) == nullptr) return -1;
+    if (KitPictureIsLive(picture) == 0) return -1;
     drawTarget = picture;
     return 0;
 }

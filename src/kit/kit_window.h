@@ -37,6 +37,10 @@ int KitStart(const KitConfig* config);
 int KitEnd();
 int KitIsStarted();
 int KitIsHeadless();
+// Switches a started kit between the raster and the null drawing mode (benchmarks
+// bring a run to a moment without drawing and then draw it). 0, or -1 for another
+// value or a kit not started.
+int KitSetDrawMode(int mode);
 
 // Shows the back buffer in the window (it keeps its content). 0 or -1.
 int KitFlip();

@@ -22,6 +22,10 @@ void CopyText(char* dst, std::size_t size, const char* src) { std::snprintf(dst,
 void ResetRulesWorld() {
     if (stationTable == nullptr) AllocMasterTables();
     if (InitialStateCopy == nullptr) AllocInitialStateCopy();
+    // gD as the program constructs it: zero, then the defaults. InitGameState leaves
+    // the words it has no default for (marks, open dialog, per-button records) as
+    // they are, so without the zero a test would see what the one before it left.
+    std::memset(static_cast<void*>(&gD), 0, sizeof gD);
     InitGameState(&gD);
     std::memset(static_cast<void*>(&gD), 0, 532); // the data head: no rows in use
     GoalType = AllMunicipalities;

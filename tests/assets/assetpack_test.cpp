@@ -43,11 +43,17 @@ protected:
             if (entry.path().extension() != ".bin" || entry.path().filename() == "Tk951MunB.bin") continue;
             std::filesystem::remove(entry.path().filename(), error);
             std::filesystem::create_symlink(entry.path(), entry.path().filename(), error);
+            links.push_back(entry.path().filename());
         }
     }
     static void TearDownTestSuite() {
         FreeMasterImage(data);
         data = nullptr;
+        // The links go with the suite: other tests of this program write their own
+        // loose files into the same folder and must not be served from the pack.
+        std::error_code error;
+        for (const std::filesystem::path& link : links) std::filesystem::remove(link, error);
+        links.clear();
     }
     void SetUp() override {
         ASSERT_TRUE(dataRead);
@@ -88,10 +94,12 @@ protected:
 
     static MasterImage* data;
     static bool dataRead;
+    static std::vector<std::filesystem::path> links;
 };
 
 MasterImage* AssetPack::data = nullptr;
 bool AssetPack::dataRead = false;
+std::vector<std::filesystem::path> AssetPack::links;
 
 // Pictures loaded by name at start-up, by the title menu, the save screen, the
 // ending and the journey screen.

@@ -126,7 +126,9 @@ void EndKit() {
     KitSetFileOps(KitPlainFileOps());
 }
 
-int RunProgram(int argc, char** argv) {
+namespace {
+
+int StartAndPlay(int argc, char** argv) {
     char line[256];
 
     // Identity, defaults and the command line.
@@ -299,4 +301,14 @@ int RunProgram(int argc, char** argv) {
     SetUpJourney();
     MainLoop();
     return ShutDown();
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    const int code = StartAndPlay(argc, argv);
+    // The timetable lock's handle goes with the run, whichever way it ended.
+    if (timetableMutex > 0) KitCloseNamedMutex(timetableMutex);
+    timetableMutex = -1;
+    return code;
 }

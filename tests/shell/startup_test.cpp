@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "data/save_game.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
+#include "kit/kit_mutex.h"
 #include "kit/kit_window.h"
 #include "shell/journey_setup.h"
 #include "shell/program_fixture.h"
@@ -158,6 +160,18 @@ TEST_F(StartupTest, DamagedMasterDataEndsWithMinusOne) {
     std::ofstream("Tk951MunB.bin", std::ios::binary) << "QK not a master data file";
     EXPECT_EQ(Run("new"), -1);
     EXPECT_EQ(KitIsStarted(), 0);
+}
+
+// Every run closes the timetable lock it opened, whichever way it ends: the kit's
+// table of lock handles is as free afterwards as before.
+TEST_F(StartupTest, EveryRunClosesItsTimetableLock) {
+    EXPECT_EQ(Run("new"), -1);  // no master data: the run ends before the kit starts
+    PutDemoData();
+    EXPECT_EQ(Run("quit"), 0);
+    std::vector<int> handles;
+    for (int i = 0; i < 64; ++i) handles.push_back(KitCreateNamedMutex("probe"));
+    for (int handle : handles) EXPECT_GT(handle, 0);
+    for (int handle : handles) KitCloseNamedMutex(handle);
 }
 
 TEST_F(StartupTest, QuitFromTheMenuLoadsNoPicturesAndEndsTheKit) {
@@ -401,7 +415,7 @@ TEST_P(StartupOptionsTest, LogLevelAndOldPlacement) {
     EXPECT_EQ(Find(log, "画像データの読み込みを完了しました。") != std::string::npos, c.detailLines);
     EXPECT_EQ(Find(log, "作業領域 : (") != std::string::npos, c.detailLines);
     EXPECT_EQ(Find(log, "マウス位置 : (") != std::string::npos, c.monitorChoice);
-    EXPECT_EQ(Find(log, "kit: ") != std::string::npos, c.detailLines);  // the kit's own log
+    EXPECT_EQ(Find(log, "kit: ") != std::string::npos, c.detailLines) << log;  // the kit's own log
     EXPECT_NE(Find(log, c.windowLine), std::string::npos);
 }
 

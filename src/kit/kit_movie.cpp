@@ -3,20 +3,26 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "kit/kit_log.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_file.h"
+#include "kit/kit_sound.h"
+#include "kit/kit_sound_stream.h"
 #include "kit/kit_time.h"
 
 namespace {
@@ -124,6 +130,321 @@ void FreeTheora(TheoraDecoder* d) {
     delete d;
 }
 
+// ---- the sound track ----
+//
+// A movie's sound track is read by a demuxer of its own over a second handle of the
+// file, so the mixer can pull it on the audio thread while the picture is decoded on
+// the main thread. FFmpeg reads the track of either kind of file (AAC and the like in
+// MP4, Vorbis in Ogg). Once the track is handed to the mixer, everything here runs
+// with the mixer's lock held.
+
+constexpr int kMaxTrackChannels = 8;
+constexpr int kMinTrackRate = 8000;
+constexpr int kMaxTrackRate = 192000;
+constexpr int kMaxTrackFrameSamples = 1 << 16;
+// A seek lands this far before the wanted place, so the decoder has settled there.
+constexpr double kTrackPreRollSeconds = 0.1;
+// At most this much silence is put before a track that starts after the picture;
+// a frame stamped further than kMaxDropFrames before the wanted place is taken as
+// standing there (a damaged time stamp must not make the reader decode for long).
+constexpr std::int64_t kMaxLeadFrames = kKitSoundRate;
+constexpr std::int64_t kMaxDropFrames = 5 * kKitSoundRate;
+// When the picture starts or resumes, a track further than this from the picture's
+// time is moved to it.
+constexpr std::int64_t kResyncFrames = kKitSoundRate / 10;
+
+struct SoundTrack {
+    FileSource source;
+    AVFormatContext* format;
+    AVIOContext* io;
+    AVCodecContext* codec;
+    AVFrame* frame;
+    AVPacket* packet;
+    SwrContext* resampler;
+    AVChannelLayout inLayout;   // what the resampler was set up for
+    int inFormat;
+    int inRate;
+    int outChannels;            // 1 for a mono track (doubled when handed out), else 2
+    int stream;
+    double secondsPerTick;
+    double originSeconds;       // the picture's time 0 on the track's clock
+    bool drained;               // the decoder was told the stream ended
+    bool ended;                 // nothing more to give
+    bool anchored;              // the place of the next decoded frame is known
+    std::int64_t next;          // output frame of fifo[fifoRead]
+    std::int64_t drop;          // decoded frames still to drop before `next`
+    std::vector<float> fifo;    // stereo frames ready to hand out
+    std::size_t fifoRead;       // in frames
+    std::vector<float> converted;
+};
+
+void FreeSoundTrack(SoundTrack* t) {
+    if (t == nullptr) return;
+    swr_free(&t->resampler);
+    av_channel_layout_uninit(&t->inLayout);
+    av_packet_free(&t->packet);
+    av_frame_free(&t->frame);
+    avcodec_free_context(&t->codec);
+    if (t->format != nullptr) avformat_close_input(&t->format);
+    if (t->io != nullptr) {
+        av_freep(&t->io->buffer);
+        avio_context_free(&t->io);
+    }
+    if (t->source.file != 0) t->source.ops.close(t->source.file);
+    delete t;
+}
+
+void CloseSoundTrack(void* track) { FreeSoundTrack(static_cast<SoundTrack*>(track)); }
+
+std::size_t TrackFramesReady(const SoundTrack* t) { return t->fifo.size() / 2 - t->fifoRead; }
+
+// Sets the resampler up for the frame's layout. False when the frame cannot be used.
+bool FitResampler(SoundTrack* t, const AVFrame* f) {
+    AVChannelLayout in{};
+    if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || f->ch_layout.order == AV_CHANNEL_ORDER_CUSTOM) {
+        av_channel_layout_default(&in, f->ch_layout.nb_channels);
+    } else if (av_channel_layout_copy(&in, &f->ch_layout) < 0) {
+        return false;
+    }
+    if (t->resampler != nullptr && t->inFormat == f->format && t->inRate == f->sample_rate &&
+        av_channel_layout_compare(&in, &t->inLayout) == 0) {
+        av_channel_layout_uninit(&in);
+        return true;
+    }
+    swr_free(&t->resampler);
+    av_channel_layout_uninit(&t->inLayout);
+    t->inLayout = in;
+    t->inFormat = f->format;
+    t->inRate = f->sample_rate;
+    t->outChannels = in.nb_channels == 1 ? 1 : 2;
+    AVChannelLayout out{};
+    av_channel_layout_default(&out, t->outChannels);
+    int r = swr_alloc_set_opts2(&t->resampler, &out, AV_SAMPLE_FMT_FLT, kKitSoundRate, &in,
+                                static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&out);
+    if (r < 0 || t->resampler == nullptr || swr_init(t->resampler) < 0) {
+        swr_free(&t->resampler);
+        return false;
+    }
+    return true;
+}
+
+// Puts `count` converted frames (or silence when from is nullptr) behind the fifo,
+// after dropping what lies before the wanted place.
+void TrackAppend(SoundTrack* t, const float* from, int count) {
+    if (t->drop > 0) {
+        std::int64_t skip = t->drop < count ? t->drop : count;
+        t->drop -= skip;
+        count -= static_cast<int>(skip);
+        if (from != nullptr) from += skip * t->outChannels;
+    }
+    if (count <= 0) return;
+    if (t->fifoRead > 0) {
+        t->fifo.erase(t->fifo.begin(), t->fifo.begin() + static_cast<std::ptrdiff_t>(t->fifoRead * 2));
+        t->fifoRead = 0;
+    }
+    std::size_t at = t->fifo.size();
+    t->fifo.resize(at + static_cast<std::size_t>(count) * 2, 0.0f);
+    if (from == nullptr) return;
+    for (int i = 0; i < count; ++i) {
+        t->fifo[at + 2 * i] = from[i * t->outChannels];
+        t->fifo[at + 2 * i + 1] = from[i * t->outChannels + t->outChannels - 1];
+    }
+}
+
+// Converts the decoded frame (nullptr: what the resampler still holds) into the fifo.
+// False when the frame cannot be used.
+bool TrackConvert(SoundTrack* t, const AVFrame* f) {
+    if (f != nullptr) {
+        if (f->nb_samples <= 0 || f->nb_samples > kMaxTrackFrameSamples || f->sample_rate < kMinTrackRate ||
+            f->sample_rate > kMaxTrackRate || f->ch_layout.nb_channels < 1 ||
+            f->ch_layout.nb_channels > kMaxTrackChannels || !FitResampler(t, f)) {
+            return false;
+        }
+    }
+    if (t->resampler == nullptr) return false;
+    int capacity = swr_get_out_samples(t->resampler, f != nullptr ? f->nb_samples : 0);
+    if (capacity <= 0) return f == nullptr;
+    if (capacity > 4 * kMaxTrackFrameSamples) return false;
+    t->converted.resize(static_cast<std::size_t>(capacity) * t->outChannels);
+    std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(t->converted.data())};
+    const std::uint8_t** in = f != nullptr ? const_cast<const std::uint8_t**>(f->extended_data) : nullptr;
+    int got = swr_convert(t->resampler, out, capacity, in, f != nullptr ? f->nb_samples : 0);
+    if (got < 0) return false;
+    if (f != nullptr && !t->anchored) {
+        // The first frame after a seek tells where the track stands.
+        t->anchored = true;
+        std::int64_t ticks = f->best_effort_timestamp;
+        if (ticks != AV_NOPTS_VALUE) {
+            double seconds = static_cast<double>(ticks) * t->secondsPerTick - t->originSeconds;
+            if (seconds > -1e6 && seconds < 1e6) {
+                std::int64_t start = std::llround(seconds * kKitSoundRate);
+                if (start < t->next && t->next - start <= kMaxDropFrames) {
+                    t->drop = t->next - start;
+                } else if (start > t->next) {
+                    std::int64_t lead = start - t->next;
+                    TrackAppend(t, nullptr, static_cast<int>(lead < kMaxLeadFrames ? lead : kMaxLeadFrames));
+                }
+            }
+        }
+    }
+    TrackAppend(t, t->converted.data(), got);
+    return true;
+}
+
+// Decodes until the fifo has frames. False at the end.
+bool TrackDecodeMore(SoundTrack* t, bool* damaged) {
+    int fruitless = 0;
+    while (!t->ended) {
+        int r = avcodec_receive_frame(t->codec, t->frame);
+        if (r == 0) {
+            bool ok = TrackConvert(t, t->frame);
+            av_frame_unref(t->frame);
+            if (TrackFramesReady(t) > 0) return true;
+            if (ok) continue;  // dropped before the wanted place
+            *damaged = true;
+        } else if (r == AVERROR_EOF) {
+            TrackConvert(t, nullptr);
+            t->ended = true;
+            break;
+        } else if (r != AVERROR(EAGAIN)) {
+            *damaged = true;
+        } else if (t->drained) {
+            t->ended = true;
+            break;
+        } else {
+            // The decoder wants input.
+            for (;;) {
+                int got = av_read_frame(t->format, t->packet);
+                if (got < 0) {
+                    avcodec_send_packet(t->codec, nullptr);
+                    t->drained = true;
+                    break;
+                }
+                bool mine = t->packet->stream_index == t->stream;
+                if (mine) {
+                    int sent = avcodec_send_packet(t->codec, t->packet);
+                    if (sent < 0 && sent != AVERROR(EAGAIN)) *damaged = true;  // the packet is skipped
+                }
+                av_packet_unref(t->packet);
+                if (mine) break;
+                if (++fruitless > kMaxFruitlessPackets) {
+                    t->ended = true;
+                    break;
+                }
+            }
+        }
+        if (++fruitless > kMaxFruitlessPackets) t->ended = true;
+    }
+    return TrackFramesReady(t) > 0;
+}
+
+// Moves the track to output frame `to`; false when it cannot seek.
+bool TrackSeek(SoundTrack* t, std::int64_t to) {
+    double seconds = static_cast<double>(to) / kKitSoundRate + t->originSeconds - kTrackPreRollSeconds;
+    if (seconds < 0.0) seconds = 0.0;
+    if (seconds > 1e7) seconds = 1e7;
+    std::int64_t ticks = std::llround(seconds / t->secondsPerTick);
+    if (avformat_seek_file(t->format, t->stream, INT64_MIN, ticks, ticks, 0) < 0 &&
+        av_seek_frame(t->format, t->stream, ticks, AVSEEK_FLAG_BACKWARD) < 0) {
+        return false;
+    }
+    avcodec_flush_buffers(t->codec);
+    swr_free(&t->resampler);
+    av_channel_layout_uninit(&t->inLayout);
+    t->drained = false;
+    t->ended = false;
+    t->anchored = false;
+    t->next = to;
+    t->drop = 0;
+    t->fifo.clear();
+    t->fifoRead = 0;
+    return true;
+}
+
+int ReadSoundTrack(void* track, std::int64_t from, float* out, int frames, bool* damaged) {
+    SoundTrack* t = static_cast<SoundTrack*>(track);
+    if (from != t->next && !TrackSeek(t, from)) {
+        *damaged = true;
+        t->ended = true;
+        return 0;
+    }
+    int given = 0;
+    while (given < frames) {
+        if (TrackFramesReady(t) == 0 && !TrackDecodeMore(t, damaged)) break;
+        std::size_t n = TrackFramesReady(t);
+        if (n > static_cast<std::size_t>(frames - given)) n = static_cast<std::size_t>(frames - given);
+        std::memcpy(out + 2 * given, t->fifo.data() + 2 * t->fifoRead, n * 2 * sizeof(float));
+        t->fifoRead += n;
+        t->next += static_cast<std::int64_t>(n);
+        given += static_cast<int>(n);
+    }
+    return given;
+}
+
+// Opens the sound track of a movie whose picture opened; nullptr when it has none or
+// it cannot be decoded (*failed then says whether there was one).
+SoundTrack* OpenSoundTrack(const char* path, const KitFileOps& ops, std::int64_t size, double originSeconds,
+                           bool* failed) {
+    *failed = false;
+    SoundTrack* t = new SoundTrack{};
+    t->stream = -1;
+    t->source.ops = ops;
+    t->source.size = size;
+    t->source.file = ops.open(path, 0, 0);
+    std::uint8_t* buffer = t->source.file != 0 ? static_cast<std::uint8_t*>(av_malloc(kIoBufferSize)) : nullptr;
+    t->io = buffer != nullptr ? avio_alloc_context(buffer, kIoBufferSize, 0, &t->source, IoRead, nullptr, IoSeek)
+                              : nullptr;
+    if (t->io == nullptr) av_free(buffer);
+    t->format = t->io != nullptr ? avformat_alloc_context() : nullptr;
+    if (t->format == nullptr) {
+        *failed = true;
+        FreeSoundTrack(t);
+        return nullptr;
+    }
+    t->format->pb = t->io;
+    t->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_open_input(&t->format, nullptr, nullptr, nullptr) < 0) {
+        // avformat_open_input frees the context on failure; the picture did open, so
+        // the file holds no track this reader knows.
+        FreeSoundTrack(t);
+        return nullptr;
+    }
+    t->stream = av_find_best_stream(t->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (t->stream < 0) {
+        FreeSoundTrack(t);
+        return nullptr;
+    }
+    *failed = true;
+    for (unsigned i = 0; i < t->format->nb_streams; ++i) {
+        if (static_cast<int>(i) != t->stream) t->format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    AVStream* st = t->format->streams[t->stream];
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (codec == nullptr || st->time_base.num <= 0 || st->time_base.den <= 0 ||
+        st->codecpar->ch_layout.nb_channels > kMaxTrackChannels) {
+        FreeSoundTrack(t);
+        return nullptr;
+    }
+    t->codec = avcodec_alloc_context3(codec);
+    if (t->codec == nullptr || avcodec_parameters_to_context(t->codec, st->codecpar) < 0) {
+        FreeSoundTrack(t);
+        return nullptr;
+    }
+    t->codec->thread_count = 1;
+    t->frame = av_frame_alloc();
+    t->packet = av_packet_alloc();
+    if (avcodec_open2(t->codec, codec, nullptr) < 0 || t->frame == nullptr || t->packet == nullptr) {
+        FreeSoundTrack(t);
+        return nullptr;
+    }
+    t->secondsPerTick = static_cast<double>(st->time_base.num) / st->time_base.den;
+    t->originSeconds = originSeconds;
+    t->fifo.reserve(static_cast<std::size_t>(kKitSoundRate) / 4);
+    *failed = false;
+    return t;
+}
+
 // ---- the movie table ----
 
 struct MovieSlot {
@@ -147,6 +468,8 @@ struct MovieSlot {
     std::int64_t lastMs;    // time of the last decoded frame
     int volume;
     std::uint32_t pictureSerial;  // frame last put into the carrying picture
+    int sound;              // the sound track's stream in the mixer, 0 for none
+    bool soundDamageLogged;
 };
 
 std::mutex movieLock;  // guards the table; movies are used from the main thread
@@ -161,6 +484,32 @@ MovieSlot* SlotOf(int handle) {
 
 std::int64_t PlayTime(const MovieSlot* m) {
     return m->playing ? m->playedMs + (KitMilliseconds() - m->runStart) : m->playedMs;
+}
+
+// The movie volume as a gain: 10000 is full, every 5000 below it a tenth of the
+// amplitude (so 250 make a decibel); 0 is silent.
+float MovieGain(int volume) {
+    if (volume <= 0) return 0.0f;
+    if (volume >= kKitMovieFullVolume) return 1.0f;
+    return static_cast<float>(std::pow(10.0, (volume - kKitMovieFullVolume) / 5000.0));
+}
+
+// Logs (once) that the sound track met damaged data.
+void ReportSoundDamage(MovieSlot* m) {
+    if (m->sound <= 0 || m->soundDamageLogged) return;
+    if (KitTakeSoundStreamDamage(m->sound) != 1) return;
+    m->soundDamageLogged = true;
+    LogMovieFailure(m->path, "damaged sound data skipped");
+}
+
+// The sound track plays while the picture plays, at the picture's time.
+void SyncSound(MovieSlot* m) {
+    if (m->sound <= 0) return;
+    if (m->playing) {
+        KitPlaySoundStream(m->sound, PlayTime(m) * kKitSoundRate / 1000, kResyncFrames);
+    } else {
+        KitPauseSoundStream(m->sound);
+    }
 }
 
 bool ConvertInto(SwsContext** scaler, int srcW, int srcH, AVPixelFormat srcFormat,
@@ -493,10 +842,17 @@ void CatchUp(MovieSlot* m, std::int64_t now) {
     if (m->ended && m->playing) {
         m->playedMs = PlayTime(m);
         m->playing = false;
+        SyncSound(m);
     }
+    ReportSoundDamage(m);
 }
 
 void FreeSlot(MovieSlot* m) {
+    if (m->sound > 0) {
+        ReportSoundDamage(m);
+        KitCloseSoundStream(m->sound);
+        m->sound = 0;
+    }
     FreeFfmpeg(m->ffmpeg);
     FreeTheora(m->theora);
     m->ffmpeg = nullptr;
@@ -581,6 +937,18 @@ int KitOpenMovie(const char* path) {
     }
     m->lastMs = ms;
     m->volume = kKitMovieFullVolume;
+    // The sound track, when there is one the mixer can take.
+    bool failed = false;
+    double origin =
+        m->kind == kFfmpeg ? static_cast<double>(m->ffmpeg->startTicks) * m->ffmpeg->msPerTick / 1000.0 : 0.0;
+    SoundTrack* track = OpenSoundTrack(path, m->source.ops, m->source.size, origin, &failed);
+    if (track != nullptr) {
+        static const KitSoundStreamOps ops{ReadSoundTrack, CloseSoundTrack};
+        int stream = KitOpenSoundStream(&ops, track);
+        m->sound = stream > 0 ? stream : 0;
+    } else if (failed) {
+        LogMovieFailure(path, "sound track cannot be decoded; the movie plays without sound");
+    }
     m->serial = nextSerial;
     nextSerial = nextSerial >= (1 << 24) ? 1 : nextSerial + 1;
     return m->serial * kKitMovieCapacity + index;
@@ -604,6 +972,7 @@ int KitPlayMovie(int movie) {
     }
     m->runStart = KitMilliseconds();
     m->playing = true;
+    SyncSound(m);
     CatchUp(m, PlayTime(m));
     return 0;
 }
@@ -616,6 +985,7 @@ int KitPauseMovie(int movie) {
         CatchUp(m, PlayTime(m));
         m->playedMs = PlayTime(m);
         m->playing = false;
+        SyncSound(m);
     }
     return 0;
 }
@@ -633,6 +1003,7 @@ int KitSetMovieVolume(int movie, int volume) {
     MovieSlot* m = SlotOf(movie);
     if (m == nullptr) return -1;
     m->volume = volume < 0 ? 0 : volume > kKitMovieFullVolume ? kKitMovieFullVolume : volume;
+    if (m->sound > 0) KitSetSoundStreamGain(m->sound, MovieGain(m->volume));
     return 0;
 }
 

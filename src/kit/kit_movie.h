@@ -3,6 +3,10 @@
 // which a picture shows. Decoding follows the kit clock (kit_time.h): the frame shown
 // is the one due at the movie's play time, so a headless run on the virtual clock sees
 // the same frames at the same times on every run.
+// A movie's sound track (AAC and the like in MP4, Vorbis in Ogg; read through FFmpeg)
+// goes to the sound mixer (kit_sound.h) and plays, pauses and stops with the picture,
+// at the picture's play time. Without an audio device it is silent, as sounds are; a
+// track that cannot be decoded is logged and the picture plays without it.
 // Handles are ints: 0 is never valid, -1 is failure; playing, pausing or closing 0,
 // -1 or a closed handle does nothing.
 #pragma once
@@ -24,7 +28,8 @@ int KitPlayMovie(int movie);
 int KitPauseMovie(int movie);
 // 1 while playing, 0 when paused, not yet started or at its end, -1 not a movie.
 int KitMovieState(int movie);
-// Volume 0 (silent) to 10000 (full); a step of 5000 is a factor of 10 in level.
+// Volume 0 (silent) to 10000 (full), on a log scale: volume v plays the track at the
+// amplitude 10^((v - 10000) / 5000), a factor of 10 for each 5000 (250 to a decibel).
 // Movies start at full volume.
 int KitSetMovieVolume(int movie, int volume);
 int KitGetMovieVolume(int movie);

@@ -12,6 +12,7 @@
 
 #include "kit/kit_log.h"
 #include "kit/kit_file.h"
+#include "kit/kit_sound_stream.h"
 #include "kit/kit_time.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr std::int64_t kMaxSoundFrames = std::int64_t{1} << 31;
 constexpr int kMinRate = 8000;
 constexpr int kMaxRate = 192000;
 constexpr int kMixChunk = 256;
+constexpr int kStreamCapacity = 64;             // streams (movie sound tracks) at once
 
 enum SoundKind { kVorbis = 1, kOpus = 2 };
 
@@ -216,8 +218,23 @@ struct SoundSlot {
     Voice voices[kKitMaxSoundBuffers];
 };
 
+// Sound decoded elsewhere in the kit (kit_sound_stream.h).
+struct Stream {
+    bool used;
+    int serial;
+    KitSoundStreamOps ops;
+    void* source;
+    bool playing;
+    bool ended;                 // the source gave its last frame
+    bool damaged;               // the source skipped damaged data
+    std::int64_t position;      // next output frame
+    float gain;
+};
+
 std::mutex mixLock;             // guards everything below
 SoundSlot sounds[kKitSoundCapacity];
+Stream streams[kStreamCapacity];
+int nextStreamSerial = 1;
 bool started = false;
 SDL_AudioDeviceID device = 0;
 int nextSerial = 1;
@@ -290,6 +307,40 @@ void AdvanceByClockLocked() {
             if (s.voices[i].playing) SkipVoice(&s, &s.voices[i], frames);
         }
     }
+    for (Stream& s : streams) {
+        if (s.used && s.playing) s.position += frames;
+    }
+}
+
+Stream* StreamOfLocked(int handle) {
+    if (handle <= 0) return nullptr;
+    Stream* s = &streams[handle % kStreamCapacity];
+    return s->used && s->serial == handle / kStreamCapacity ? s : nullptr;
+}
+
+// Adds a stream's next `frames` frames, times its gain, into acc (stereo).
+void MixStream(Stream* s, float* acc, int frames) {
+    float samples[kMixChunk * 2];
+    bool damaged = false;
+    int got = s->ops.read(s->source, s->position, samples, frames, &damaged);
+    if (damaged) s->damaged = true;
+    if (got < 0) got = 0;
+    if (got > frames) got = frames;
+    for (int i = 0; i < got * 2; ++i) acc[i] += samples[i] * s->gain;
+    s->position += got;
+    if (got < frames) {
+        s->playing = false;
+        s->ended = true;
+    }
+}
+
+// Takes a stream's source out (to be closed outside the lock) and frees the slot.
+void* ClearStreamLocked(Stream* s) {
+    void* source = s->source;
+    s->source = nullptr;
+    s->used = false;
+    s->playing = false;
+    return source;
 }
 
 // Starts the mixer without a device when sounds are used before KitStartSound.
@@ -355,6 +406,9 @@ void MixLocked(std::int16_t* out, int frames) {
             for (int i = 0; i < s.bufferCount; ++i) {
                 if (s.voices[i].playing) MixVoice(&s, &s.voices[i], gain, acc, n);
             }
+        }
+        for (Stream& s : streams) {
+            if (s.used && s.playing) MixStream(&s, acc, n);
         }
         for (int i = 0; i < n * 2; ++i) {
             float x = acc[i] * 32767.0f;
@@ -436,6 +490,17 @@ void KitEndSound() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     KitDeleteAllSounds();
+    for (int index = 0; index < kStreamCapacity; ++index) {
+        KitSoundStreamOps ops{};
+        void* source = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(mixLock);
+            if (!streams[index].used) continue;
+            ops = streams[index].ops;
+            source = ClearStreamLocked(&streams[index]);
+        }
+        ops.close(source);
+    }
     std::lock_guard<std::mutex> guard(mixLock);
     device = 0;
     started = false;
@@ -597,5 +662,91 @@ void KitDeleteAllSounds() {
 void KitMixSound(std::int16_t* out, int frames) {
     if (out == nullptr || frames <= 0) return;
     std::lock_guard<std::mutex> guard(mixLock);
+    AdvanceByClockLocked();
     MixLocked(out, frames);
+}
+
+int KitOpenSoundStream(const KitSoundStreamOps* ops, void* source) {
+    if (ops == nullptr || ops->read == nullptr || ops->close == nullptr) return -1;
+    {
+        std::lock_guard<std::mutex> guard(mixLock);
+        EnsureStartedLocked();
+        AdvanceByClockLocked();
+        for (int index = 0; index < kStreamCapacity; ++index) {
+            Stream* s = &streams[index];
+            if (s->used) continue;
+            *s = Stream{};
+            s->used = true;
+            s->serial = nextStreamSerial;
+            nextStreamSerial = nextStreamSerial >= (1 << 22) ? 1 : nextStreamSerial + 1;
+            s->ops = *ops;
+            s->source = source;
+            s->gain = 1.0f;
+            return s->serial * kStreamCapacity + index;
+        }
+    }
+    KitLog("kit: too many sound streams");
+    ops->close(source);
+    return -1;
+}
+
+int KitPlaySoundStream(int stream, std::int64_t frame, std::int64_t tolerance) {
+    std::lock_guard<std::mutex> guard(mixLock);
+    AdvanceByClockLocked();
+    Stream* s = StreamOfLocked(stream);
+    if (s == nullptr) return -1;
+    std::int64_t off = s->position - frame;
+    if (s->ended || off > tolerance || off < -tolerance) s->position = frame < 0 ? 0 : frame;
+    s->ended = false;
+    s->playing = true;
+    return 0;
+}
+
+int KitPauseSoundStream(int stream) {
+    std::lock_guard<std::mutex> guard(mixLock);
+    AdvanceByClockLocked();
+    Stream* s = StreamOfLocked(stream);
+    if (s == nullptr) return -1;
+    s->playing = false;
+    return 0;
+}
+
+int KitSetSoundStreamGain(int stream, float gain) {
+    std::lock_guard<std::mutex> guard(mixLock);
+    Stream* s = StreamOfLocked(stream);
+    if (s == nullptr) return -1;
+    s->gain = gain > 0.0f ? gain : 0.0f;
+    return 0;
+}
+
+int KitSoundStreamState(int stream, std::int64_t* frame) {
+    std::lock_guard<std::mutex> guard(mixLock);
+    AdvanceByClockLocked();
+    Stream* s = StreamOfLocked(stream);
+    if (s == nullptr) return -1;
+    if (frame != nullptr) *frame = s->position;
+    return s->playing ? 1 : 0;
+}
+
+int KitTakeSoundStreamDamage(int stream) {
+    std::lock_guard<std::mutex> guard(mixLock);
+    Stream* s = StreamOfLocked(stream);
+    if (s == nullptr) return -1;
+    int damaged = s->damaged ? 1 : 0;
+    s->damaged = false;
+    return damaged;
+}
+
+int KitCloseSoundStream(int stream) {
+    KitSoundStreamOps ops{};
+    void* source = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(mixLock);
+        Stream* s = StreamOfLocked(stream);
+        if (s == nullptr) return -1;
+        ops = s->ops;
+        source = ClearStreamLocked(s);
+    }
+    ops.close(source);
+    return 0;
 }

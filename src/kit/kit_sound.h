@@ -1,6 +1,7 @@
 // Sounds: Ogg Vorbis and Ogg Opus files read through the kit's file operations,
 // streamed (decoded a little at a time while they play, never whole) and mixed into
-// one stereo output by our own audio callback.
+// one stereo output by our own audio callback. The sound tracks of playing movies
+// (kit_movie.h) are mixed into the same output.
 //
 // A sound is loaded with a playback-buffer count: that many plays of it may sound at
 // once (a further play restarts its oldest voice). The volume (0 to 255, a linear
@@ -46,6 +47,7 @@ int KitDeleteSound(int handle);
 void KitDeleteAllSounds();
 
 // Renders the next `frames` output frames of the mix (interleaved stereo) and moves
-// every voice on. The audio callback calls this; runs without a device may call it
-// to look at the mix.
+// every voice and movie sound track on, as the audio callback does. Runs without a
+// device may call it to look at the mix; it first moves everything on to the kit
+// clock, as the other calls do.
 void KitMixSound(std::int16_t* out, int frames);

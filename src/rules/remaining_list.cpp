@@ -4,10 +4,8 @@
 #include <cstring>
 
 #include "data/game_state.h"
-#include "kit/kit_color.h"
 #include "rules/circuit_tickets.h"
 #include "rules/notify.h"
-#include "rules/rules_drawing.h"
 #include "rules/table_access.h"
 
 namespace {
@@ -143,15 +141,4 @@ int ComputeRemainingListPanel(int type, int count, RemainingListPanel* panel) {
     else panel->headerCutout = count < 5 ? 13 : 11;
     std::snprintf(panel->heading, sizeof panel->heading, heading, count);
     return panel->itemCount;
-}
-
-void DrawRemainingListPanel(int type, int x, int y, int count) {
-    RemainingListPanel panel;
-    if (ComputeRemainingListPanel(type, count, &panel) == 0) return;
-    const std::int32_t black = MakeColor(0, 0, 0);
-    DrawPartsCutout(panel.headerCutout, x + 38, y - 20);
-    DrawRulesText(x + 88, y - 4, kFontJnrf16, panel.heading, black);
-    for (int i = 0; i < panel.itemCount; ++i) {
-        DrawRulesText(x + 88, y + 24 + 16 * i, kFontJnrf14, panel.items[i], black);
-    }
 }

@@ -1,6 +1,6 @@
 // The remaining-list panel of the statistics column: for one of seven collections,
 // the count and the names of the items still missing, shown while the player points
-// at a count of ten or fewer.
+// at a count of ten or fewer. The asset layer draws it (assets/remaining_list_panel.h).
 #pragma once
 
 constexpr int kRemainingListMaxItems = 10;
@@ -18,6 +18,3 @@ struct RemainingListPanel {
 // Computes the panel for list `type` (0..7) and the `count` of missing items the
 // screen has counted. Returns the number of items to draw (0: nothing is drawn).
 int ComputeRemainingListPanel(int type, int count, RemainingListPanel* panel);
-
-// Draws the panel at the badge position (x, y). Changes no state.
-void DrawRemainingListPanel(int type, int x, int y, int count);

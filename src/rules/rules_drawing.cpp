@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include "assets/asset_load.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
-#include "kit/kit_text.h"
 
 int municipalityLayer = 0;
 int municipalityOverlays[kMunicipalityCapacity] = {};
@@ -27,16 +25,4 @@ int PaintMunicipalityOverlay(int municipality, std::int32_t tint) {
     KitSetDrawBrightness(255, 255, 255);
     KitSetDrawTarget(KitBackBuffer());
     return drawn == 0 ? 0 : -1;
-}
-
-// The parts cut-outs and the fonts are loaded by the asset layer, which is not part of
-// this build yet: until it is, these two draw nothing.
-void DrawPartsCutout(int index, int x, int y) {
-    if (index < 0 || index >= kPartsCutoutCount) return;
-    KitDrawPicture(x, y, PartsCutouts[index], 1);
-}
-
-void DrawRulesText(int x, int y, int font, const char* text, std::int32_t colour) {
-    if (font < 0 || font >= kFontCount || text == nullptr) return;
-    KitDrawText(x, y, text, static_cast<std::uint32_t>(colour), FontHandles[font]);
 }

@@ -1,6 +1,6 @@
-// The few things the journey rules draw themselves: the municipality overlays on the
-// municipality layer, and the remaining-list panel. They go through these narrow
-// functions only, so that the rules stay testable without a window.
+// What the journey rules draw themselves: the municipality overlays on the
+// municipality layer. They go through these narrow functions only, so that the rules
+// stay testable without a window.
 #pragma once
 
 #include <cstdint>
@@ -24,14 +24,3 @@ int PaintMunicipalityOverlay(int municipality, std::int32_t tint);
 // The painter DrawMunicipalityOverlay calls; PaintMunicipalityOverlay unless a test
 // watches the paints.
 extern int (*municipalityPainter)(int municipality, std::int32_t tint);
-
-// Font indexes of the font handle table used here.
-constexpr int kFontJnrf16 = 0;
-constexpr int kFontJnrf14 = 9;
-
-// Draws cut-out `index` of the parts cut-outs at (x, y) on the back buffer.
-void DrawPartsCutout(int index, int x, int y);
-
-// Draws a Shift-JIS text at (x, y) on the back buffer in the font of font-table
-// index `font`.
-void DrawRulesText(int x, int y, int font, const char* text, std::int32_t colour);

@@ -7,6 +7,7 @@
 #include "assets/asset_load.h"
 #include "assets/hit_table.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "data/master_tables.h"
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
@@ -19,8 +20,6 @@
 #include "screen/picture_caches.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
-#include "shell/main_loop.h"
-#include "shell/minute_step.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "assets/asset_load.h"
 #include "assets/hit_table.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "data/master_tables.h"
 #include "data/options_file.h"
 #include "data/settings_record.h"
@@ -17,7 +18,6 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
-#include "shell/journey_setup.h"
 
 namespace {
 

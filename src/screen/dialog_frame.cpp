@@ -8,12 +8,12 @@
 #include "assets/hit_table.h"
 #include "assets/layout.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_text.h"
 #include "screen/journey_screen.h"
-#include "shell/minute_step.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 

@@ -6,6 +6,7 @@
 
 #include "assets/asset_load.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_text.h"
@@ -13,7 +14,6 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
-#include "shell/minute_step.h"
 
 namespace {
 

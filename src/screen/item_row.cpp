@@ -5,13 +5,13 @@
 
 #include "assets/asset_load.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "data/master_tables.h"
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_text.h"
 #include "rules/table_access.h"
 #include "screen/journey_screen.h"
-#include "shell/minute_step.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 

@@ -8,15 +8,15 @@
 
 #include "assets/asset_load.h"
 #include "assets/hit_table.h"
+#include "assets/remaining_list_panel.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "data/master_tables.h"
 #include "data/options_file.h"
 #include "kit/kit_draw.h"
-#include "rules/remaining_list.h"
 #include "rules/table_access.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
-#include "shell/journey_setup.h"
 
 std::int32_t FrameCommand = -1;
 std::int32_t PendingCommand = -1;

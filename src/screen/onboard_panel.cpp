@@ -8,6 +8,7 @@
 #include "assets/asset_load.h"
 #include "assets/layout.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "data/master_tables.h"
 #include "rules/calendar.h"
 #include "rules/money.h"
@@ -17,7 +18,6 @@
 #include "screen/panel_labels.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
-#include "shell/game_clock.h"
 
 // The verb of getting off, by segment class.
 const char GetOffVerbs[9][8] = {

@@ -8,6 +8,7 @@
 #include "assets/asset_load.h"
 #include "assets/layout.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "data/master_tables.h"
 #include "kit/kit_color.h"
 #include "rules/money.h"
@@ -16,7 +17,6 @@
 #include "screen/place_panel.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
-#include "shell/minute_step.h"
 
 namespace {
 

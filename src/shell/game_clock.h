@@ -5,14 +5,11 @@
 
 #include <cstdint>
 
+#include "data/journey_words.h"  // the on-board stamp: cleared at the day change
+
 // Consecutive game minutes run at 2 or fewer frames per minute (the frame budget of
 // the main loop halves after 20 of them).
 extern std::int32_t fastMinutes;
-
-// The stop of the planned train that the on-board stamp belongs to, and the stamp
-// slot; -1 none. Cleared when a planned train is dropped at the day change.
-extern std::int32_t onBoardStampStation;
-extern std::int32_t onBoardStampSlot;
 
 // The mode code: situation + 100 x actionPanel + 10000 x openDialog + 1. Fast-forward
 // runs while the mode it was switched on in lasts.

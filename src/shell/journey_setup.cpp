@@ -29,7 +29,6 @@
 #include "shell/ride_words.h"
 #include "shell/startup.h"
 
-std::int32_t RunPhase = Playing;
 int currentMapPicture = -1;
 int otherMapPicture = -1;
 std::int32_t stationMusicTrack = 0;

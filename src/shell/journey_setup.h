@@ -7,19 +7,7 @@
 
 #include <cstdint>
 
-// The program's run phase: 0 playing; 101 / 102 goal reached / failed this minute;
-// 701 / 702 the last frame of a finished journey; 998 quit from the save screen;
-// 999 window closed. The main loop runs while it is below 120.
-enum RunPhaseValue : std::int32_t {
-    Playing = 0,
-    GoalReachedNow = 101,
-    FailedNow = 102,
-    GoalReached = 701,
-    Failed = 702,
-    QuitRequested = 998,
-    WindowClosed = 999,
-};
-extern std::int32_t RunPhase;
+#include "data/journey_words.h"  // RunPhase: set to Playing here
 
 // The maps the main loop draws: the current one and the one faded in at sunrise and
 // sunset.

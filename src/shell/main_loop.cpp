@@ -35,7 +35,6 @@
 #include "shell/save_screen.h"
 #include "shell/startup.h"
 
-std::int32_t walkSegment = 0;
 std::int32_t augustCorrectionDone = 0;
 std::int16_t musicFade = 0;
 std::int32_t musicEndDelay = 0;

@@ -14,11 +14,9 @@
 
 #include <cstdint>
 
+#include "data/journey_words.h"     // RunPhase, walkSegment
 #include "screen/journey_screen.h"  // ScenePicture: set to 0 before every frame, chosen here for walks and taxis
 
-// Segment of the walk or taxi ride being set up (written by the journey screen and
-// the dispatch); stands in for the scene picture while no segment is current.
-extern std::int32_t walkSegment;
 // 1 once the August correction of the timetable has run in this program run.
 extern std::int32_t augustCorrectionDone;
 

@@ -20,9 +20,6 @@
 #include "shell/minute_step_parts.h"
 #include "shell/replay.h"
 
-std::int32_t onBoardStampSlot = -1;
-std::int32_t onBoardStampStation = -1;
-
 namespace {
 
 // Walking allowance: recovers only below this less the excess beyond 50.

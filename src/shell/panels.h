@@ -13,9 +13,7 @@
 
 #include <cstdint>
 
-// onBoardStampStation and onBoardStampSlot (the stamp offered on board) live with
-// the game clock; getting off clears them.
-#include "shell/game_clock.h"
+#include "data/journey_words.h"  // the stamp offered on board: getting off clears it
 
 // Station panel (situation 0, action panel 0, no dialog).
 bool HandleStationPanel(int command);

@@ -1,5 +1,6 @@
-// Movie files from outside (MP4 and Ogg Theora): opening and playing them must never
-// crash, hang or read out of bounds.
+// Movie files from outside (MP4 and Ogg Theora, with or without a sound track):
+// opening and playing them, pictures and sound, must never crash, hang or read out of
+// bounds. The sound is pulled through the mixer as the audio callback would.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "kit/kit_log.h"
 #include "kit/kit_movie.h"
+#include "kit/kit_sound.h"
 #include "kit/kit_time.h"
 
 namespace {
@@ -20,20 +22,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ready) {
         KitSetLogSink(Quiet);
         KitUseVirtualClock(true);
+        KitStartSound(0);
         ready = true;
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
+    static std::int16_t mix[2400 * 2];
     int h = KitOpenMovie(path.c_str());
     if (h > 0) {
+        KitSetMovieVolume(h, 5228);
         KitPlayMovie(h);
         for (int i = 0; i < 12 && KitMovieState(h) == 1; ++i) {
+            KitMixSound(mix, 2400);  // 50 ms pulled; the clock then moves the track on
             KitWait(100);
             KitMovieFrame(h, nullptr);
         }
+        KitPauseMovie(h);
         KitPlayMovie(h);  // from the start again once ended
+        KitMixSound(mix, 2400);
         KitMovieFrame(h, nullptr);
         KitCloseMovie(h);
     }

@@ -209,6 +209,47 @@ bool WriteMovieFile(const std::string& target, const char* codec, int w, int h, 
     return Publish(path, target, Finish(fmt, s, n, ok));
 }
 
+namespace {
+
+// Opens a media file for reading and finds its audio stream; -1 when it has none.
+int OpenAudioInput(const std::string& path, AVFormatContext** fmt) {
+    av_log_set_level(AV_LOG_ERROR);
+    *fmt = nullptr;
+    if (avformat_open_input(fmt, path.c_str(), nullptr, nullptr) < 0) return -1;
+    if (avformat_find_stream_info(*fmt, nullptr) < 0) return -1;
+    return av_find_best_stream(*fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> AudioPacketSpans(const std::string& path) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    AVFormatContext* fmt = nullptr;
+    int audio = OpenAudioInput(path, &fmt);
+    AVPacket* pkt = av_packet_alloc();
+    while (audio >= 0 && av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == audio && pkt->pos >= 0 && pkt->size > 0) {
+            spans.emplace_back(static_cast<std::size_t>(pkt->pos), static_cast<std::size_t>(pkt->size));
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    avformat_close_input(&fmt);
+    return spans;
+}
+
+std::string AudioSetupBytes(const std::string& path) {
+    AVFormatContext* fmt = nullptr;
+    int audio = OpenAudioInput(path, &fmt);
+    std::string bytes;
+    if (audio >= 0) {
+        const AVCodecParameters* par = fmt->streams[audio]->codecpar;
+        if (par->extradata != nullptr) bytes.assign(reinterpret_cast<const char*>(par->extradata), par->extradata_size);
+    }
+    avformat_close_input(&fmt);
+    return bytes;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::string out;
     std::FILE* f = std::fopen(path.c_str(), "rb");

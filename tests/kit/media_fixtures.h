@@ -2,8 +2,11 @@
 // encoders, so the tests need no stored media.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Audio: `frames` frames of a tone (left 440 Hz, right 660 Hz, amplitude 0.25; a
 // mono file has the left tone) at `rate`. codec "libvorbis" or "libopus"; the
@@ -16,6 +19,12 @@ bool WriteToneFile(const std::string& path, const char* codec, int rate, int cha
 // With withAudio an AAC (MP4) or Vorbis (Ogg) tone track of the same length is added.
 bool WriteMovieFile(const std::string& path, const char* codec, int w, int h, int fps,
                     int count, bool withAudio);
+
+// Byte spans (offset, size) of the audio packets of a media file, as its container
+// places them, and the audio decoder's set-up bytes the container keeps (empty when
+// the file cannot be read or has no audio).
+std::vector<std::pair<std::size_t, std::size_t>> AudioPacketSpans(const std::string& path);
+std::string AudioSetupBytes(const std::string& path);
 
 inline int FixtureGrey(int k) { return 30 + (k * 17) % 200; }
 

@@ -152,9 +152,4 @@ TEST_F(RemainingListTest, ExcursionsAndMunicipalities) {
     EXPECT_TRUE(Items(6, 1).empty());
 }
 
-TEST_F(RemainingListTest, DrawingComputesWithoutFailing) {
-    PutStation(3, "駅三");
-    for (int type = -1; type <= 8; ++type) DrawRemainingListPanel(type, 100, 200, 3);
-}
-
 } // namespace

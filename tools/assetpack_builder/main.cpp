@@ -72,15 +72,43 @@ void SavePicture(Pack* pack, Canvas* c, const char* folder, const char* name) {
     Count(pack, ok);
 }
 
+namespace {
+std::vector<float> MovieSound(const std::string& name, double seconds);
+}  // namespace
+
 void SaveMovie(Pack* pack, const char* folder, const char* name, int width, int height, int fps,
                const std::function<void(Canvas*, int)>& drawFrame, int frameCount) {
-    Count(pack, WriteMovie(StagePath(pack, folder, name), width, height, fps, frameCount, drawFrame));
+    const std::vector<float> sound = MovieSound(name, static_cast<double>(frameCount) / fps);
+    Count(pack, WriteMovie(StagePath(pack, folder, name), width, height, fps, frameCount, drawFrame, sound));
 }
 
 namespace {
 
 // Equal-tempered frequency of a semitone above A3 (220 Hz).
 double Tone(int semitone) { return 220.0 * std::pow(2.0, semitone / 12.0); }
+
+// The sound track of a movie: the endings get a closing phrase (major after a reached
+// goal, minor after a failure); a ride view gets a soft chord of its own key over the
+// beat of the rails.
+std::vector<float> MovieSound(const std::string& name, double seconds) {
+    std::vector<Note> notes;
+    if (name == "Tk951End1.mp4" || name == "Tk951End2.mp4") {
+        const bool goal = name == "Tk951End1.mp4";
+        const int third = goal ? 7 : 6;
+        const int steps[4] = {3, third, 10, 15};
+        for (int i = 0; i < 4; ++i) notes.push_back(Note{i * 0.2, 0.6, {Tone(steps[i])}, 0.8});
+        notes.push_back(Note{0.8, seconds - 0.8, {Tone(3), Tone(third), Tone(10), Tone(15)}, 0.9});
+        return RenderNotes(notes, seconds);
+    }
+    int key = 0;
+    for (char c : name) key = (key * 31 + static_cast<unsigned char>(c)) % 12;
+    notes.push_back(Note{0, seconds, {Tone(key - 12), Tone(key - 8), Tone(key - 5)}, 0.5});
+    for (double t = 0.1; t + 0.2 < seconds; t += 0.5) {
+        notes.push_back(Note{t, 0.08, {Tone(-24)}, 0.6});
+        notes.push_back(Note{t + 0.12, 0.08, {Tone(-24)}, 0.6});
+    }
+    return RenderNotes(notes, seconds);
+}
 
 // A short piece: a chord progression with an arpeggio over it, in a key of its own.
 std::vector<float> MusicPiece(int file, double seconds) {

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -129,10 +130,75 @@ bool SendFrame(AVCodecContext* codec, AVFrame* frame, AVFormatContext* format, A
     }
 }
 
+// The sound track of a movie: mono AAC at kSoundRate, written a frame at a time.
+struct Track {
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    AVFrame* frame = nullptr;
+    const std::vector<float>* samples = nullptr;
+    std::size_t written = 0;
+};
+
+bool OpenTrack(Track* t, AVFormatContext* format, const std::vector<float>* samples) {
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (encoder == nullptr) {
+        std::fprintf(stderr, "assetpack_builder: no AAC encoder\n");
+        return false;
+    }
+    t->samples = samples;
+    t->codec = avcodec_alloc_context3(encoder);
+    t->stream = avformat_new_stream(format, nullptr);
+    t->frame = av_frame_alloc();
+    if (t->codec == nullptr || t->stream == nullptr || t->frame == nullptr) return false;
+    t->codec->sample_rate = kSoundRate;
+    t->codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_default(&t->codec->ch_layout, 1);
+    t->codec->bit_rate = 48000;
+    t->codec->time_base = AVRational{1, kSoundRate};
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) t->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(t->codec, encoder, nullptr) < 0 ||
+        avcodec_parameters_from_context(t->stream->codecpar, t->codec) < 0) {
+        return false;
+    }
+    t->stream->time_base = t->codec->time_base;
+    return true;
+}
+
+void CloseTrack(Track* t) {
+    av_frame_free(&t->frame);
+    avcodec_free_context(&t->codec);
+}
+
+// Writes the track's samples up to `until` (exclusive; at the end, the rest and the
+// encoder's tail).
+bool WriteTrackUntil(Track* t, std::size_t until, AVFormatContext* format, AVPacket* packet, bool last) {
+    const std::vector<float>& samples = *t->samples;
+    if (until > samples.size()) until = samples.size();
+    const std::size_t chunk = t->codec->frame_size > 0 ? static_cast<std::size_t>(t->codec->frame_size) : 1024;
+    while (t->written + chunk <= until || (last && t->written < samples.size())) {
+        std::size_t n = samples.size() - t->written < chunk ? samples.size() - t->written : chunk;
+        av_frame_unref(t->frame);
+        t->frame->nb_samples = static_cast<int>(chunk);  // the last frame is padded with silence
+        t->frame->format = t->codec->sample_fmt;
+        t->frame->sample_rate = t->codec->sample_rate;
+        if (av_channel_layout_copy(&t->frame->ch_layout, &t->codec->ch_layout) < 0 ||
+            av_frame_get_buffer(t->frame, 0) < 0) {
+            return false;
+        }
+        float* out = reinterpret_cast<float*>(t->frame->data[0]);
+        std::memset(out, 0, chunk * sizeof(float));
+        std::memcpy(out, samples.data() + t->written, n * sizeof(float));
+        t->frame->pts = static_cast<std::int64_t>(t->written);
+        t->written += n;
+        if (!SendFrame(t->codec, t->frame, format, t->stream, packet)) return false;
+    }
+    return !last || SendFrame(t->codec, nullptr, format, t->stream, packet);
+}
+
 }  // namespace
 
 bool WriteMovie(const std::string& path, int width, int height, int fps, int frameCount,
-                const std::function<void(Canvas*, int)>& drawFrame) {
+                const std::function<void(Canvas*, int)>& drawFrame, const std::vector<float>& sound) {
     const AVCodec* encoder = avcodec_find_encoder_by_name("mpeg4");
     if (encoder == nullptr) {
         std::fprintf(stderr, "assetpack_builder: no MPEG-4 encoder\n");
@@ -150,8 +216,10 @@ bool WriteMovie(const std::string& path, int width, int height, int fps, int fra
     SwsContext* scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P,
                                         SWS_BILINEAR, nullptr, nullptr, nullptr);
     Canvas canvas;
+    Track track;
+    bool trackReady = sound.empty() || OpenTrack(&track, format, &sound);
     if (codec != nullptr && stream != nullptr && frame != nullptr && packet != nullptr && scaler != nullptr &&
-        CanvasOpen(&canvas, width, height)) {
+        trackReady && CanvasOpen(&canvas, width, height)) {
         codec->width = width;
         codec->height = height;
         codec->time_base = AVRational{1, fps};
@@ -178,13 +246,20 @@ bool WriteMovie(const std::string& path, int width, int height, int fps, int fra
                 sws_scale(scaler, src, srcStride, 0, height, frame->data, frame->linesize);
                 frame->pts = i;
                 ok = SendFrame(codec, frame, format, stream, packet);
+                // The sound up to the end of this frame goes in beside it.
+                if (ok && !sound.empty()) {
+                    std::size_t until = static_cast<std::size_t>(i + 1) * kSoundRate / static_cast<std::size_t>(fps);
+                    ok = WriteTrackUntil(&track, until, format, packet, false);
+                }
             }
             ok = ok && SendFrame(codec, nullptr, format, stream, packet);
+            if (ok && !sound.empty()) ok = WriteTrackUntil(&track, sound.size(), format, packet, true);
             ok = av_write_trailer(format) >= 0 && ok;
             avio_closep(&format->pb);
         }
     }
     CanvasClose(&canvas);
+    CloseTrack(&track);
     sws_freeContext(scaler);
     av_packet_free(&packet);
     av_frame_free(&frame);

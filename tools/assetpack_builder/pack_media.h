@@ -1,5 +1,6 @@
 // Sounds and movies of the pack: generated tones written as Ogg Vorbis, and short
-// movies drawn frame by frame and written as MP4 (MPEG-4 part 2) through FFmpeg.
+// movies drawn frame by frame and written as MP4 (MPEG-4 part 2 pictures, an AAC
+// sound track) through FFmpeg.
 #pragma once
 
 #include <functional>
@@ -25,6 +26,7 @@ std::vector<float> RenderNotes(const std::vector<Note>& notes, double seconds);
 bool WriteOggVorbis(const std::vector<float>& samples, const std::string& path);
 
 // Writes a movie of frameCount frames at fps frames per second; drawFrame paints
-// frame i on the canvas (width x height, even sizes). false on failure.
+// frame i on the canvas (width x height, even sizes). `sound` (mono samples at
+// kSoundRate; none when empty) becomes its sound track. false on failure.
 bool WriteMovie(const std::string& path, int width, int height, int fps, int frameCount,
-                const std::function<void(Canvas*, int)>& drawFrame);
+                const std::function<void(Canvas*, int)>& drawFrame, const std::vector<float>& sound);

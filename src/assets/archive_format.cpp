@@ -469,6 +469,70 @@ long ConvertArchiveText(std::uint32_t fromCodePage, std::uint32_t toCodePage, co
     return static_cast<long>(outSize - outLeft);
 }
 
+namespace {
+
+// The UTF-16 units a character of the code page takes (2 beyond the basic plane).
+std::size_t WideUnitsOf(std::uint32_t codePage, const std::uint8_t* text, std::size_t length) {
+    switch (codePage) {
+        case 1200: case 1201: return length / 2;
+        case 32766: case 32767: return ArchiveCharCode(codePage, text, length) > 0xFFFF ? 2 : 1;
+        case 65001: return length >= 4 ? 2 : 1;
+        default: return 1;
+    }
+}
+
+bool IsHighSurrogate(std::uint32_t codePage, const std::uint8_t* text) {
+    const std::uint32_t unit = ArchiveCharCode(codePage, text, 2);
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+}  // namespace
+
+std::size_t ConvertArchiveNameCut(std::uint32_t fromCodePage, const std::uint8_t* in, std::size_t inLength,
+                                  char* out, std::size_t outSize, std::size_t maxChars) {
+    if (outSize == 0) return 0;
+    std::uint32_t cp = NormalizeArchiveCodePage(fromCodePage);
+    if (cp == 32764) cp = 932;
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    if (cp != 932) cd = iconv_open("CP932", IconvName(cp));
+    std::size_t written = 0;
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    while (i < inLength) {
+        std::size_t n = ArchiveCharLength(cp, in + i, inLength - i);
+        // A surrogate pair is one character of two units.
+        if ((cp == 1200 || cp == 1201) && n == 2 && i + 4 <= inLength && IsHighSurrogate(cp, in + i)) n = 4;
+        const std::size_t units = WideUnitsOf(cp, in + i, n);
+        char converted[16];
+        std::size_t length = 0;
+        if (cp == 932) {
+            std::memcpy(converted, in + i, n);
+            length = n;
+        } else if (cd != reinterpret_cast<iconv_t>(-1)) {
+            char* inPtr = const_cast<char*>(reinterpret_cast<const char*>(in + i));
+            std::size_t inLeft = n;
+            char* outPtr = converted;
+            std::size_t outLeft = sizeof converted;
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0) {
+                length = sizeof converted - outLeft;
+            }
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        }
+        if (length == 0) {
+            converted[0] = '?';
+            length = 1;
+        }
+        if (chars + units > maxChars || written + length > outSize - 1) break;
+        std::memcpy(out + written, converted, length);
+        written += length;
+        chars += units;
+        i += n;
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    out[written] = '\0';
+    return written;
+}
+
 // ---------------------------------------------------------------------------
 // Names and member key texts
 
@@ -602,7 +666,8 @@ int OpenArchiveFileAccess(ArchiveFileAccess* access, const char* hostPath) {
     access->memory = nullptr;
     access->size = 0;
     access->position = 0;
-    const int fd = ::open(hostPath, O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in the archive's place must not hold the open up.
+    const int fd = ::open(hostPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

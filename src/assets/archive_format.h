@@ -153,6 +153,12 @@ void UpperCaseArchiveText(std::uint32_t codePage, std::uint8_t* text, std::size_
 // Converts between a code page and CP932; returns the output length or -1.
 long ConvertArchiveText(std::uint32_t fromCodePage, std::uint32_t toCodePage, const void* in,
                         std::size_t inLength, void* out, std::size_t outSize);
+// Converts a stored name into CP932 for a search result, character by character: a
+// character without a CP932 form becomes "?", and the name is cut before the first
+// character that would take it past maxChars characters (counted as UTF-16 units)
+// or past outSize - 1 bytes. Writes the end mark; returns the bytes written before it.
+std::size_t ConvertArchiveNameCut(std::uint32_t fromCodePage, const std::uint8_t* in, std::size_t inLength,
+                                  char* out, std::size_t outSize, std::size_t maxChars);
 
 // Builds the comparable name of the first component of text (length bytes, up to the
 // first "\\" or "/"). Returns 0, or -1 when the component is too long for the field.

@@ -61,6 +61,12 @@ int lastArchiveIndex = -1;
 bool layerInitialised = false;
 std::recursive_mutex layerLock;
 
+// Archives found damaged in this run (hashes of their paths, letters folded): each is
+// reported once, however often its folder is asked for.
+constexpr int kDamagedArchiveSlots = 256;
+std::uint64_t damagedArchives[kDamagedArchiveSlots];
+int damagedArchiveCount = 0;
+
 const char kDefaultExtension[] = {'D', 'X', 'A', '\0'};
 
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -72,6 +78,25 @@ bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
         if (AsciiUpper(static_cast<unsigned char>(*a)) != AsciiUpper(static_cast<unsigned char>(*b))) return false;
     }
     return *a == *b;
+}
+
+std::uint64_t PathHash(const char* path) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (; *path != '\0'; ++path) {
+        h ^= AsciiUpper(static_cast<unsigned char>(*path));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// True the first time an archive is found damaged (and then remembers it).
+bool FirstDamageOf(const char* archivePath) {
+    const std::uint64_t h = PathHash(archivePath);
+    for (int i = 0; i < damagedArchiveCount; ++i) {
+        if (damagedArchives[i] == h) return false;
+    }
+    if (damagedArchiveCount < kDamagedArchiveSlots) damagedArchives[damagedArchiveCount++] = h;
+    return true;
 }
 
 // Counts CP932 characters.
@@ -214,6 +239,7 @@ int TerminateArchiveLayer() {
     for (int i = 0; i < kArchiveTableSlots; ++i) FreeArchiveSlot(i);
     lastPrefixLength = 0;
     lastArchiveIndex = -1;
+    damagedArchiveCount = 0;
     layerInitialised = false;
     return 0;
 }
@@ -277,8 +303,9 @@ int AcquireArchive(const char* archivePath, int hint) {
     if (entry == nullptr) return -1;
     if (OpenArchiveFromFile(&entry->archive, archivePath, archiveKeyTextSet ? archiveKeyText : nullptr) != 0) {
         std::free(entry);
-        // The file is there (the caller found it) but is no readable archive.
-        LogArchiveFailure("アーカイブファイルが壊れているため使用できません(%s)", archivePath);
+        // The file is there (the caller found it) but is no readable archive: said
+        // once per archive, though every file of its folder tries it again.
+        if (FirstDamageOf(archivePath)) LogArchiveFailure("アーカイブファイルが壊れているため使用できません(%s)", archivePath);
         return -1;
     }
     std::memcpy(entry->archivePath, archivePath, std::strlen(archivePath) + 1);

@@ -487,9 +487,8 @@ int FindNextInArchive(ArchiveSearch* search, KitFileFindData* result) {
         }
         if (MatchArchiveWildcard(cp, upper, upperLength, search->pattern, search->patternLength) != 0) continue;
         std::memset(result, 0, sizeof(*result));
-        const long n = ConvertArchiveText(cp, 932, stored, storedLength, result->name, sizeof(result->name) - 1);
-        if (n < 0) continue;  // a name that cannot be given in CP932
-        result->name[n] = '\0';
+        // The name as stored, cut to the 260 characters a search result holds.
+        ConvertArchiveNameCut(cp, stored, storedLength, result->name, sizeof(result->name), kArchiveSearchNameMax);
         result->isDirectory = (entry.attributes & kArchiveAttrDirectory) ? 1 : 0;
         result->size = entry.size;
         result->creationTime = FileTimeToUnix(entry.createTime);

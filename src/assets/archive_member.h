@@ -61,7 +61,11 @@ int SplitArchivePath(std::uint32_t codePage, const std::uint8_t* path, std::size
 int MatchArchiveWildcard(std::uint32_t codePage, const std::uint8_t* name, std::size_t nameLength,
                          const std::uint8_t* pattern, std::size_t patternLength);
 
-// Searches inside an archive; the result's name is converted to CP932. Returns a
+// Characters a search result's name holds at most.
+constexpr std::size_t kArchiveSearchNameMax = 260;
+
+// Searches inside an archive; the result's name is converted to CP932 (a character
+// without a CP932 form as "?") and cut to kArchiveSearchNameMax characters. Returns a
 // search (free it with CloseArchiveSearch), or null when nothing matches.
 ArchiveSearch* FindFirstInArchive(Archive* archive, const char* pattern, std::size_t length,
                                   KitFileFindData* result);

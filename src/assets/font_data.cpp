@@ -123,11 +123,24 @@ const GlyphRecord* FindFontGlyph(const LoadedFontData* font, std::uint32_t code)
     return nullptr;
 }
 
-int ParseFontData(const FontDataParams* params, int handle, const void* image, std::size_t size, int edgeSize,
-                  const char** reasonOut) {
+namespace {
+
+// The parse of a font data file. The font keeps one block: the file's bytes, then the
+// unpacked header, the code tables and a decode buffer. When image already is such a
+// block (malloc'd, capacity bytes) it is used in place and *taken is set (the font, or
+// the failure, frees it); otherwise the bytes are copied into a new block.
+int ParseFontDataInto(const FontDataParams* params, int handle, const void* image, std::size_t size,
+                      std::uint64_t capacity, int edgeSize, const char** reasonOut, bool* taken) {
+    *taken = false;
     const char* unused = nullptr;
     const char** reason = reasonOut != nullptr ? reasonOut : &unused;
     *reason = "";
+    // The edge stamp grows with the square of the edge: refuse a size the glyph
+    // cache will not take before anything is built for it.
+    if (edgeSize > kKitFontEdgeMax) {
+        *reason = "edge size too large";
+        return -1;
+    }
     if (image == nullptr || size < kFontHeadSize) {
         *reason = "shorter than its head";
         return -1;
@@ -183,15 +196,17 @@ int ParseFontData(const FontDataParams* params, int handle, const void* image, s
     std::uint64_t offDecode = offWide + static_cast<std::uint64_t>(head.wideGlyphCount) * sizeof(const GlyphRecord*);
     std::uint64_t total = offDecode + head.maxImageSize;
     LoadedFontData* font = static_cast<LoadedFontData*>(std::calloc(1, sizeof(LoadedFontData)));
-    std::uint8_t* block = static_cast<std::uint8_t*>(std::malloc(total));
+    const bool inPlace = capacity >= total;
+    std::uint8_t* block = inPlace ? const_cast<std::uint8_t*>(bytes) : static_cast<std::uint8_t*>(std::malloc(total));
     if (font == nullptr || block == nullptr) {
         std::free(font);
-        std::free(block);
+        if (!inPlace) std::free(block);
         *reason = "no memory";
         return -1;
     }
     font->allocation = block;
-    std::memcpy(block, bytes, size);
+    *taken = inPlace;
+    if (!inPlace) std::memcpy(block, bytes, size);
     font->file = block;
     font->fileSize = size;
     font->header = block + offHeader;
@@ -315,6 +330,28 @@ int ParseFontData(const FontDataParams* params, int handle, const void* image, s
     return 0;
 }
 
+// The size of the block ParseFontDataInto lays out for a file of fileSize bytes whose
+// first bytes are head (at least kFontHeadSize + 8); 0 when the head does not tell.
+std::uint64_t FontBlockSize(const std::uint8_t* head, std::uint64_t fileSize) {
+    FontDataHead h;
+    std::memcpy(&h, head, sizeof h);
+    if (std::memcmp(h.magic, "FNTF", 4) != 0 || h.fontVersion > kFontDataVersionMax) return 0;
+    const std::uint64_t e = ReadU32(head + kFontHeadSize);
+    if (e > kFontHeaderDecodedMax || h.maxImageSize > kFontImageSizeMax) return 0;
+    const std::uint64_t headerSize = kFontHeadSize + e + (h.fontVersion == 0 ? kFontVersion0Gap : 0);
+    const std::uint64_t offCodes = Align8(Align8(fileSize) + headerSize);
+    return offCodes + kDirectCodes * sizeof(const GlyphRecord*) +
+           static_cast<std::uint64_t>(h.wideGlyphCount) * sizeof(const GlyphRecord*) + h.maxImageSize;
+}
+
+}  // namespace
+
+int ParseFontData(const FontDataParams* params, int handle, const void* image, std::size_t size, int edgeSize,
+                  const char** reasonOut) {
+    bool taken = false;
+    return ParseFontDataInto(params, handle, image, size, 0, edgeSize, reasonOut, &taken);
+}
+
 int ReadFontDataFile(const FontDataParams* params, int handle, const char16_t* path, int edgeSize) {
     char programPath[kWidePathMax * 2];
     if (path == nullptr ||
@@ -337,7 +374,18 @@ int ReadFontDataFile(const FontDataParams* params, int handle, const char16_t* p
         KitLog("Font Data File Format Error : %s (%s)", programPath, size < 0 ? "no size" : "too large");
         return -1;
     }
-    std::uint8_t* buffer = static_cast<std::uint8_t*>(std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1));
+    // The file is read straight into the block the font keeps, when its head tells
+    // how large that block is.
+    std::uint64_t capacity = 0;
+    std::uint8_t head[kFontHeadSize + 8];
+    if (static_cast<std::uint64_t>(size) >= sizeof head && ops->read(head, 1, sizeof head, file) ==
+                                                               static_cast<std::int64_t>(sizeof head)) {
+        capacity = FontBlockSize(head, static_cast<std::uint64_t>(size));
+    }
+    ops->seek(file, 0, 0);
+    if (capacity < static_cast<std::uint64_t>(size)) capacity = 0;
+    std::uint8_t* buffer = static_cast<std::uint8_t*>(
+        std::malloc(capacity > 0 ? static_cast<std::size_t>(capacity) : size > 0 ? static_cast<std::size_t>(size) : 1));
     if (buffer == nullptr) {
         ops->close(file);
         KitLog("Font Data File Load : Memory Alloc Error : %s", programPath);
@@ -351,8 +399,10 @@ int ReadFontDataFile(const FontDataParams* params, int handle, const char16_t* p
         return -1;
     }
     const char* reason = "";
-    int result = ParseFontData(params, handle, buffer, static_cast<std::size_t>(size), edgeSize, &reason);
-    std::free(buffer);
+    bool taken = false;
+    int result = ParseFontDataInto(params, handle, buffer, static_cast<std::size_t>(size), capacity, edgeSize, &reason,
+                                   &taken);
+    if (!taken) std::free(buffer);
     if (result != 0) KitLog("Font Data File Format Error : %s (%s)", programPath, reason);
     return result;
 }

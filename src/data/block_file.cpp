@@ -3,21 +3,18 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
 
-#include "data/host_path.h"
 #include "data/key_table.h"
+#include "kit/kit_file.h"
 
 BlockHeader blockHeaderBuffer;
 std::FILE* masterDataFile = nullptr;
 
 namespace {
-
-long long writeFaultAfter = -1;
 
 // AES-128-ECB in one direction; see EncryptAes128Ecb and DecryptAes128Ecb.
 unsigned char* RunAes(const char* key, const void* data, int length, int* outLength, bool encrypt,
@@ -72,18 +69,6 @@ unsigned char* RunAes(const char* key, const void* data, int length, int* outLen
     OPENSSL_cleanse(keyBuffer, sizeof keyBuffer);
     if (outLength != nullptr) *outLength = updateLength + finalLength;
     return out;
-}
-
-std::size_t CheckedWrite(const void* bytes, std::size_t size, std::FILE* f, long long* written) {
-    std::size_t allowed = size;
-    if (writeFaultAfter >= 0) {
-        long long room = writeFaultAfter - *written;
-        if (room < 0) room = 0;
-        if (static_cast<unsigned long long>(room) < allowed) allowed = static_cast<std::size_t>(room);
-    }
-    std::size_t n = allowed > 0 ? std::fwrite(bytes, 1, allowed, f) : 0;
-    *written += static_cast<long long>(n);
-    return n;
 }
 
 }  // namespace
@@ -258,26 +243,11 @@ void BlockImageFree(BlockFileImage* image) {
     image->capacity = 0;
 }
 
-void SetWriteFaultAfterBytes(long long bytes) { writeFaultAfter = bytes; }
+void SetWriteFaultAfterBytes(long long bytes) {
+    const KitWriteFault fault = {kKitWriteStepBytes, bytes, 0};
+    KitSetWriteFault(bytes >= 0 ? &fault : nullptr);
+}
 
 int WriteFileReplacing(const char* path, const void* bytes, std::size_t size) {
-    char target[1024];
-    if (HostPath(path, target, sizeof target) != 0) return -1;
-    char temporary[1040];
-    int n = std::snprintf(temporary, sizeof temporary, "%s.part", target);
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof temporary) return -1;
-
-    std::FILE* f = std::fopen(temporary, "wb");
-    if (f == nullptr) return -1;
-    long long written = 0;
-    bool ok = size == 0 || CheckedWrite(bytes, size, f, &written) == size;
-    ok = ok && std::fflush(f) == 0;
-    ok = ok && fsync(fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    ok = ok && std::rename(temporary, target) == 0;
-    if (!ok) {
-        std::remove(temporary);
-        return -1;
-    }
-    return 0;
+    return KitWriteFileReplacing(path, bytes, size);
 }

@@ -86,10 +86,11 @@ void BlockImageAddBlock(BlockFileImage* image, int blockNumber, const void* stor
 void BlockImageAddEnd(BlockFileImage* image);
 void BlockImageFree(BlockFileImage* image);
 
-// Writes size bytes to path without ever losing the previous file: the bytes go to a
-// temporary file in the same folder, every write is checked, the file is flushed to
-// disk and then renamed over path. Returns 0, or -1 with the previous file (if any)
-// untouched and the temporary file removed. Paths are the program's own texts.
+// Writes size bytes to path without ever losing the previous file (the kit's replacing
+// writer): a temporary file in the same folder, checked writes, flushed and synced,
+// renamed over path, the folder synced. Returns 0, or -1 with the previous file (if
+// any) untouched and the temporary file removed; an existing file that may not be
+// written (read-only) is refused with -1. Paths are the program's own texts.
 int WriteFileReplacing(const char* path, const void* bytes, std::size_t size);
 
 // Test seam: makes the writes of WriteFileReplacing fail once the temporary file holds

@@ -13,6 +13,7 @@
 #include "data/log.h"
 #include "data/master_tables.h"
 #include "data/settings_record.h"
+#include "kit/kit_file.h"
 #include "kit/kit_mutex.h"
 #include "kit/kit_window.h"
 
@@ -156,7 +157,7 @@ int LoadMasterData() {
         std::fclose(masterDataFile);
         masterDataFile = nullptr;
     }
-    if (HostPath(name, path, sizeof path) == 0) masterDataFile = std::fopen(path, "rb");
+    if (HostPath(name, path, sizeof path) == 0) masterDataFile = KitOpenRegularFile(path);
     if (masterDataFile == nullptr) {
         std::snprintf(line, sizeof line, "必須ファイル：%sB.binがオープンできません。", productCodeCopy);
         return Fatal(line);

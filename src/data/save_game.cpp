@@ -37,7 +37,7 @@ constexpr char kUnusableOperationLog[] =
 
 bool OpenForReading(const char* programPath, std::FILE** file) {
     char host[1024];
-    *file = HostPath(programPath, host, sizeof host) == 0 ? std::fopen(host, "rb") : nullptr;
+    *file = HostPath(programPath, host, sizeof host) == 0 ? KitOpenRegularFile(host) : nullptr;
     return *file != nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "data/host_path.h"
 #include "data/identity.h"
 #include "data/log.h"
+#include "kit/kit_file.h"
 
 int ReadSettingsLines(const char* suffix, unsigned char lowest, std::size_t minLength,
                       void (*handle)(char* line, std::size_t size)) {
@@ -12,7 +13,8 @@ int ReadSettingsLines(const char* suffix, unsigned char lowest, std::size_t minL
     char path[256];
     char line[256];
     std::snprintf(name, sizeof name, "%s%s", productCodeCopy, suffix);
-    std::FILE* f = HostPath(name, path, sizeof path) == 0 ? std::fopen(path, "r") : nullptr;
+    // Only a regular file is read: a FIFO or device there counts as no file.
+    std::FILE* f = HostPath(name, path, sizeof path) == 0 ? KitOpenRegularFile(path) : nullptr;
     if (f == nullptr) {
         std::snprintf(line, sizeof line, "環境ファイル：%sがオープンできません。", name);
         LogDetail(line);

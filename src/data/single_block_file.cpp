@@ -9,6 +9,7 @@
 #include "data/identity.h"
 #include "data/key_table.h"
 #include "data/log.h"
+#include "kit/kit_file.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ int LoadSingleBlockFile(const SingleBlockFile* file) {
     char path[256];
     char line[512];
     std::snprintf(name, sizeof name, file->nameFormat, productCodeCopy);
-    std::FILE* f = HostPath(name, path, sizeof path) == 0 ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = HostPath(name, path, sizeof path) == 0 ? KitOpenRegularFile(path) : nullptr;
     if (f == nullptr) {
         std::snprintf(line, sizeof line, file->missing, name);
         LogMessage(line);

@@ -95,6 +95,52 @@ pixman_image_t* BlendMask() {
     return pixman_image_create_solid_fill(&c);
 }
 
+bool SetTransform(pixman_transform_t* t, double a, double b, double c, double d, double e,
+                  double f) {
+    pixman_f_transform_t ft;
+    ft.m[0][0] = a;
+    ft.m[0][1] = b;
+    ft.m[0][2] = c;
+    ft.m[1][0] = d;
+    ft.m[1][1] = e;
+    ft.m[1][2] = f;
+    ft.m[2][0] = 0;
+    ft.m[2][1] = 0;
+    ft.m[2][2] = 1;
+    return pixman_transform_from_pixman_f_transform(t, &ft) != 0;
+}
+
+// Scaled copies of pictures drawn stretched. A picture drawn stretched to the same
+// place and size again (the photo frame, the title menu's panels) is scaled once and
+// then only put over the target; a copy is good while the picture's pixels are
+// unchanged. The copy holds exactly what the scaled draw would put through.
+struct ScaledCopy {
+    int picture;
+    std::uint32_t serial;
+    std::uint32_t version;
+    const std::uint32_t* source;
+    int x, y, width, height;
+    bool useAlpha;
+    std::uint64_t lastUse;
+    std::uint32_t* pixels;
+    pixman_image_t* image;
+};
+constexpr int kScaledCopies = 8;
+constexpr std::size_t kScaledCopyPixelsMax = 4u << 20;     // one copy
+constexpr std::size_t kScaledCopiesPixelsMax = 12u << 20;  // all of them
+ScaledCopy scaledCopies[kScaledCopies];
+std::uint64_t scaledClock = 0;
+
+void DropScaledCopy(ScaledCopy* c) {
+    if (c->image != nullptr) pixman_image_unref(c->image);
+    std::free(c->pixels);
+    *c = ScaledCopy{};
+}
+
+void DropAllScaledCopies() {
+    for (ScaledCopy& c : scaledCopies) DropScaledCopy(&c);
+}
+
 // Composites src (already in source pixels) through transform t (dest to source) over
 // the destination box, with the blend mode's mask.
 int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_transform_t* t,
@@ -104,6 +150,11 @@ int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_
     KitPrepareMovieFrame(picture);
     src = KitPictureRecordOf(picture);
     if (src == nullptr) return -1;
+    // A picture whose alpha is opaque throughout draws as an opaque one.
+    const KitPictureRecord* root = KitPictureRoot(src);
+    if (transparent != 0 && src->hasAlpha != 0 && root->opaqueContent != 0 && root->version == root->opaqueVersion) {
+        transparent = 0;
+    }
     pixman_image_t* image = SourceImage(src, target, transparent);
     if (image == nullptr) return -1;
     pixman_image_t* mask = BlendMask();
@@ -128,19 +179,57 @@ int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_
     return 0;
 }
 
-bool SetTransform(pixman_transform_t* t, double a, double b, double c, double d, double e,
-                  double f) {
-    pixman_f_transform_t ft;
-    ft.m[0][0] = a;
-    ft.m[0][1] = b;
-    ft.m[0][2] = c;
-    ft.m[1][0] = d;
-    ft.m[1][1] = e;
-    ft.m[1][2] = f;
-    ft.m[2][0] = 0;
-    ft.m[2][1] = 0;
-    ft.m[2][2] = 1;
-    return pixman_transform_from_pixman_f_transform(t, &ft) != 0;
+
+// The scaled copy of picture for a stretched draw into (x, y, w, h) through transform
+// t, made when missing; nullptr when the draw does not keep one (brightness, a movie,
+// pixels shared with the target, too large).
+pixman_image_t* ScaledCopyOf(KitPictureRecord* src, int picture, bool useAlpha, const pixman_transform_t* t,
+                             int x, int y, int w, int h, KitPictureRecord* target) {
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (Bright() || src->movie != nullptr || src->owner == target->owner || count > kScaledCopyPixelsMax) {
+        return nullptr;
+    }
+    const KitPictureRecord* root = KitPictureRoot(src);
+    ScaledCopy* slot = &scaledCopies[0];
+    for (ScaledCopy& c : scaledCopies) {
+        if (c.image != nullptr && c.picture == picture && c.serial == root->serial && c.version == root->version &&
+            c.source == src->pixels && c.x == x && c.y == y && c.width == w && c.height == h &&
+            c.useAlpha == useAlpha) {
+            c.lastUse = ++scaledClock;
+            return c.image;
+        }
+        if (c.lastUse < slot->lastUse) slot = &c;
+    }
+    // Room for the new copy: the least recently used ones go.
+    DropScaledCopy(slot);
+    for (;;) {
+        std::size_t held = count;
+        ScaledCopy* oldest = nullptr;
+        for (ScaledCopy& c : scaledCopies) {
+            if (c.image == nullptr) continue;
+            held += static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+            if (oldest == nullptr || c.lastUse < oldest->lastUse) oldest = &c;
+        }
+        if (held <= kScaledCopiesPixelsMax || oldest == nullptr) break;
+        DropScaledCopy(oldest);
+    }
+    std::uint32_t* pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
+    if (pixels == nullptr) return nullptr;
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels, w * 4);
+    if (image == nullptr) {
+        std::free(pixels);
+        return nullptr;
+    }
+    pixman_image_t* source = useAlpha ? src->image : src->opaque;
+    pixman_image_set_transform(source, t);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, image, x, y, 0, 0, 0, 0, w, h);
+    pixman_image_set_transform(source, nullptr);
+    pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    *slot = ScaledCopy{picture, root->serial, root->version, src->pixels, x, y, w, h, useAlpha, ++scaledClock,
+                       pixels, image};
+    return image;
 }
 
 // A cairo context over the target, with brightness and blend applied to color.
@@ -163,6 +252,181 @@ void EndShape(cairo_t* cr, cairo_surface_t* surface, KitPictureRecord* target) {
     KitTouchPicture(target);
 }
 
+// Solid shapes (thick lines, filled circles) are filled span by span straight into
+// the target's pixels. Pixel (x, y) belongs to a shape when its centre does; the
+// centre is taken as the point (x, y) itself.
+class SpanPainter {
+public:
+    SpanPainter(KitPictureRecord* target, pixman_color_t c)
+        : pixels_(target->pixels), width_(target->width), height_(target->height), stride_(target->stride) {
+        const std::uint32_t a = c.alpha >> 8;
+        pixel_ = (a << 24) | static_cast<std::uint32_t>(c.red >> 8) << 16 |
+                 static_cast<std::uint32_t>(c.green >> 8) << 8 | static_cast<std::uint32_t>(c.blue >> 8);
+        keep_ = 255 - a;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Pixels left..right (both included) of row y, cut to the target.
+    void Span(std::int64_t y, std::int64_t left, std::int64_t right) {
+        if (y < 0 || y >= height_) return;
+        left = std::max<std::int64_t>(left, 0);
+        right = std::min<std::int64_t>(right, width_ - 1);
+        if (left > right) return;
+        std::uint32_t* p = pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_) + left;
+        const std::size_t n = static_cast<std::size_t>(right - left + 1);
+        if (keep_ == 0) {
+            std::fill_n(p, n, pixel_);
+            return;
+        }
+        // Over: the premultiplied colour plus what shows through of the pixel.
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t d = p[i];
+            std::uint32_t rb = (d & 0x00FF00FFu) * keep_ + 0x00800080u;
+            std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * keep_ + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            p[i] = (ag << 8 | rb) + pixel_;  // no carry: pixel + d x keep / 255 stays within 255
+        }
+    }
+
+private:
+    std::uint32_t* pixels_;
+    int width_;
+    int height_;
+    int stride_;
+    std::uint32_t pixel_;
+    std::uint32_t keep_;
+};
+
+// Integer square root (floor) of v >= 0.
+std::int64_t IntSqrt(std::int64_t v) {
+    std::int64_t s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
+    while (s > 0 && s * s > v) --s;
+    while ((s + 1) * (s + 1) <= v) ++s;
+    return s;
+}
+
+// A filled circle: the pixels whose centres lie within radius + 1/2 of the centre,
+// that is dx * dx + dy * dy <= radius * radius + radius in whole pixels.
+void FillDisc(SpanPainter& painter, std::int64_t cx, std::int64_t cy, std::int64_t radius) {
+    const std::int64_t limit = radius * radius + radius;
+    const std::int64_t top = std::max<std::int64_t>(cy - radius, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(cy + radius, painter.height() - 1);
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        const std::int64_t dy = y - cy;
+        const std::int64_t half = IntSqrt(limit - dy * dy);
+        painter.Span(y, cx - half, cx + half);
+    }
+}
+
+// Line ends further off than this are first cut to a box of this size around the
+// target: a target is at most 8192 pixels wide, and every product below stays exact.
+constexpr int kFarCoordinate = 1 << 20;
+
+// Cuts the line ends[0..3] (x1, y1, x2, y2) to the box of kFarCoordinate when an end
+// lies outside it; false when nothing of the line is inside.
+bool BringEndsNear(std::int64_t* ends) {
+    const double far = kFarCoordinate;
+    bool near = true;
+    for (int i = 0; i < 4; ++i) near = near && std::llabs(ends[i]) <= kFarCoordinate;
+    if (near) return true;
+    const double x1 = static_cast<double>(ends[0]);
+    const double y1 = static_cast<double>(ends[1]);
+    const double dx = static_cast<double>(ends[2]) - x1;
+    const double dy = static_cast<double>(ends[3]) - y1;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + far, far - x1, y1 + far, far - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+    }
+    if (t0 > t1) return false;
+    ends[0] = std::llround(std::clamp(x1 + t0 * dx, -far, far));
+    ends[1] = std::llround(std::clamp(y1 + t0 * dy, -far, far));
+    ends[2] = std::llround(std::clamp(x1 + t1 * dx, -far, far));
+    ends[3] = std::llround(std::clamp(y1 + t1 * dy, -far, far));
+    return true;
+}
+
+// A thick line: the pixels whose centres lie in the band of the given width around
+// the line from (x1, y1) to (x2, y2), between the two ends (both included: the line
+// ends at its end points, the end pixels are drawn). Across the line a centre on the
+// band's upper or left edge belongs to it and one on the lower or right edge does not,
+// so a horizontal line of width w covers the rows y1 - w / 2 .. y1 + (w - 1) / 2 and a
+// vertical one the columns x1 - w / 2 .. x1 + (w - 1) / 2. A line of length 0 draws
+// nothing. Every test is exact in whole numbers.
+void FillLine(SpanPainter& painter, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+              std::int64_t width) {
+    const std::int64_t dx = x2 - x1;
+    const std::int64_t dy = y2 - y1;
+    const std::int64_t length2 = dx * dx + dy * dy;
+    if (length2 == 0) return;  // no length, no line
+    // The normal that points down, or right on a vertical line.
+    std::int64_t nx = -dy;
+    std::int64_t ny = dx;
+    if (ny < 0 || (ny == 0 && nx < 0)) {
+        nx = -nx;
+        ny = -ny;
+    }
+    using Wide = __int128;
+    const Wide band = static_cast<Wide>(width) * width * length2;  // (width x length)^2
+    auto alongOk = [&](std::int64_t x, std::int64_t y) {
+        const std::int64_t along = (x - x1) * dx + (y - y1) * dy;
+        return along >= 0 && along <= length2;
+    };
+    auto acrossOk = [&](std::int64_t x, std::int64_t y) {
+        // Twice the distance across, times the length: within [-width, width).
+        const Wide across = 2 * (static_cast<Wide>(x - x1) * nx + static_cast<Wide>(y - y1) * ny);
+        const Wide across2 = across * across;
+        return across < 0 ? across2 <= band : across2 < band;
+    };
+    auto covered = [&](std::int64_t x, std::int64_t y) { return alongOk(x, y) && acrossOk(x, y); };
+    const double length = std::sqrt(static_cast<double>(length2));
+    const double half = static_cast<double>(width) * length / 2.0;
+    const std::int64_t reach = width / 2 + 1;
+    const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2) - reach, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2) + reach, painter.height() - 1);
+    const double columns = painter.width() - 1;
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        // A band that runs along the row is met by the whole row or not at all.
+        if ((dx == 0 && !alongOk(x1, y)) || (nx == 0 && !acrossOk(x1, y))) continue;
+        // A close guess of the row's run from both bands, then exact ends.
+        const double ay = static_cast<double>(y - y1);
+        double lo = 0.0;
+        double hi = columns;
+        if (dx != 0) {
+            const double a = -ay * dy / dx + x1;
+            const double b = (static_cast<double>(length2) - ay * dy) / dx + x1;
+            lo = std::max(lo, std::min(a, b));
+            hi = std::min(hi, std::max(a, b));
+        }
+        if (nx != 0) {
+            const double a = (-half - ay * ny) / nx + x1;
+            const double b = (half - ay * ny) / nx + x1;
+            lo = std::max(lo, std::min(a, b));
+            hi = std::min(hi, std::max(a, b));
+        }
+        if (lo > hi + 2.0) continue;
+        std::int64_t left = static_cast<std::int64_t>(std::floor(std::clamp(lo, 0.0, columns))) - 1;
+        std::int64_t right = static_cast<std::int64_t>(std::ceil(std::clamp(hi, 0.0, columns))) + 1;
+        left = std::max<std::int64_t>(left, 0);
+        right = std::min<std::int64_t>(right, painter.width() - 1);
+        while (left <= right && !covered(left, y)) ++left;
+        while (right >= left && !covered(right, y)) --right;
+        if (left <= right) painter.Span(y, left, right);
+    }
+}
+
 }  // namespace
 
 void KitSetNullDrawMode(int on) { nullDrawing = on != 0 ? 1 : 0; }
@@ -173,6 +437,7 @@ void KitResetDrawState() {
     blendMode = kKitBlendNormal;
     blendParam = 255;
     brightRed = brightGreen = brightBlue = 255;
+    DropAllScaledCopies();
     maskScratch.clear();
     maskScratch.shrink_to_fit();
     pixelScratch.clear();
@@ -185,10 +450,16 @@ void KitGetDrawBrightness(int* red, int* green, int* blue) {
     if (blue != nullptr) *blue = brightBlue;
 }
 
+void KitForgetPictureDraws(int picture) {
+    for (ScaledCopy& c : scaledCopies) {
+        if (c.picture == picture) DropScaledCopy(&c);
+    }
+}
+
 int KitGetDrawTargetSurface(KitSurfaceView* out) { return KitGetPictureSurface(drawTarget, out); }
 
 int KitSetDrawTarget(int picture) {
-    if (KitPictureRecordOf(picture) == nullptr) return -1;
+    if (KitPictureIsLive(picture) == 0) return -1;
     drawTarget = picture;
     return 0;
 }
@@ -250,7 +521,16 @@ int KitDrawPictureStretched(int x1, int y1, int x2, int y2, int picture, int tra
     double sy = static_cast<double>(src->height) / h;
     pixman_transform_t t;
     if (!SetTransform(&t, sx, 0, -x1 * sx, 0, sy, -y1 * sy)) return 0;
-    return Composite(src, picture, transparent, &t, true, x1, y1, w, h);
+    KitPictureRecord* target = Target();
+    if (target == nullptr) return -1;
+    const bool useAlpha = transparent != 0 && src->hasAlpha != 0;
+    pixman_image_t* scaled = ScaledCopyOf(src, picture, useAlpha, &t, x1, y1, w, h, target);
+    if (scaled == nullptr) return Composite(src, picture, transparent, &t, true, x1, y1, w, h);
+    pixman_image_t* mask = BlendMask();
+    pixman_image_composite32(PIXMAN_OP_OVER, scaled, mask, target->image, 0, 0, 0, 0, x1, y1, w, h);
+    if (mask != nullptr) pixman_image_unref(mask);
+    KitTouchPicture(target);
+    return 0;
 }
 
 int KitDrawPictureRotated(int cx, int cy, double scale, double angle, int picture,
@@ -397,15 +677,11 @@ int KitDrawLine(int x1, int y1, int x2, int y2, std::uint32_t color, int thickne
     if (nullDrawing) return 0;
     KitPictureRecord* t = Target();
     if (t == nullptr) return -1;
-    cairo_surface_t* surface;
-    cairo_t* cr = ShapeContext(t, color, &surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, std::max(thickness, 1));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
-    cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
-    cairo_stroke(cr);
-    EndShape(cr, surface, t);
+    std::int64_t ends[4] = {x1, y1, x2, y2};
+    if (!BringEndsNear(ends)) return 0;
+    SpanPainter painter(t, ShapeColor(color));
+    FillLine(painter, ends[0], ends[1], ends[2], ends[3], std::clamp(thickness, 1, kFarCoordinate));
+    KitTouchPicture(t);
     return 0;
 }
 
@@ -432,16 +708,18 @@ int KitDrawCircle(int x, int y, int radius, std::uint32_t color, int filled) {
     KitPictureRecord* t = Target();
     if (t == nullptr) return -1;
     if (radius < 0) return 0;
+    if (filled) {
+        SpanPainter painter(t, ShapeColor(color));
+        FillDisc(painter, x, y, radius);
+        KitTouchPicture(t);
+        return 0;
+    }
     cairo_surface_t* surface;
     cairo_t* cr = ShapeContext(t, color, &surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_arc(cr, x + 0.5, y + 0.5, radius + (filled ? 0.5 : 0.0), 0, 2 * M_PI);
-    if (filled) {
-        cairo_fill(cr);
-    } else {
-        cairo_set_line_width(cr, 1.0);
-        cairo_stroke(cr);
-    }
+    cairo_arc(cr, x + 0.5, y + 0.5, radius, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
     EndShape(cr, surface, t);
     return 0;
 }

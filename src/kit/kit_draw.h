@@ -39,7 +39,10 @@ int KitDrawPictureWipe(int x, int y, int picture, int pattern, int threshold, in
                        int transparent);
 
 int KitDrawBox(int x1, int y1, int x2, int y2, std::uint32_t color, int filled);
-// A line between pixel centres with the given thickness (1 or more).
+// A line from pixel (x1, y1) to pixel (x2, y2) with the given thickness (below 1: 1).
+// It ends at its end points: both end pixels are drawn and nothing beyond them; across
+// the line a thickness t covers t pixels (t / 2 above or left of the line's centre
+// and (t - 1) / 2 below or right of it). A line of length 0 draws nothing.
 int KitDrawLine(int x1, int y1, int x2, int y2, std::uint32_t color, int thickness);
 // An anti-aliased line with round ends.
 int KitDrawLineSmooth(double x1, double y1, double x2, double y2, std::uint32_t color,

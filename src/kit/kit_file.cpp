@@ -76,9 +76,7 @@ std::FILE* FileOf(KitFileHandle handle) {
 KitFileHandle PlainOpen(const char* path, int, int) {
     char host[kHostPathSize];
     if (path == nullptr || KitHostPath(path, host, sizeof host) != 0) return 0;
-    struct stat st;
-    if (stat(host, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    std::FILE* f = std::fopen(host, "rb");
+    std::FILE* f = KitOpenRegularFile(host);
     if (f == nullptr) return 0;
     std::lock_guard<std::mutex> guard(fileLock);
     for (int i = 0; i < kMaxOpenFiles; ++i) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 using KitFileHandle = std::uint32_t;  // 0 = failure
 using KitSearchToken = std::intptr_t; // -1 = none
@@ -55,3 +56,36 @@ int KitHostPath(const char* path, char* out, std::size_t size);
 // a "." or at its end, so "Sv??.bin" takes "Sv.bin", "Sv3.bin" and "Sv03.bin"), letters
 // matched without regard to case; "*.*" matches every name.
 int KitMatchWildcard(const char* pattern, const char* name);
+
+// Opens a host file for binary reading only when it is a regular file. A FIFO, device,
+// socket or folder counts as missing (nullptr, errno ENOENT), and the open never waits
+// for a writer on the other end of a FIFO.
+std::FILE* KitOpenRegularFile(const char* hostPath);
+
+// Writes size bytes to path (a program path) without ever losing the previous file:
+// the bytes go to "<path>.part" in the same folder, every write is checked, the file is
+// flushed and synced to disk, renamed over path, and the folder is synced so that the
+// rename itself survives a power loss. An existing file keeps its permission bits.
+// Returns 0, or -1 when the file cannot be written: the previous file (if any) is left
+// as it was and the temporary file removed. An existing path that may not be written
+// (a read-only file, or something other than a regular file) is such a failure. When
+// only the final sync of the folder fails, the new file is in place but -1 tells that
+// it is not known to be on disk.
+int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size);
+
+// Test seam of KitWriteFileReplacing: makes one step of the following writes fail, or
+// kills the process right there (to test what an interrupted write leaves behind).
+enum KitWriteStep {
+    kKitWriteStepNone = -1,
+    kKitWriteStepBytes = 0,   // once the temporary file holds afterBytes bytes
+    kKitWriteStepSync,        // the sync of the temporary file
+    kKitWriteStepRename,      // the rename over the target
+    kKitWriteStepFolderSync,  // the sync of the folder after the rename
+};
+struct KitWriteFault {
+    int step;             // KitWriteStep
+    long long afterBytes; // for kKitWriteStepBytes
+    int killProcess;      // 1: SIGKILL instead of a failure
+};
+// nullptr switches the fault off.
+void KitSetWriteFault(const KitWriteFault* fault);

@@ -319,6 +319,96 @@ int KitDecodeImage(const std::uint8_t* data, std::size_t size, const char* name,
     return -1;
 }
 
+namespace {
+
+std::uint32_t Be32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+// PNG: the size from IHDR; alpha from the colour type or a tRNS chunk before IDAT.
+bool PeekPng(const std::uint8_t* data, std::size_t size, int* width, int* height, int* hasAlpha) {
+    if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0 || Be32(data + 8) < 13) return false;
+    const std::uint32_t w = Be32(data + 16);
+    const std::uint32_t h = Be32(data + 20);
+    const int colourType = data[25];
+    if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu || !KitPictureSizeAllowed(w, h)) return false;
+    int alpha = (colourType & 4) != 0 ? 1 : 0;
+    std::size_t at = 8;
+    while (alpha == 0 && at + 8 <= size) {
+        const std::uint32_t length = Be32(data + at);
+        const std::uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) break;
+        if (std::memcmp(type, "tRNS", 4) == 0) alpha = 1;
+        if (length > size - at - 8) break;
+        at += static_cast<std::size_t>(length) + 12;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    *hasAlpha = alpha;
+    return true;
+}
+
+// JPEG: the size from the first start-of-frame segment.
+bool PeekJpeg(const std::uint8_t* data, std::size_t size, int* width, int* height, int* hasAlpha) {
+    std::size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF) return false;
+        const std::uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the data
+        const std::size_t length = static_cast<std::size_t>(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 9 > size) return false;
+            const int h = data[at + 5] << 8 | data[at + 6];
+            const int w = data[at + 7] << 8 | data[at + 8];
+            if (!KitPictureSizeAllowed(w, h)) return false;
+            *width = w;
+            *height = h;
+            *hasAlpha = 0;
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+int KitPeekImage(const std::uint8_t* data, std::size_t size, const char* name, int* width, int* height,
+                 int* hasAlpha) {
+    if (name == nullptr) name = "(memory)";
+    bool ok = false;
+    if (data != nullptr && size >= 4 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') {
+        ok = PeekPng(data, size, width, height, hasAlpha);
+    } else if (data != nullptr && size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
+        ok = PeekJpeg(data, size, width, height, hasAlpha);
+    } else {
+        // Anything else (BMP, unknown) is decoded whole to learn what it is.
+        KitDecodedImage image{};
+        if (KitDecodeImage(data, size, name, &image) != 0) return -1;
+        *width = image.width;
+        *height = image.height;
+        *hasAlpha = image.hasAlpha;
+        std::free(image.pixels);
+        return 0;
+    }
+    if (!ok) {
+        KitLog("kit: damaged picture %s (its header cannot be read)", name);
+        return -1;
+    }
+    return 0;
+}
+
 int KitEncodeBmp(const std::uint32_t* pixels, int width, int height, int stride,
                  std::uint8_t** out, std::size_t* outSize) {
     if (pixels == nullptr || out == nullptr || outSize == nullptr ||

@@ -19,13 +19,29 @@ struct KitPictureRecord {
     pixman_image_t* image;     // a8r8g8b8 over the pixels
     pixman_image_t* opaque;    // x8r8g8b8 over the same pixels
     std::uint32_t version;     // on a root: raised on every change of the pixels
+    std::uint32_t serial;      // on a root: unique to this root among all pictures ever made
+    int opaqueContent;         // on a root with alpha: 1 when every pixel was opaque at...
+    std::uint32_t opaqueVersion;  // ...this version (drawn as an opaque picture while unchanged)
+    // A root made in the null drawing mode gets its pixels on first use: decoded from
+    // its file bytes, or cleared (a screen). Until then pixels and images are nullptr.
+    std::uint8_t* encoded;
+    std::size_t encodedSize;
+    char* encodedName;         // its path, for the log
+    int blank;
+    int cutX;                  // on a cut-out: its place in the root
+    int cutY;
     std::uint8_t* grey;        // grey levels for wipes, made on first use
     std::uint32_t greyVersion;
     void* movie;
 };
 
-// The live record of a handle, or nullptr.
+// The live record of a handle with its pixels ready, or nullptr.
 KitPictureRecord* KitPictureRecordOf(int picture);
+// 1 when the handle is a live picture (its pixels are not made ready).
+int KitPictureIsLive(int picture);
+// The root whose allocation holds a picture's pixels (the picture itself for a root),
+// live or deleted while cut-outs still use it.
+const KitPictureRecord* KitPictureRoot(const KitPictureRecord* record);
 // Raises the version of the pixels' root (after drawing into a picture).
 void KitTouchPicture(KitPictureRecord* record);
 // Makes the grey plane of a picture current; nullptr when it cannot be made.
@@ -35,8 +51,11 @@ void KitPrepareMovieFrame(int picture);
 // Creates the back buffer at handle 1 / releases it.
 int KitCreateBackBuffer(int width, int height);
 void KitReleaseBackBuffer();
-// Resets the drawing state (target back buffer, normal blend, full brightness).
+// Resets the drawing state (target back buffer, normal blend, full brightness) and
+// drops the kept scaled copies of pictures.
 void KitResetDrawState();
+// Drops what the drawing keeps of a picture (its scaled copies) when it is deleted.
+void KitForgetPictureDraws(int picture);
 // The null drawing mode switch (set by KitStart).
 void KitSetNullDrawMode(int on);
 
@@ -51,6 +70,10 @@ struct KitDecodedImage {
 // used for the log line).
 int KitDecodeImage(const std::uint8_t* data, std::size_t size, const char* name,
                    KitDecodedImage* out);
+// The size and alpha of PNG or JPEG bytes from their header alone (other formats are
+// decoded to learn them). 0, or -1 with a log line.
+int KitPeekImage(const std::uint8_t* data, std::size_t size, const char* name, int* width, int* height,
+                 int* hasAlpha);
 // Encodes a 24-bit bottom-up BMP from premultiplied ARGB. The bytes are malloc'd.
 int KitEncodeBmp(const std::uint32_t* pixels, int width, int height, int stride,
                  std::uint8_t** out, std::size_t* outSize);

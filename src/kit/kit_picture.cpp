@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@ constexpr int kBackBufferHandle = 1;
 
 KitPictureRecord pictures[kKitMaxPictures];
 KitMovieHooks movieHooks{};
+std::uint32_t nextSerial = 0;
 
 KitPictureRecord* Slot(int picture) {
     if (picture <= 0 || picture >= kKitMaxPictures) return nullptr;
@@ -47,10 +50,74 @@ void ReleaseRecord(KitPictureRecord* r) {
     if (r->opaque != nullptr) pixman_image_unref(r->opaque);
     std::free(r->grey);
     std::free(r->allocation);
+    std::free(r->encoded);
+    std::free(r->encodedName);
     *r = KitPictureRecord{};
 }
 
-// Fills a free slot with a root picture owning pixels (premultiplied, malloc'd).
+// The live record of a handle, its pixels ready or not.
+KitPictureRecord* Live(int picture) {
+    KitPictureRecord* r = Slot(picture);
+    return r != nullptr && r->state == 1 ? r : nullptr;
+}
+
+bool Waiting(const KitPictureRecord* root) { return root->encoded != nullptr || root->blank != 0; }
+
+// Notes whether a picture with alpha is opaque throughout: it then draws as an opaque
+// one (a plain copy instead of a blend) until it is drawn into.
+void NoteOpaqueContent(KitPictureRecord* r) {
+    if (!r->hasAlpha) return;
+    std::uint32_t all = 0xFF000000u;
+    for (int y = 0; y < r->height; ++y) {
+        const std::uint32_t* row = r->pixels + static_cast<std::size_t>(y) * r->stride;
+        for (int x = 0; x < r->width; ++x) all &= row[x];
+    }
+    r->opaqueContent = all == 0xFF000000u ? 1 : 0;
+    r->opaqueVersion = r->version;
+}
+
+// Gives a waiting root its pixels (decoded, or cleared) and its cut-outs theirs. A file
+// that turns out damaged leaves a fully transparent picture of its size (logged).
+void MakePixelsReady(int rootSlot) {
+    KitPictureRecord* root = &pictures[rootSlot];
+    const std::size_t count = static_cast<std::size_t>(root->width) * static_cast<std::size_t>(root->height);
+    std::uint32_t* pixels = nullptr;
+    if (root->encoded != nullptr) {
+        KitDecodedImage image{};
+        if (KitDecodeImage(root->encoded, root->encodedSize, root->encodedName, &image) == 0 &&
+            image.width == root->width && image.height == root->height) {
+            pixels = image.pixels;
+        } else {
+            std::free(image.pixels);
+            pixels = static_cast<std::uint32_t*>(std::calloc(count, 4));
+        }
+    } else {
+        pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
+        if (pixels != nullptr) std::fill(pixels, pixels + count, root->hasAlpha ? 0u : 0xFF000000u);
+    }
+    std::free(root->encoded);
+    std::free(root->encodedName);
+    root->encoded = nullptr;
+    root->encodedName = nullptr;
+    root->encodedSize = 0;
+    root->blank = 0;
+    if (pixels == nullptr) {
+        KitLog("kit: no memory for the pixels of picture %d (%d x %d)", rootSlot, root->width, root->height);
+        pixels = static_cast<std::uint32_t*>(std::calloc(1, 4));  // never drawn: its images fail below
+    }
+    root->pixels = pixels;
+    root->allocation = pixels;
+    for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
+        KitPictureRecord* r = &pictures[i];
+        if (r->state == 0 || r->owner != rootSlot) continue;
+        if (i != rootSlot) r->pixels = pixels + static_cast<std::size_t>(r->cutY) * root->stride + r->cutX;
+        if (r->state == 1 && !MakeImages(r)) KitLog("kit: cannot make picture %d", i);
+    }
+    if (root->state == 1) NoteOpaqueContent(root);
+}
+
+// Fills a free slot with a root picture owning pixels (premultiplied, malloc'd), or
+// with one waiting for its pixels (pixels nullptr).
 int AddRoot(int slot, std::uint32_t* pixels, int width, int height, int hasAlpha) {
     KitPictureRecord* r = &pictures[slot];
     *r = KitPictureRecord{};
@@ -62,7 +129,8 @@ int AddRoot(int slot, std::uint32_t* pixels, int width, int height, int hasAlpha
     r->hasAlpha = hasAlpha;
     r->pixels = pixels;
     r->allocation = pixels;
-    if (!MakeImages(r)) {
+    r->serial = ++nextSerial;
+    if (pixels != nullptr && !MakeImages(r)) {
         ReleaseRecord(r);
         KitLog("kit: cannot make picture of %d x %d", width, height);
         return -1;
@@ -76,7 +144,31 @@ int AddDecoded(const KitDecodedImage& image) {
         std::free(image.pixels);
         return -1;
     }
-    return AddRoot(slot, image.pixels, image.width, image.height, image.hasAlpha);
+    slot = AddRoot(slot, image.pixels, image.width, image.height, image.hasAlpha);
+    if (slot > 0) NoteOpaqueContent(&pictures[slot]);
+    return slot;
+}
+
+// In the null drawing mode a loaded picture keeps its file bytes and is decoded only
+// when its pixels are first needed; its size and alpha come from the header.
+int AddEncoded(std::vector<std::uint8_t>* bytes, const char* name) {
+    int width = 0;
+    int height = 0;
+    int hasAlpha = 0;
+    if (KitPeekImage(bytes->data(), bytes->size(), name, &width, &height, &hasAlpha) != 0) return -1;
+    std::uint8_t* kept = static_cast<std::uint8_t*>(std::malloc(bytes->size()));
+    if (kept == nullptr) return -1;
+    std::memcpy(kept, bytes->data(), bytes->size());
+    int slot = FindFreeSlot();
+    if (slot < 0) {
+        std::free(kept);
+        return -1;
+    }
+    slot = AddRoot(slot, nullptr, width, height, hasAlpha);
+    pictures[slot].encoded = kept;
+    pictures[slot].encodedSize = bytes->size();
+    pictures[slot].encodedName = name != nullptr ? strdup(name) : nullptr;
+    return slot;
 }
 
 bool IsMoviePath(const char* path) {
@@ -154,10 +246,15 @@ void CopyInPixels(KitPictureRecord* r, const std::uint32_t* src, int stridePixel
 
 }  // namespace
 
+int KitPictureIsLive(int picture) { return Live(picture) != nullptr ? 1 : 0; }
+
 KitPictureRecord* KitPictureRecordOf(int picture) {
-    KitPictureRecord* r = Slot(picture);
-    return r != nullptr && r->state == 1 ? r : nullptr;
+    KitPictureRecord* r = Live(picture);
+    if (r != nullptr && Waiting(&pictures[r->owner])) MakePixelsReady(r->owner);
+    return r;
 }
+
+const KitPictureRecord* KitPictureRoot(const KitPictureRecord* record) { return &pictures[record->owner]; }
 
 void KitTouchPicture(KitPictureRecord* record) {
     if (record != nullptr) ++pictures[record->owner].version;
@@ -185,7 +282,7 @@ const std::uint8_t* KitPictureGrey(KitPictureRecord* r) {
 }
 
 void KitPrepareMovieFrame(int picture) {
-    KitPictureRecord* r = KitPictureRecordOf(picture);
+    KitPictureRecord* r = Live(picture);
     if (r != nullptr && r->movie != nullptr && movieHooks.frame != nullptr) {
         movieHooks.frame(picture, r->movie);
     }
@@ -226,6 +323,7 @@ int KitLoadPicture(const char* path) {
     }
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) return -1;
+    if (KitNullDrawMode()) return AddEncoded(&bytes, path);
     KitDecodedImage image{};
     if (KitDecodeImage(bytes.data(), bytes.size(), path, &image) != 0) return -1;
     return AddDecoded(image);
@@ -240,7 +338,7 @@ int KitLoadPictureFromMemory(const void* data, std::size_t size) {
 }
 
 int KitCutPicture(int source, int x, int y, int width, int height) {
-    KitPictureRecord* src = KitPictureRecordOf(source);
+    KitPictureRecord* src = Live(source);
     if (src == nullptr) return -1;
     if (width < 1 || height < 1 || x < 0 || y < 0 || x > src->width - width ||
         y > src->height - height) {
@@ -250,7 +348,7 @@ int KitCutPicture(int source, int x, int y, int width, int height) {
     }
     int slot = FindFreeSlot();
     if (slot < 0) return -1;
-    src = KitPictureRecordOf(source);
+    src = Live(source);
     KitPictureRecord* r = &pictures[slot];
     *r = KitPictureRecord{};
     r->state = 1;
@@ -259,8 +357,11 @@ int KitCutPicture(int source, int x, int y, int width, int height) {
     r->height = height;
     r->stride = src->stride;
     r->hasAlpha = src->hasAlpha;
-    r->pixels = src->pixels + static_cast<std::size_t>(y) * src->stride + x;
-    if (!MakeImages(r)) {
+    r->cutX = src->cutX + x;
+    r->cutY = src->cutY + y;
+    const bool waiting = Waiting(&pictures[r->owner]);
+    r->pixels = waiting ? nullptr : src->pixels + static_cast<std::size_t>(y) * src->stride + x;
+    if (!waiting && !MakeImages(r)) {
         ReleaseRecord(r);
         return -1;
     }
@@ -275,6 +376,12 @@ int KitMakeScreen(int width, int height, int hasAlpha) {
     }
     int slot = FindFreeSlot();
     if (slot < 0) return -1;
+    if (KitNullDrawMode()) {
+        // Nothing is drawn: the pixels are made (cleared) when first needed.
+        slot = AddRoot(slot, nullptr, width, height, hasAlpha ? 1 : 0);
+        if (slot > 0) pictures[slot].blank = 1;
+        return slot;
+    }
     std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::uint32_t* pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
     if (pixels == nullptr) return -1;
@@ -302,7 +409,7 @@ int KitUpdatePicturePixels(int picture, const std::uint32_t* pixels, int strideP
 
 int KitDeletePicture(int picture) {
     if (picture == kBackBufferHandle) return -1;
-    KitPictureRecord* r = KitPictureRecordOf(picture);
+    KitPictureRecord* r = Live(picture);
     if (r == nullptr) return -1;
     if (r->movie != nullptr) {
         void* movie = r->movie;
@@ -310,6 +417,7 @@ int KitDeletePicture(int picture) {
         if (movieHooks.release != nullptr) movieHooks.release(picture, movie);
     }
     if (KitGetDrawTarget() == picture) KitSetDrawTarget(KitBackBuffer());
+    KitForgetPictureDraws(picture);
     int owner = r->owner;
     if (owner != picture) {
         // A cut-out: drop its share; a deleted root goes with its last cut-out.
@@ -342,14 +450,14 @@ void KitDeleteAllPictures() {
 }
 
 int KitGetPictureSize(int picture, int* width, int* height) {
-    KitPictureRecord* r = KitPictureRecordOf(picture);
+    KitPictureRecord* r = Live(picture);
     if (width != nullptr) *width = r != nullptr ? r->width : 0;
     if (height != nullptr) *height = r != nullptr ? r->height : 0;
     return r != nullptr ? 0 : -1;
 }
 
 int KitPictureHasAlpha(int picture) {
-    KitPictureRecord* r = KitPictureRecordOf(picture);
+    KitPictureRecord* r = Live(picture);
     return r != nullptr ? r->hasAlpha : -1;
 }
 
@@ -364,14 +472,12 @@ int KitGetPicturePixel(int picture, int x, int y, std::uint32_t* argb) {
 
 int KitSavePictureBmp(int picture, const char* path) {
     KitPictureRecord* r = KitPictureRecordOf(picture);
-    char host[4096];
-    if (r == nullptr || path == nullptr || KitHostPath(path, host, sizeof host) != 0) return -1;
+    if (r == nullptr || path == nullptr) return -1;
     std::uint8_t* bytes = nullptr;
     std::size_t size = 0;
     if (KitEncodeBmp(r->pixels, r->width, r->height, r->stride, &bytes, &size) != 0) return -1;
-    std::FILE* f = std::fopen(host, "wb");
-    bool ok = f != nullptr && std::fwrite(bytes, 1, size, f) == size;
-    if (f != nullptr && std::fclose(f) != 0) ok = false;
+    // Through the replacing writer: a write cut short leaves the old picture whole.
+    const bool ok = KitWriteFileReplacing(path, bytes, size) == 0;
     std::free(bytes);
     if (!ok) {
         KitLog("kit: cannot write BMP picture %s", path);
@@ -402,14 +508,14 @@ void KitSetMovieHooks(const KitMovieHooks* hooks) {
 }
 
 int KitSetPictureMovie(int picture, void* movie) {
-    KitPictureRecord* r = KitPictureRecordOf(picture);
+    KitPictureRecord* r = Live(picture);
     if (r == nullptr) return -1;
     r->movie = movie;
     return 0;
 }
 
 void* KitGetPictureMovie(int picture) {
-    KitPictureRecord* r = KitPictureRecordOf(picture);
+    KitPictureRecord* r = Live(picture);
     return r != nullptr ? r->movie : nullptr;
 }
 
@@ -424,4 +530,4 @@ int KitGetPictureSurface(int picture, KitSurfaceView* out) {
     return 0;
 }
 
-void KitMarkPictureChanged(int picture) { KitTouchPicture(KitPictureRecordOf(picture)); }
+void KitMarkPictureChanged(int picture) { KitTouchPicture(Live(picture)); }

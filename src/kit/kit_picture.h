@@ -59,7 +59,8 @@ int KitGetPicturePixel(int picture, int x, int y, std::uint32_t* argb);
 int KitBackBuffer();
 
 // Saves a picture as an uncompressed 24-bit BMP / as a PNG with alpha at a program
-// path (CP932). 0 or -1 (logged).
+// path (CP932). 0 or -1 (logged). The BMP goes through the replacing writer, so a
+// write that fails or is cut short leaves the previous file whole.
 int KitSavePictureBmp(int picture, const char* path);
 int KitSavePicturePng(int picture, const char* path);
 

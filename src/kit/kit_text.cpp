@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kDirectIndexSize = 0x10000;
-constexpr int kEdgeMax = 64;
 constexpr std::size_t kCacheBudgetBytes = 4u << 20;
 constexpr int kMinSlots = 8;
 constexpr int kWideMissingMax = 16;
@@ -446,7 +445,7 @@ int KitSetupFontCache(int font, const KitFontSetup* setup, const KitFontCreatePa
     const KitFontMetrics& m = setup->metrics;
     int edge = std::max(setup->edgeSize, 0);
     if (m.height < 1 || m.height > kKitFontCellMax || m.maxWidth < 1 || m.maxWidth > kKitFontCellMax ||
-        m.addHeight < 0 || m.addHeight > m.height || edge > kEdgeMax ||
+        m.addHeight < 0 || m.addHeight > m.height || edge > kKitFontEdgeMax ||
         (setup->bitsPerPixel != 0 && setup->bitsPerPixel != 4 && setup->bitsPerPixel != 8) ||
         (edge > 4 && setup->edgeStamp == nullptr)) {
         return -1;
@@ -463,7 +462,7 @@ int KitSetupFontCache(int font, const KitFontSetup* setup, const KitFontCreatePa
     adjusted.maxWidth = (adjusted.maxWidth + 7) & ~7;
     adjusted.maxWidth = std::max(adjusted.maxWidth, adjusted.height);
     int cell = adjusted.maxWidth;
-    if (cell > kKitFontCellMax + 2 * kEdgeMax + 8) return -1;
+    if (cell > kKitFontCellMax + 2 * kKitFontEdgeMax + 8) return -1;
 
     int slots = p.slotCount;
     if (slots <= 0) {

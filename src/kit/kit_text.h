@@ -18,6 +18,8 @@ inline constexpr int kKitOverflowListMax = 1024;
 inline constexpr int kKitGlyphSlotsMax = 1024;
 // Largest glyph cell side a font may ask for (height and widest glyph, edge included).
 inline constexpr int kKitFontCellMax = 1024;
+// Largest edge (outline) size a font may be set up with.
+inline constexpr int kKitFontEdgeMax = 64;
 
 // One kerning pair as font data files store it (16 bytes).
 struct KerningPair {

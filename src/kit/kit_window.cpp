@@ -30,8 +30,47 @@ bool closing = false;
 int surfaceWidth = 1920;
 int surfaceHeight = 1024;
 SDL_Window* window = nullptr;
+int headlessBorders[4] = {0, 0, 0, 0};  // top, left, bottom, right
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+
+// What the window shows: a copy of the back buffer as last uploaded into the
+// streaming texture, the back buffer's version at that flip, and whether the window
+// must be drawn again although nothing changed (it was uncovered, resized or its
+// texture lost).
+std::vector<std::uint32_t> shownPixels;
+std::uint32_t shownVersion = 0;
+bool shownValid = false;
+bool presentAgain = true;
+
+void ForgetShownPicture() {
+    shownPixels.clear();
+    shownPixels.shrink_to_fit();
+    shownValid = false;
+    presentAgain = true;
+}
+
+// Copies the rows of the back buffer that differ from the shown copy into it; the
+// first and last changed row, or false when none changed.
+bool TakeChangedRows(const KitPictureRecord* back, int* first, int* last) {
+    const std::size_t width = static_cast<std::size_t>(back->width);
+    const std::size_t rowBytes = width * 4;
+    if (!shownValid) {
+        shownPixels.resize(width * static_cast<std::size_t>(back->height));
+    }
+    *first = -1;
+    *last = -1;
+    for (int y = 0; y < back->height; ++y) {
+        const std::uint32_t* row = back->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(back->stride);
+        std::uint32_t* shown = shownPixels.data() + static_cast<std::size_t>(y) * width;
+        if (shownValid && std::memcmp(row, shown, rowBytes) == 0) continue;
+        std::memcpy(shown, row, rowBytes);
+        if (*first < 0) *first = y;
+        *last = y;
+    }
+    shownValid = true;
+    return *first >= 0;
+}
 
 bool EnvIs(const char* name, const char* value) {
     const char* v = std::getenv(name);
@@ -44,12 +83,34 @@ void ToUtf8(const char* text, char* out, std::size_t size) {
 }
 
 void CloseWindow() {
+    ForgetShownPicture();
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+}
+
+// True when the renderer's OpenGL driver rasterises on the processor (Mesa's llvmpipe,
+// softpipe or swrast, as under a virtual X server without a graphics card), unless the
+// user chose the render driver through SDL_RENDER_DRIVER.
+bool RendersOnTheProcessor(SDL_Renderer* r) {
+    if (std::getenv("SDL_RENDER_DRIVER") != nullptr) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    const unsigned int kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) return false;
+    const bool software = std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+                          std::strstr(name, "Software Rasterizer") != nullptr;
+    if (software) KitLog("kit: the window is drawn by SDL's software renderer (OpenGL is %s)", name);
+    return software;
 }
 
 bool OpenWindow(const KitConfig& config) {
@@ -74,6 +135,15 @@ bool OpenWindow(const KitConfig& config) {
         return false;
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && RendersOnTheProcessor(renderer)) {
+        // A "hardware" renderer that is a software rasteriser spends several cores on
+        // every present; SDL's own software renderer puts the picture up far cheaper.
+        // The window's own surface must then be the plain X framebuffer too, not one
+        // more texture of the same OpenGL driver.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         KitLog("kit: cannot draw into the window (%s)", SDL_GetError());
@@ -200,12 +270,31 @@ int KitIsStarted() { return started ? 1 : 0; }
 
 int KitIsHeadless() { return headless ? 1 : 0; }
 
+int KitSetDrawMode(int mode) {
+    if (!started || (mode != kKitDrawRaster && mode != kKitDrawNull)) return -1;
+    KitSetNullDrawMode(mode == kKitDrawNull);
+    return 0;
+}
+
 int KitFlip() {
     if (!started) return -1;
     if (window == nullptr) return 0;
     KitPictureRecord* back = KitPictureRecordOf(KitBackBuffer());
-    if (back == nullptr) return -1;
-    SDL_UpdateTexture(texture, nullptr, back->pixels, back->stride * 4);
+    if (back == nullptr || texture == nullptr) return -1;
+    // Only the rows that changed since the last flip are uploaded, and a frame that
+    // changed nothing is not presented at all (the window keeps showing it).
+    int first = -1;
+    int last = -1;
+    const bool drawn = !shownValid || back->version != shownVersion;
+    shownVersion = back->version;
+    if (drawn && TakeChangedRows(back, &first, &last)) {
+        const SDL_Rect rows = {0, first, back->width, last - first + 1};
+        SDL_UpdateTexture(texture, &rows, shownPixels.data() + static_cast<std::size_t>(first) * back->width,
+                          back->width * 4);
+    } else if (!presentAgain) {
+        return 0;
+    }
+    presentAgain = false;
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
@@ -218,6 +307,18 @@ int KitProcessMessages() {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) closing = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closing = true;
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            presentAgain = true;
+        }
+        // A lost texture is made anew and uploaded whole at the next flip.
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) ForgetShownPicture();
+        if (event.type == SDL_RENDER_DEVICE_RESET && renderer != nullptr) {
+            if (texture != nullptr) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surfaceWidth,
+                                        surfaceHeight);
+        }
         KitInputHandleEvent(event);
     }
     return closing ? -1 : 0;
@@ -275,10 +376,23 @@ int KitGetWindowRect(int* x, int* y, int* width, int* height) {
     return 0;
 }
 
+void KitSetHeadlessWindowBorders(int top, int left, int bottom, int right) {
+    headlessBorders[0] = top;
+    headlessBorders[1] = left;
+    headlessBorders[2] = bottom;
+    headlessBorders[3] = right;
+}
+
 int KitGetWindowBorders(int* top, int* left, int* bottom, int* right) {
     int t = 0, l = 0, b = 0, r = 0;
     if (window != nullptr && SDL_GetWindowBordersSize(window, &t, &l, &b, &r) != 0) {
         t = l = b = r = 0;
+    }
+    if (started && headless) {
+        t = headlessBorders[0];
+        l = headlessBorders[1];
+        b = headlessBorders[2];
+        r = headlessBorders[3];
     }
     if (top != nullptr) *top = t;
     if (left != nullptr) *left = l;

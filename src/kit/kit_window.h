@@ -37,6 +37,10 @@ int KitStart(const KitConfig* config);
 int KitEnd();
 int KitIsStarted();
 int KitIsHeadless();
+// Switches a started kit between the raster and the null drawing mode (benchmarks
+// bring a run to a moment without drawing and then draw it). 0, or -1 for another
+// value or a kit not started.
+int KitSetDrawMode(int mode);
 
 // Shows the back buffer in the window (it keeps its content). 0 or -1.
 int KitFlip();
@@ -50,8 +54,11 @@ int KitSetWindowTitle(const char* text);
 int KitSetWindowIcon(const char* path);
 int KitSetWindowPosition(int x, int y);
 int KitGetWindowRect(int* x, int* y, int* width, int* height);
-// Widths of the window's frame, known once the window is shown; 0 each headless.
+// Widths of the window's frame, known once the window is shown; 0 each before the kit
+// starts. Headless, the sizes set with KitSetHeadlessWindowBorders (0 each unless a
+// test sets others) stand in for a window's frame while the kit runs.
 int KitGetWindowBorders(int* top, int* left, int* bottom, int* right);
+void KitSetHeadlessWindowBorders(int top, int left, int bottom, int right);
 
 // An error box with a title and a text (both CP932); standard error when headless.
 int KitShowErrorBox(const char* title, const char* text);

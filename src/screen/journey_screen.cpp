@@ -17,6 +17,7 @@
 #include "rules/table_access.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
+#include "screen/station_panels.h"
 
 std::int32_t FrameCommand = -1;
 std::int32_t PendingCommand = -1;
@@ -244,13 +245,12 @@ void ApplyForcedCommands() {
         }
     }
     if (dialog == KioskDialog || dialog == BentoSobaDialog) {
-        const StationRecord* st = StationAt(gD.currentStation);
-        if (st != nullptr) {
-            const int o = st->standOpenMinute;
-            const int c = st->standCloseMinute;
-            const bool open = o > c ? (t >= o || t <= c) : (o <= t && t <= c);
-            if (!open) Force(46);
-        }
+        // Each closes by the hours its button opens it by: the kiosk by the stand
+        // hours, the bento-and-soba dialog by those of the food stall (at a station
+        // without a soba counter, the bento sellers' hours).
+        const int station = gD.currentStation;
+        const bool open = dialog == KioskDialog ? StationStandOpen(station) : FoodStallOpen(station);
+        if (StationAt(station) != nullptr && !open) Force(46);
     }
 }
 

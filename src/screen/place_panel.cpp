@@ -53,6 +53,7 @@ void AddSituationWord() {
         }
         case FerryWaitingRoom:
             word = "連絡船待合室";
+            if (gD.restState != 0) gD.restEndedWord = 1;  // a rest ends here
             gD.restState = 0;
             break;
         case AtInn: word = "□ 宿泊中 □"; break;

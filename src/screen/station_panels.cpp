@@ -190,6 +190,12 @@ const char* OutsideAreaName(int segmentClass) {
     return segmentClass >= 0 && segmentClass < 9 ? OutsideAreaNames[segmentClass] : "";
 }
 
+bool FoodStallOpen(int station) {
+    const StationRecord& st = StationOrEmpty(station);
+    if (st.bentoSobaKind == 1 || st.bentoSobaKind == 3) return StationStandOpen(station);
+    return CheckBentoSellerOpen(station) == 0;
+}
+
 bool StationStandOpen(int station) {
     const StationRecord& st = StationOrEmpty(station);
     const int o = st.standOpenMinute;

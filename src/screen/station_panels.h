@@ -22,6 +22,11 @@ extern char foodStallName[16];
 // minute >= open or minute <= close. Both ends count as open.
 bool StationStandOpen(int station);
 
+// Whether the station's food stall is open at the current minute, by the hours that
+// decide its button: a soba counter's (bentoSobaKind 1 or 3) by the stand hours
+// alone, else the bento sellers' (one of them sells now).
+bool FoodStallOpen(int station);
+
 // The text of area name table entry `segmentClass`, empty outside 0..8.
 const char* InsideAreaName(int segmentClass);
 const char* OutsideAreaName(int segmentClass);

@@ -373,7 +373,9 @@ void DrawTicketSettlementDialog() {
             SetButtonText(b.line3, "（使用済み）");
         } else if (atStart && out != 0) {
             SetButtonText(b.line3, "往路（入鋏済）");
-        } else if (atStart) {
+        } else if (atStart && back == 0) {
+            // A refund is offered only for a ticket of which neither leg has begun, as
+            // the settlement pays it; one whose return leg has begun is given up.
             SetButtonText(b.line3, "（未使用）");
             SetButtonText(b.line2, "　　　　を払い戻す");
             SetButtonText(b.note, "(払戻手数料は200円です)");

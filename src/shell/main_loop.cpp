@@ -60,9 +60,15 @@ void StopTrack(int track) { KitStopSound(TrackSound(track)); }
 
 bool TrackPlays(int track) { return KitIsSoundPlaying(TrackSound(track)) == 1; }
 
-void FillBackground(int r, int g, int b) {
-    KitDrawBox(900, 0, 1920, 1080, static_cast<std::uint32_t>(MakeColor(r, g, b)), 1);
-}
+// The right-hand background: each condition met paints over the one before, so only
+// the last colour is filled (in DrawFrameBackground).
+struct Background {
+    int r = 216;
+    int g = 228;
+    int b = 242;
+};
+
+void FillBackground(Background* background, int r, int g, int b) { *background = {r, g, b}; }
 
 int StationClassOf(int place) {
     const StationRecord* s = StationAt(place);
@@ -204,33 +210,35 @@ int ChooseWalkScenePicture() {
 
 void DrawFrameBackground() {
     KitSetDrawTarget(KitBackBuffer());
-    KitClearDrawTarget();
     ScenePicture = 0;
     const int situation = gD.situation;
     const bool onBoard = IsOnBoard(situation);
     const bool town = situation == OutsideGates && gD.actionPanel == TownPanel;
-    FillBackground(216, 228, 242);
-    if (town) FillBackground(223, 239, 239);
+    Background fill;
+    if (town) FillBackground(&fill, 223, 239, 239);
     if (!onBoard && (gD.minuteOfDay < 300 || gD.minuteOfDay > 1320)) {
-        if (StationClassOf(gD.currentStation) > 7) FillBackground(196, 208, 222);
-        if (town) FillBackground(193, 209, 209);
+        if (StationClassOf(gD.currentStation) > 7) FillBackground(&fill, 196, 208, 222);
+        if (town) FillBackground(&fill, 193, 209, 209);
     }
-    if (onBoard) FillBackground(242, 230, 210);
-    if (gD.restState >= 1 && gD.restState <= 10) FillBackground(146, 158, 172);
+    if (onBoard) FillBackground(&fill, 242, 230, 210);
+    if (gD.restState >= 1 && gD.restState <= 10) FillBackground(&fill, 146, 158, 172);
     if (situation == Walking) {
         static const int kNight[4][3] = {{76, 92, 97}, {31, 71, 83}, {46, 62, 67}, {61, 101, 113}};
         static const int kDay[4][3] = {{201, 218, 195}, {134, 175, 119}, {141, 158, 135}, {194, 235, 179}};
         if (gD.restState >= 3 && gD.restState <= 6) {
             const int* c = CheckDaylightNow() != 0 ? kNight[gD.restState - 3] : kDay[gD.restState - 3];
-            FillBackground(c[0], c[1], c[2]);
+            FillBackground(&fill, c[0], c[1], c[2]);
         }
         ScenePicture = static_cast<std::int16_t>(ChooseWalkScenePicture());
     } else if (situation == TaxiRide) {
-        FillBackground(220, 219, 217);
+        FillBackground(&fill, 220, 219, 217);
         ScenePicture = static_cast<std::int16_t>(ChooseWalkScenePicture());
     } else if (situation == TaxiAtJunction || situation == AtInn) {
-        FillBackground(220, 219, 217);
+        FillBackground(&fill, 220, 219, 217);
     }
+    // The cleared picture: black left of the background, which covers the rest.
+    KitDrawBox(0, 0, 900, 1080, static_cast<std::uint32_t>(MakeColor(0, 0, 0)), 1);
+    KitDrawBox(900, 0, 1920, 1080, static_cast<std::uint32_t>(MakeColor(fill.r, fill.g, fill.b)), 1);
 }
 
 void DrawMapAndCrossFade() {

@@ -36,16 +36,21 @@ int MunicipalityOf(int place) {
     return s != nullptr ? s->municipality : 0;
 }
 
+// Moves the distances counted on the current leg to the finished legs.
+void CloseMeterLeg() {
+    for (int k = 0; k < 2; ++k) {
+        taxiMeter.tariffDistDone[k] += taxiMeter.tariffDist[k];
+        taxiMeter.tariffDist[k] = 0;
+    }
+}
+
 // Adds what the journey screen has not yet fed into the meter for the leg just
 // ended, then moves the leg's distances to the finished legs.
 void FoldMeter() {
     const int tariff = taxiMeter.tariffNow == 1 ? 1 : 0;
     const int d = SegmentLength(gD.currentSegment) - (taxiMeter.tariffDist[0] + taxiMeter.tariffDist[1]);
     if (d > 0) taxiMeter.tariffDist[tariff] += d;
-    for (int k = 0; k < 2; ++k) {
-        taxiMeter.tariffDistDone[k] += taxiMeter.tariffDist[k];
-        taxiMeter.tariffDist[k] = 0;
-    }
+    CloseMeterLeg();
 }
 
 // The taxi goes on from the junction just reached toward the place chosen there.
@@ -66,7 +71,9 @@ void StartNextTaxiLeg() {
         gD.visited[gD.taxiNextStation] = 1;
     const int length = SegmentLength(gD.currentSegment);
     gD.totalDistance += length;
-    FoldMeter();
+    // The leg just ended is folded already; the new one is counted as it is driven
+    // (the screen's feed) and folded when it ends, so nothing of it goes in now.
+    CloseMeterLeg();
 
     gD.situation = TaxiRide;
     gD.situationMinutes = 0;

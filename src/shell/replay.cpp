@@ -10,6 +10,7 @@
 #include "data/identity.h"
 #include "data/log.h"
 #include "data/options_file.h"
+#include "kit/kit_file.h"
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
 #include "shell/dispatch.h"
@@ -61,7 +62,7 @@ int OpenInputAt(const char* path) {
     if (replayFile != nullptr) std::fclose(replayFile);
     replayFile = nullptr;
     char host[512];
-    if (HostPath(path, host, sizeof host) == 0) replayFile = std::fopen(host, "r");
+    if (HostPath(path, host, sizeof host) == 0) replayFile = KitOpenRegularFile(host);
     if (replayFile == nullptr) {
         Options.ReplayMode = 0;
         LogDetail(kNoFile);

@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +49,12 @@ constexpr ResultServerSettings kBuiltInServer = {
 std::mutex settingsLock;
 ResultServerSettings serverSettings = kBuiltInServer;
 
+int SystemNameLookup(const char* host, const char* port, const addrinfo* hints, addrinfo** out) {
+    return getaddrinfo(host, port, hints, out);
+}
+
+std::atomic<ResultNameLookup> nameLookup{SystemNameLookup};
+
 constexpr std::size_t kLineSize = 256;     // one request line or log line
 constexpr std::size_t kEncodedSize = 512;  // the encoded record, at most 511 characters
 constexpr std::size_t kReplyBufferSize = 768;
@@ -63,18 +70,22 @@ bool IsHostText(const char* text, std::size_t size) {
     return true;
 }
 
+// A TCP port in decimal digits, 1 to 65535 (a larger number must not wrap around).
 bool IsPortText(const char* text, std::size_t size) {
     if (!TerminatedWithin(text, size)) return false;
     const std::size_t n = std::strlen(text);
     if (n < 1 || n > 5) return false;
+    long value = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
     }
-    return true;
+    return value >= 1 && value <= 65535;
 }
 
+// A header value: not empty, no control character.
 bool IsHeaderText(const char* text, std::size_t size) {
-    if (!TerminatedWithin(text, size)) return false;
+    if (!TerminatedWithin(text, size) || text[0] == '\0') return false;
     for (const char* p = text; *p != '\0'; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x20 || c == 0x7F) return false;
@@ -313,13 +324,15 @@ bool AwaitClose(int fd, int timeoutMs) {
     }
 }
 
+// The addresses of a host on a port given in digits, or nullptr.
 addrinfo* Resolve(const char* host, const char* port) {
     addrinfo hints = {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* list = nullptr;
-    if (host[0] == '\0' || getaddrinfo(host, port, &hints, &list) != 0) return nullptr;
+    if (host[0] == '\0' || nameLookup.load()(host, port, &hints, &list) != 0) return nullptr;
     return list;
 }
 
@@ -330,6 +343,9 @@ void PostResult(const ResultServerSettings& server, const char* proxyHostText,
     if (!BuildRequest(server, viaProxy, encoded, &request)) return;
     const char* host = viaProxy ? proxyHostText : server.primaryHost;
     const char* port = viaProxy ? proxyPortText : server.port;
+    // A port outside 1 to 65535 (the proxy file's is not checked when it is read)
+    // would reach another port; nothing is sent.
+    if (!IsPortText(port, kResultPortSize)) return;
     addrinfo* list = Resolve(host, port);
     if (list == nullptr && !viaProxy) list = Resolve(server.fallbackHost, port);
     if (list == nullptr) return;
@@ -352,6 +368,10 @@ void PostResult(const ResultServerSettings& server, const char* proxyHostText,
 }  // namespace
 
 void GetDefaultResultServerSettings(ResultServerSettings* out) { *out = kBuiltInServer; }
+
+void SetResultNameLookup(ResultNameLookup lookup) {
+    nameLookup.store(lookup != nullptr ? lookup : SystemNameLookup);
+}
 
 void GetResultServerSettings(ResultServerSettings* out) {
     std::lock_guard<std::mutex> guard(settingsLock);

@@ -32,10 +32,18 @@ void GetDefaultResultServerSettings(ResultServerSettings* out);
 void GetResultServerSettings(ResultServerSettings* out);
 // Replaces the values in force; nullptr restores the built-in values. Returns 0, or -1
 // (nothing changed) when a host name is empty or holds a character outside the
-// printable ASCII range or a blank, the port is not 1 to 5 digits, the referer holds
-// a control character, a text is not terminated within its field or a time limit is
-// not 1 or more.
+// printable ASCII range or a blank, the port is not a number from 1 to 65535 in
+// digits, the referer is empty or holds a control character, a text is not
+// terminated within its field or a time limit is not 1 or more.
 int SetResultServerSettings(const ResultServerSettings* settings);
+
+// The name lookup of the worker, with the contract of getaddrinfo: 0 and a list the
+// worker frees with freeaddrinfo, or an error. The system's lookup is in force unless
+// another is set (tests set one that never leaves the machine); nullptr restores the
+// system's. Set it only while no worker runs.
+struct addrinfo;
+using ResultNameLookup = int (*)(const char* host, const char* port, const addrinfo* hints, addrinfo** out);
+void SetResultNameLookup(ResultNameLookup lookup);
 
 // The file name of the result log for a finish time (seconds since 1970):
 // "SaveData\\20yymmddhhmmss-Result.log" in local time.

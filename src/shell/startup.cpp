@@ -21,6 +21,7 @@
 #include "data/save_game.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
+#include "data/work_files.h"
 #include "kit/kit_charset.h"
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
@@ -144,6 +145,8 @@ int RunProgram(int argc, char** argv) {
     // none is set.
     MakeFolder("SaveData");
     MakeFolder("Temp");
+    // What a write cut short by a kill or a power loss left behind.
+    DeleteStaleTemporaryFiles();
     ResetLogFiles();
     timetableMutex = KitCreateNamedMutex(kTimetableMutexName);
 
@@ -202,19 +205,6 @@ int RunProgram(int argc, char** argv) {
     }
     ComputeWindowScale(&placement);
     windowScale = placement.scale;
-    int borderTop = 0;
-    int borderLeft = 0;
-    int borderBottom = 0;
-    int borderRight = 0;
-    KitGetWindowBorders(&borderTop, &borderLeft, &borderBottom, &borderRight);
-    const int frameWidth = borderLeft;
-    const int frameHeight = borderBottom;
-    const int captionHeight = borderTop > borderBottom ? borderTop - borderBottom : 0;
-    FormatLine(line, "作業領域 : (%d, %d) - (%d, %d)  %f, %f, %f, 枠(%d, %d)  タ:%d  Y補:%d", placement.workArea[0],
-               placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
-               placement.heightRatio, placement.widthRatio, frameWidth, frameHeight, captionHeight,
-               placement.topOffset);
-    LogDetail(line);
 
     // The kit and the asset archives.
     KitConfig config;
@@ -247,8 +237,23 @@ int RunProgram(int argc, char** argv) {
         return -1;
     }
 
-    // Window placement.
+    // The work area and the window's frame: the frame's sizes are known only once the
+    // window exists.
+    int borderTop = 0;
+    int borderLeft = 0;
+    int borderBottom = 0;
+    int borderRight = 0;
     KitGetWindowBorders(&borderTop, &borderLeft, &borderBottom, &borderRight);
+    const int frameWidth = borderLeft;
+    const int frameHeight = borderBottom;
+    const int captionHeight = borderTop > borderBottom ? borderTop - borderBottom : 0;
+    FormatLine(line, "作業領域 : (%d, %d) - (%d, %d)  %f, %f, %f, 枠(%d, %d)  タ:%d  Y補:%d", placement.workArea[0],
+               placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
+               placement.heightRatio, placement.widthRatio, frameWidth, frameHeight, captionHeight,
+               placement.topOffset);
+    LogDetail(line);
+
+    // Window placement.
     if (Options.oldWindowPlacement == 1) {
         KitSetWindowPosition(-borderLeft, -borderBottom);
         FormatLine(line, "ゲームウインドウを生成しました（旧方式）");

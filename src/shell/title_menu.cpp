@@ -586,6 +586,10 @@ void SetMenuMarksFromSettings() {
         menuMarks[gC.menuGoalChoice - 1] = 1;
     } else if (gC.menuGoalChoice == 1) {
         menuMarks[kItemGoalLast] = 1;
+    } else {
+        // A stored choice the menu does not offer (the settings record allows other
+        // line-goal modes): the default choice, so that exactly one goal is marked.
+        menuMarks[kItemGoalFirst] = 1;
     }
 }
 

@@ -214,6 +214,25 @@ TEST_F(ArchiveLayer, DamagedArchiveFallsBackAndIsLogged) {
     EXPECT_EQ(std::string::npos, log.find("Zx9#Kq2!Lm7$Vb4&"));  // the key text is never logged
 }
 
+TEST_F(ArchiveLayer, DamagedArchiveIsLoggedOncePerArchive) {
+    Bytes bad = image;
+    bad.resize(bad.size() - 10);
+    WriteHostFile("TK951MUNF.bin", bad);
+    WriteHostFile("Loose.bin", Bytes(64, 0x5A));
+    // Every file of both folders tries its damaged archive again.
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(loose, OpenRead("Tk951MunF\\Reading.png"));
+        EXPECT_EQ(loose, OpenRead("Tk951MunF\\LooseOnly.png"));
+        EXPECT_EQ(loose, OpenRead("Loose\\a.png"));
+        EXPECT_EQ(std::nullopt, OpenRead("Tk951MunF\\Missing.png"));
+    }
+    const std::string log = ReadHostText("Tk951MunX.log");
+    const std::string line = "アーカイブファイルが壊れているため使用できません";
+    std::size_t count = 0;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+    EXPECT_EQ(2u, count);  // one line for each of the two archives
+}
+
 TEST_F(ArchiveLayer, OpenFileTableLimit) {
     std::vector<KitFileHandle> handles;
     for (int i = 0; i < kOpenFileSlots; ++i) {

@@ -246,6 +246,57 @@ TEST_F(ArchiveMembers, Search) {
     CloseArchiveSearch(s);
 }
 
+// The names a search returns in one archive, from a pattern in CP932.
+std::vector<std::string> SearchNames(Archive* archive, const char* pattern) {
+    std::vector<std::string> names;
+    char inside[64];
+    const long n = ConvertArchiveText(932, archive->codePage, pattern, std::strlen(pattern), inside, sizeof inside);
+    KitFileFindData found;
+    ArchiveSearch* search = FindFirstInArchive(archive, inside, static_cast<std::size_t>(n), &found);
+    if (search == nullptr) return names;
+    do names.push_back(found.name); while (FindNextInArchive(search, &found) == 0);
+    CloseArchiveSearch(search);
+    return names;
+}
+
+// Every matching member is returned: a name longer than a result holds comes back cut
+// to its first 260 characters (whole two-byte characters), and a character without a
+// CP932 form comes back as "?".
+TEST(ArchiveSearchNames, LongAndForeignNamesComeBackCut) {
+    const std::string longName = std::string(296, 'n') + ".txt";  // 300 characters
+    std::string wideName;
+    for (int i = 0; i < 270; ++i) wideName += "\x82\xA0";  // 270 two-byte characters
+    wideName += ".txt";
+    for (std::uint32_t cp : {932u, 1200u, 65001u}) {
+        ArchiveWriteOptions options;
+        options.codePage = cp;
+        MemoryArchive m;
+        ASSERT_TRUE(WriteArchiveImage(options, {Member(longName, {1}), Member(wideName, {2}), Member("a.txt", {3})},
+                                      &m.image));
+        ASSERT_TRUE(OpenMemory(&m, nullptr)) << cp;
+        std::string wideCut;
+        for (int i = 0; i < 260; ++i) wideCut += "\x82\xA0";
+        EXPECT_EQ((std::vector<std::string>{longName.substr(0, 260), wideCut, "a.txt"}), SearchNames(&m.archive, "*.txt"))
+            << cp;
+    }
+
+    // "qq.png" stored in UTF-8 and patched into a name whose first character has no
+    // CP932 form ("\xC3\xA9", e with an accent); its upper-case field still matches.
+    ArchiveWriteOptions options;
+    options.codePage = 65001;
+    options.noKey = true;
+    options.rawHeaderTable = true;
+    MemoryArchive m;
+    ASSERT_TRUE(WriteArchiveImage(options, {Member("qq.png", {1}), Member("b.png", {2})}, &m.image));
+    const std::string stored = "qq.png";
+    const auto at = std::search(m.image.begin(), m.image.end(), stored.begin(), stored.end());
+    ASSERT_NE(m.image.end(), at);
+    at[0] = 0xC3;
+    at[1] = 0xA9;
+    ASSERT_TRUE(OpenMemory(&m, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"?.png", "b.png"}), SearchNames(&m.archive, "*.png"));
+}
+
 TEST(ArchiveWildcard, Patterns) {
     struct Case { const char* name; const char* pattern; int result; };
     const Case cases[] = {

@@ -47,11 +47,16 @@ protected:
             if (entry.path().extension() != ".bin" || entry.path().filename() == "Tk951MunB.bin") continue;
             std::filesystem::remove(entry.path().filename(), error);
             std::filesystem::create_symlink(entry.path(), entry.path().filename(), error);
+            links.push_back(entry.path().filename());
         }
     }
     static void TearDownTestSuite() {
         FreeMasterImage(data);
         data = nullptr;
+        // Other tests find their own files, not the pack's archives, in the folder.
+        std::error_code error;
+        for (const std::filesystem::path& link : links) std::filesystem::remove(link, error);
+        links.clear();
     }
     void SetUp() override {
         ASSERT_TRUE(dataRead);
@@ -92,10 +97,12 @@ protected:
 
     static MasterImage* data;
     static bool dataRead;
+    static std::vector<std::filesystem::path> links;
 };
 
 MasterImage* AssetPack::data = nullptr;
 bool AssetPack::dataRead = false;
+std::vector<std::filesystem::path> AssetPack::links;
 
 // Pictures loaded by name at start-up, by the title menu, the save screen, the
 // ending and the journey screen.

@@ -2,6 +2,7 @@
 // the slot ring and lookups, and damaged or hostile files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -287,6 +288,24 @@ TEST_F(FontTest, AnEdgeOutlinesTheGlyphWithItsStamp) {
             EXPECT_EQ(dx * dx + dy * dy <= 25 ? 200 : 0, edge5[y * stride + x]) << x << "," << y;
         }
     }
+}
+
+// An edge beyond the glyph cache's limit is refused before its stamp (which grows with
+// the square of the edge) is built; the largest one the cache takes loads.
+TEST_F(FontTest, AnEdgeAboveTheLimitIsRefusedBeforeAnythingIsBuilt) {
+    const std::vector<std::uint8_t> bytes = FontBytes(SmallFont(1, 2, {PatternGlyph(2, 'g', 2, 2, false)}));
+    for (int edge : {kKitFontEdgeMax + 1, 5000, INT_MAX}) {
+        const int handle = KitCreateFontHandle();
+        ASSERT_GT(handle, 0);
+        const char* reason = nullptr;
+        EXPECT_EQ(-1, ParseFontData(nullptr, handle, bytes.data(), bytes.size(), edge, &reason)) << edge;
+        EXPECT_STREQ("edge size too large", reason) << edge;
+        KitDeleteFontHandle(handle);
+    }
+    const int font = FontFromBytes(bytes, kKitFontEdgeMax);
+    ASSERT_GT(font, 0);
+    EXPECT_EQ(kKitFontEdgeMax, GetLoadedFontData(font)->edgeSize);
+    KitDeleteFontHandle(font);
 }
 
 // --- Loading from files and damaged files ---------------------------------------------

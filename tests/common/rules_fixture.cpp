@@ -22,6 +22,9 @@ void CopyText(char* dst, std::size_t size, const char* src) { std::snprintf(dst,
 void ResetRulesWorld() {
     if (stationTable == nullptr) AllocMasterTables();
     if (InitialStateCopy == nullptr) AllocInitialStateCopy();
+    // gD as before main: InitGameState sets the fields that have defaults and leaves
+    // the others as they are, so a word a test before set must not come along.
+    std::memset(static_cast<void*>(&gD), 0, sizeof gD);
     InitGameState(&gD);
     std::memset(static_cast<void*>(&gD), 0, 532); // the data head: no rows in use
     GoalType = AllMunicipalities;

@@ -157,12 +157,13 @@ std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text)
 
 const BadSource kBadSources[] = {
     {u8"TextTooLong", u8"stations.tsv", u8"\t北浜\t", u8"\t北浜北浜北浜北浜北浜北浜北浜北浜\t", u8"does not fit", 0},
-    {u8"NotANumber", u8"stations.tsv", u8"\t北浜\t851 853\t", u8"\t北浜\t851 x853\t", u8"is not a number", 0},
+    {u8"NotANumber", u8"stations.tsv", u8"\t北浜\t851 ", u8"\t北浜\t851 x", u8"is not a number", 0},
     {u8"DuplicateRecord", u8"stations.tsv", u8"853\t川辺\t", u8"852\t川辺\t", u8"already defined", 0},
     {u8"SpecialPlace", u8"lines.tsv", u8"5\t湖畔電鉄", u8"5\t湖畔電鉄\n", u8"", 0},  // placeholder replaced below
     {u8"UnknownColumn", u8"lines.tsv", u8"number\tname", u8"number\tname\tcolour", u8"unknown column", 0},
-    {u8"NeighbourWithoutSegment", u8"stations.tsv", u8"\t北浜\t851 853\t21 22\t", u8"\t北浜\t851 853\t21 23\t", u8"does not join", 0},
+    {u8"NeighbourWithoutSegment", u8"stations.tsv", u8"\t21 22 ", u8"\t21 23 ", u8"does not join", 0},
     {u8"RowsBeyondCapacity", u8"circuit_tickets.tsv", u8"１８日きっぷ\t１８日きっぷ", u8"", u8"capacity", 23},
+    {u8"TicketPriceNotShown", u8"circuit_tickets.tsv", u8"0\t1\t120\t", u8"0\t1\t130\t", u8"its button shows 120 yen", 0},
     {u8"FaresNotRising", u8"fares.tsv", u8"10\t160\t1", u8"5\t160\t1", u8"bounds must rise", 0},
     {u8"SectionFareWithoutOwnColumn", u8"section_fares.tsv", u8"863\t5\t150 0 150", u8"863\t5\t150 10 150", u8"exactly one 0", 0},
     {u8"DataVersionOutOfRange", u8"game.tsv", u8"dataVersion\t5101", u8"dataVersion\t6000", u8"5000 to 5999", 0},

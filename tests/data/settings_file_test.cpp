@@ -18,6 +18,9 @@ namespace {
 
 class SettingsFileTest : public ScratchFolderTest {
 protected:
+    // gC as it was: the reserved bytes that a loaded file brings in are not reset by
+    // InitSettings, and other tests look at them.
+    SettingsRecord savedSettings_ = gC;
     void SetUp() override {
         ScratchFolderTest::SetUp();
         InitSettings(&gC);
@@ -28,7 +31,7 @@ protected:
     void TearDown() override {
         SetWriteFaultAfterBytes(-1);
         KitSetFixedDateTime(nullptr);
-        InitSettings(&gC);
+        gC = savedSettings_;
         ConstructPastRecords();
         ScratchFolderTest::TearDown();
     }

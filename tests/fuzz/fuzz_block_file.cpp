@@ -3,7 +3,7 @@
 // First byte: 0 = the rest is a master data stream read block by block; 1 = the rest
 // is the settings file and the results file as they lie on disk; 2 = the rest is a
 // plain body, enciphered here with the right keys, so that the checks behind the
-// cipher are reached too.
+// cipher are reached too. The files go to a folder of the process's own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "data/log.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
+#include "support/harness_folder.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void WrapBody(const char* name, int number, int keyUse, const std::uint8_t* plai
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size > 300000) return 0;
+    HarnessFolder folder("block_file");
     ResetLogFiles();
     const std::uint8_t mode = data[0] % 3;
     ++data;

@@ -1,4 +1,5 @@
-// Options file and proxy file parsers over arbitrary text.
+// Options file and proxy file parsers over arbitrary text, in a folder of the
+// process's own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "data/options_file.h"
 #include "data/proxy_file.h"
 #include "data/settings_record.h"
+#include "support/harness_folder.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ void WriteFile(const char* name, const void* bytes, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 65536) return 0;
+    HarnessFolder folder("options_proxy");
     ResetLogFiles();
     Options = {};
     gC.logLevel = 3;  // every line reaches the log

@@ -1,5 +1,6 @@
 // The replay input over arbitrary text: opening, the option line, and the injection
-// of its command lines while the game clock runs.
+// of its command lines while the game clock runs (no dispatch: fuzz_replay_play runs
+// the whole frame), in a folder of the process's own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,9 +12,11 @@
 #include "screen/journey_screen.h"
 #include "shell/dispatch.h"
 #include "shell/replay.h"
+#include "support/harness_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 65536) return 0;
+    HarnessFolder folder("replay");
     ResetLogFiles();
     InitGameState(&gD);
     std::FILE* f = std::fopen("Tk951MunI.log", "wb");

@@ -188,6 +188,42 @@ TEST_F(KitGoldenTest, PictureDrawsMatchTheirGoldenPictures) {
     }
 }
 
+// A stretched draw repeated at the same place gives the same pixels, and a change of
+// the picture's pixels (or another picture under a reused handle) shows at once.
+TEST_F(KitGoldenTest, RepeatedStretchedDrawsFollowThePicture) {
+    auto pixel = [&](int x, int y) {
+        std::uint32_t p = 0;
+        KitGetPicturePixel(surface, x, y, &p);
+        return p;
+    };
+    KitSetDrawTarget(surface);
+    Backdrop();
+    KitDrawPictureStretched(2, 2, 62, 22, alphaRamp, 1);
+    std::vector<std::uint32_t> first;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) first.push_back(pixel(x, y));
+    }
+    Backdrop();
+    KitDrawPictureStretched(2, 2, 62, 22, alphaRamp, 1);
+    for (int y = 0, i = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x, ++i) ASSERT_EQ(first[i], pixel(x, y)) << x << ", " << y;
+    }
+    // Drawn into: the next stretched draw shows the new pixels.
+    KitSetDrawTarget(ramp);
+    KitDrawBox(0, 0, 24, 16, MakeColor(0, 200, 0), 1);
+    KitSetDrawTarget(surface);
+    KitDrawPictureStretched(2, 2, 62, 22, ramp, 0);
+    EXPECT_EQ(0xFF00C800u, pixel(30, 12));
+    // Deleted and its handle given to another picture: that picture is drawn.
+    const int oldHandle = ramp;
+    KitDeletePicture(ramp);
+    std::vector<std::uint32_t> red(24 * 16, 0xFFFF0000u);
+    ramp = KitCreatePictureFromPixels(24, 16, red.data(), 24, 0);
+    ASSERT_EQ(oldHandle, ramp);
+    KitDrawPictureStretched(2, 2, 62, 22, ramp, 0);
+    EXPECT_EQ(0xFFFF0000u, pixel(30, 12));
+}
+
 TEST_F(KitGoldenTest, VeilCoversTheScreenWithATurnedSquare) {
     // A translucent square turned far beyond the screen dims everything under it.
     std::vector<std::uint32_t> veil(64 * 64, 0x80000000u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -255,3 +256,91 @@ TEST_F(KitPictureTest, MoviesHangOnPictures) {
 }
 
 }  // namespace
+
+// In the null drawing mode a picture loaded from a file is decoded only when its
+// pixels are first needed; its size and alpha come from the file's header at once.
+class KitNullPictureTest : public KitTest {
+protected:
+    void SetUp() override {
+        drawMode = kKitDrawNull;
+        KitTest::SetUp();
+    }
+    static void Write(const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::FILE* f = std::fopen(name, "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+};
+
+TEST_F(KitNullPictureTest, SizeAndAlphaAtOnceAndTheSamePixelsWhenRead) {
+    struct FileCase {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int width, height, alpha;
+    };
+    std::vector<std::uint8_t> rgba(6 * 3 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 13);
+    const FileCase cases[] = {
+        {"palette.png", MakePalettePng(2, 2, {0, 1, 2, 0}, {255, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 128}), 2, 2, 1},
+        {"rgba.png", MakeRgbaPng(6, 3, rgba), 6, 3, 1},
+        {"plain.jpg", MakeJpeg(16, 8, 200, 100, 50), 16, 8, 0},
+        {"plain.bmp", MakePaletteBmp(3, 2, false, {0, 1, 2, 2, 1, 0}, {0x000000, 0x102030, 0xFFFFFF}), 3, 2, 0},
+    };
+    for (const FileCase& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Write(c.name, c.bytes));
+        const int pic = KitLoadPicture(c.name);
+        ASSERT_GT(pic, 0) << c.name;
+        const int cut = KitCutPicture(pic, 1, 1, c.width - 1, c.height - 1);  // before any pixel is read
+        ASSERT_GT(cut, 0) << c.name;
+        int w = 0;
+        int h = 0;
+        EXPECT_EQ(0, KitGetPictureSize(pic, &w, &h));
+        EXPECT_EQ(c.width, w) << c.name;
+        EXPECT_EQ(c.height, h) << c.name;
+        EXPECT_EQ(c.alpha, KitPictureHasAlpha(pic)) << c.name;
+        const int reference = KitLoadPictureFromMemory(c.bytes.data(), c.bytes.size());
+        ASSERT_GT(reference, 0) << c.name;
+        EXPECT_EQ(Pixel(reference, 1, 1), Pixel(cut, 0, 0)) << c.name;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) EXPECT_EQ(Pixel(reference, x, y), Pixel(pic, x, y)) << c.name;
+        }
+    }
+}
+
+TEST_F(KitNullPictureTest, DamagedHeaderFailsAtOnceDamagedDataWhenRead) {
+    auto png = MakeRgbaPng(8, 8, std::vector<std::uint8_t>(256, 200));
+    auto huge = png;
+    SetPngSize(&huge, 100000, 100000);
+    ASSERT_NO_FATAL_FAILURE(Write("huge.png", huge));
+    KitLogLines().clear();
+    EXPECT_EQ(-1, KitLoadPicture("huge.png"));
+    EXPECT_FALSE(KitLogLines().empty());
+
+    // Header whole, picture data cut: the size is known, the pixels come out clear.
+    std::vector<std::uint8_t> cut(png.begin(), png.begin() + 40);
+    ASSERT_NO_FATAL_FAILURE(Write("cut.png", cut));
+    KitLogLines().clear();
+    const int pic = KitLoadPicture("cut.png");
+    ASSERT_GT(pic, 0);
+    int w = 0;
+    int h = 0;
+    KitGetPictureSize(pic, &w, &h);
+    EXPECT_EQ(8, w);
+    EXPECT_EQ(8, h);
+    EXPECT_EQ(0u, Pixel(pic, 3, 3));
+    EXPECT_FALSE(KitLogLines().empty());
+    EXPECT_EQ(0, KitDeletePicture(pic));
+}
+
+TEST_F(KitNullPictureTest, ScreensStartClearedWhenFirstRead) {
+    const int opaque = KitMakeScreen(30, 20, 0);
+    const int clear = KitMakeScreen(30, 20, 1);
+    ASSERT_GT(opaque, 0);
+    ASSERT_GT(clear, 0);
+    EXPECT_EQ(0, KitSetDrawTarget(clear));
+    EXPECT_EQ(0xFF000000u, Pixel(opaque, 29, 19));
+    EXPECT_EQ(0u, Pixel(clear, 0, 0));
+    const int part = KitCutPicture(clear, 10, 10, 5, 5);
+    EXPECT_EQ(0u, Pixel(part, 4, 4));
+}

@@ -1,8 +1,28 @@
+#include <cstring>
+
+#include "assets/layout.h"
+#include "kit/kit_color.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
 #include "screen_fixture.h"
 
 namespace {
 
 using ButtonsTest = ScreenTest;
+
+std::uint32_t Rgb(int r, int g, int b) { return static_cast<std::uint32_t>(MakeColor(r, g, b)) & 0xFFFFFFu; }
+
+std::uint32_t BackPixel(int x, int y) {
+    std::uint32_t argb = 0;
+    KitGetPicturePixel(KitBackBuffer(), x, y, &argb);
+    return argb & 0xFFFFFFu;
+}
+
+struct ColourCase {
+    int place;  // the action panel, or the open dialog
+    int button, state, mark;
+    std::uint32_t box;
+};
 
 TEST_F(ButtonsTest, KeypadButtonsHaveTheirPlacesAndKeys) {
     ResetFrameInput();
@@ -124,6 +144,76 @@ TEST_F(ButtonsTest, SmallDialogsUseTheirOwnOrigin) {
         EXPECT_EQ(c.x, dialogOriginX) << c.dialog;
         EXPECT_EQ(c.y, dialogOriginY) << c.dialog;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The walk-and-taxi panel draws its walk and taxi buttons (1 and 2) light cyan when
+// enabled and paler when hovered, also over a mark; its other buttons and the same
+// buttons of other panels keep the common colours.
+TEST_F(ButtonsTest, WalkAndTaxiButtonsHaveColoursOfTheirOwn) {
+    const ColourCase cases[] = {
+        {WalkTaxiPanel, 1, ButtonEnabled, 0, Rgb(182, 220, 255)},
+        {WalkTaxiPanel, 2, ButtonHovered, 0, Rgb(208, 224, 255)},
+        {WalkTaxiPanel, 2, ButtonEnabled, 1, Rgb(182, 220, 255)},
+        {WalkTaxiPanel, 1, ButtonHovered, 1, Rgb(208, 224, 255)},
+        {WalkTaxiPanel, 1, ButtonPressed, 0, Rgb(255, 208, 182)},
+        {WalkTaxiPanel, 2, ButtonDisabled, 1, Rgb(255, 182, 225)},
+        {WalkTaxiPanel, 4, ButtonEnabled, 0, Rgb(182, 182, 255)},
+        {WalkTaxiPanel, 5, ButtonHovered, 0, Rgb(208, 208, 255)},
+        {StationPanel, 1, ButtonEnabled, 0, Rgb(182, 182, 255)},
+        {StationPanel, 2, ButtonHovered, 0, Rgb(208, 208, 255)},
+    };
+    for (const ColourCase& c : cases) {
+        ResetFrameInput();
+        gD.actionPanel = static_cast<s16>(c.place);
+        std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+        gD.keypadMarks[c.button] = static_cast<s16>(c.mark);
+        keypadButtons[c.button].state = static_cast<s16>(c.state);
+        KitClearDrawTarget();
+        DrawActionKeypad();
+        EXPECT_EQ(c.box, BackPixel(GetKeypadButtonX(c.button) + 3, GetKeypadButtonY(c.button) + 3))
+            << "panel " << c.place << " button " << c.button << " state " << c.state << " mark " << c.mark;
+    }
+    std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+}
+
+// The station facilities dialog draws its buttons 7 to 9 light cyan when enabled and
+// paler when hovered, also over a mark; its other buttons and other dialogs keep the
+// common colours.
+TEST_F(ButtonsTest, FacilitiesDialogButtonsSevenToNineHaveColoursOfTheirOwn) {
+    const ColourCase cases[] = {
+        {StationFacilitiesDialog, 7, ButtonEnabled, 0, Rgb(182, 220, 255)},
+        {StationFacilitiesDialog, 9, ButtonEnabled, 1, Rgb(182, 220, 255)},
+        {StationFacilitiesDialog, 8, ButtonHovered, 0, Rgb(208, 224, 255)},
+        {StationFacilitiesDialog, 8, ButtonPressed, 0, Rgb(255, 208, 182)},
+        {StationFacilitiesDialog, 6, ButtonEnabled, 0, Rgb(182, 182, 255)},
+        {StationFacilitiesDialog, 4, ButtonHovered, 0, Rgb(208, 208, 255)},
+        {StationFacilitiesDialog, 11, ButtonEnabled, 0, Rgb(160, 160, 250)},
+        {KioskDialog, 7, ButtonEnabled, 0, Rgb(182, 182, 255)},
+        {KioskDialog, 9, ButtonHovered, 0, Rgb(208, 208, 255)},
+    };
+    for (const ColourCase& c : cases) {
+        ResetFrameInput();
+        firstButton = 1;
+        lastButton = 11;
+        dialogOriginX = 290;
+        dialogOriginY = 130;
+        gD.openDialog = static_cast<s16>(c.place);
+        std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+        gD.keypadMarks[c.button] = static_cast<s16>(c.mark);
+        keypadButtons[c.button].state = static_cast<s16>(c.state);
+        KitClearDrawTarget();
+        PressCountdown = 1;  // no input this frame: the states stand as set
+        RunDialogInputAndButtons();
+        PressCountdown = 0;
+        EXPECT_EQ(c.box, BackPixel(290 + GetWideButtonX(c.button) + 3, 130 + GetWideButtonY(c.button) + 3))
+            << "dialog " << c.place << " button " << c.button << " state " << c.state << " mark " << c.mark;
+    }
+    std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+    gD.openDialog = NoDialog;
 }
 
 }  // namespace

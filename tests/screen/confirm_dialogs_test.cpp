@@ -3,12 +3,15 @@
 // shared input step in whole frames (keys, clicks and the hovered cancel button).
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
 #include "rules/fares.h"
 #include "screen/dialog_lines.h"
+#include "screen/picture_caches.h"
 #include "shell/main_loop.h"
 #include "screen_fixture.h"
 
@@ -202,6 +205,27 @@ TEST_F(ConfirmDialogsTest, StampAndPhotoTexts) {
         const std::uint32_t yellow = static_cast<std::uint32_t>(MakeColor(255, 255, 192));
         EXPECT_EQ(c.word != 0, Pixel(kOx + 35, kOy + 35) == yellow) << c.word;
     }
+}
+
+// The photo keeps its 450 x 240 shape inside the yellow picture area: it covers
+// (45, 150) to (495, 390) of the dialog and nothing around it.
+TEST_F(ConfirmDialogsTest, PhotoResultShowsThePhotoInItsRectangle) {
+    std::vector<std::uint32_t> pixels(450 * 240, 0xFF2040C0u);  // drawn without scaling
+    const std::int32_t kept = stationPhotos[100];
+    stationPhotos[100] = KitCreatePictureFromPixels(450, 240, pixels.data(), 450, 1);
+    gD.confirmWord = 2;
+    KitClearDrawTarget();
+    Section(StampPhotoResultDialog);
+    const std::uint32_t photo = 0x2040C0u;
+    const std::uint32_t yellow = static_cast<std::uint32_t>(MakeColor(255, 255, 192)) & 0xFFFFFFu;
+    for (const auto& [dx, dy] : {std::pair{45, 150}, std::pair{494, 150}, std::pair{45, 389}, std::pair{494, 389}}) {
+        EXPECT_EQ(photo, Pixel(kOx + dx, kOy + dy)) << dx << "," << dy;
+    }
+    for (const auto& [dx, dy] : {std::pair{44, 200}, std::pair{495, 200}, std::pair{200, 149}, std::pair{200, 390}}) {
+        EXPECT_EQ(yellow, Pixel(kOx + dx, kOy + dy)) << dx << "," << dy;
+    }
+    KitDeletePicture(stationPhotos[100]);
+    stationPhotos[100] = kept;
 }
 
 TEST_F(ConfirmDialogsTest, KeysAndClicksGiveTheirCommandInTheSameFrame) {

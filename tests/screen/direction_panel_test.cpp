@@ -211,6 +211,25 @@ TEST_F(DirectionPanelTest, ViaListWithFarPlacesAndSegmentsFromTheNeighbours) {
     EXPECT_EQ((Words{53, 0, 401}), WordsOf(2));
 }
 
+// The extra list fills its four places in the order 1, 2, 6, 5, in the order of the
+// neighbours; the back button keeps button 3.
+TEST_F(DirectionPanelTest, ExtraListTakesButtonsOneTwoSixFive) {
+    Neighbour(0, 51, 11, 1, "北町");
+    Neighbour(1, 52, 281, 3, "港町");
+    Neighbour(2, 53, 401, 4, "山町");
+    Neighbour(3, 54, 282, 3, "浜町");
+    Neighbour(4, 55, 402, 4, "川町");
+    Here().directionStations[0] = 51;
+    Run();
+    EXPECT_EQ((std::vector<int>{7, 1, 2, 6, 5, 3}), TargetButtons());
+    EXPECT_EQ((Words{52, 0, 281}), WordsOf(1));
+    EXPECT_EQ((Words{53, 0, 401}), WordsOf(2));
+    EXPECT_EQ((Words{54, 0, 282}), WordsOf(6));
+    EXPECT_EQ((Words{55, 0, 402}), WordsOf(5));
+    EXPECT_EQ("浜町", Line1(6));
+    EXPECT_EQ("川町", Line1(5));
+}
+
 TEST_F(DirectionPanelTest, ViaEntryNotAmongFullNeighboursHasSegmentZero) {
     for (int i = 0; i < 10; ++i) Neighbour(i, 60 + i, 20 + i, 1);
     PutStation(98, "外町", 0, 2);

@@ -125,6 +125,7 @@ TEST_F(FrameTest, ReplayedCommandIsDeliveredAtTheSixthFrameAndNoInputIsReadMeanw
 TEST_F(FrameTest, FixedTargetsInTheirOrder) {
     Options.ReplayMode = 1;
     GoalType = AllMunicipalities;
+    for (RemainingBadgeEntry& e : RemainingBadge) e = {0, 0, 0};  // only the two below
     RemainingBadge[1] = {3, 600, 200};
     RemainingBadge[6] = {9, 620, 240};
     ResetFrameInput();
@@ -261,6 +262,7 @@ TEST_F(FrameTest, TownClosingMinuteIsClampedTo1404) {
 
 TEST_F(FrameTest, StandDialogsCloseOutsideTheStandHours) {
     StationRecord& st = PutStation(40, "駅");
+    st.bentoSobaKind = 1;  // a soba counter: its dialog keeps the stand hours
     gD.currentStation = 40;
     struct Case {
         int open, close, minute, expected;
@@ -280,6 +282,42 @@ TEST_F(FrameTest, StandDialogsCloseOutsideTheStandHours) {
             EXPECT_EQ(c.expected, FrameCommand) << dialog << " " << c.open << "-" << c.close << " at " << c.minute;
         }
     }
+}
+
+// The bento-and-soba dialog closes by the hours its button is offered by, so it never
+// opens and closes in one frame: at a station without a soba counter those are the
+// bento sellers' hours, whatever the stand hours; with a soba counter the stand hours.
+TEST_F(FrameTest, BentoDialogClosesByTheHoursItsButtonFollows) {
+    StationRecord& st = PutStation(40, "駅");
+    st.standOpenMinute = 420;  // stands 07:00 to 19:00
+    st.standCloseMinute = 1140;
+    AddShop(7, 40, 6, 22);     // a bento seller 06:00 to 22:00
+    gD.currentStation = 40;
+    gD.situation = OutsideGates;
+    gD.restState = 0;
+    gD.activityMinutesLeft = 0;
+    struct Case {
+        int sobaKind, minute;
+        bool open;
+    };
+    const Case cases[] = {
+        {0, 380, true}, {0, 1200, true}, {0, 1320, true}, {0, 359, false}, {0, 1321, false},
+        {1, 380, false}, {1, 420, true}, {1, 1200, false},
+    };
+    for (const Case& c : cases) {
+        st.bentoSobaKind = static_cast<s16>(c.sobaKind);
+        gD.minuteOfDay = static_cast<s16>(c.minute);
+        gD.openDialog = NoDialog;
+        gD.actionPanel = StationPanel;
+        ResetFrameInput();
+        DrawStationActionPanel();
+        EXPECT_EQ(c.open, keypadButtons[5].state == ButtonEnabled) << c.sobaKind << " at " << c.minute;
+        gD.openDialog = BentoSobaDialog;
+        FrameCommand = -1;
+        ApplyForcedCommands();
+        EXPECT_EQ(c.open ? -1 : 46, FrameCommand) << c.sobaKind << " at " << c.minute;
+    }
+    gD.openDialog = NoDialog;
 }
 
 TEST_F(FrameTest, ForcedCommandOverridesACommandDeliveredInTheSameFrame) {

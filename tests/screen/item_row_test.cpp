@@ -1,8 +1,41 @@
+#include <vector>
+
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
 #include "screen_fixture.h"
 
 namespace {
 
 using ItemRowTest = ScreenTest;
+
+// An item whose expiry is ten minutes away or less shows the warning bubble above its
+// slot; one with more time left, or one that does not expire, shows none.
+TEST_F(ItemRowTest, ExpiryWarningInTheLastTenMinutes) {
+    const std::int32_t kept = PartsCutouts[6];
+    std::vector<std::uint32_t> pixels(144 * 88, 0xFF123456u);
+    PartsCutouts[6] = KitCreatePictureFromPixels(144, 88, pixels.data(), 144, 1);
+    struct Case {
+        int minutes;
+        bool warned;
+    };
+    for (const Case& c : {Case{11, false}, Case{10, true}, Case{1, true}, Case{0, false}}) {
+        gD.carriedMeals[1] = 12;
+        gD.carriedMealValues[1] = 207;
+        gD.carriedMealMinutes[1] = static_cast<s16>(c.minutes);
+        ResetFrameInput();
+        BuildItemSlots();
+        KitClearDrawTarget();
+        DrawItemSlotRow();
+        std::uint32_t argb = 0;
+        KitGetPicturePixel(KitBackBuffer(), 902 + 74 + 4, 840 + 4, &argb);
+        EXPECT_EQ(c.warned, (argb & 0xFFFFFFu) == 0x123456u) << c.minutes;
+    }
+    KitDeletePicture(PartsCutouts[6]);
+    PartsCutouts[6] = kept;
+    gD.carriedMeals[1] = 0;
+    gD.carriedMealValues[1] = 0;
+    gD.carriedMealMinutes[1] = 0;
+}
 
 TEST_F(ItemRowTest, SlotsKeepTheirPlacesAndTakeTheirContents) {
     gD.carriedMeals[1] = 12;

@@ -136,6 +136,20 @@ TEST_F(OnBoardKeypadTest, TrainSalesAndDiningCarFollowTheServiceHours) {
     EXPECT_EQ(ButtonView{}.line1, ViewOf(4).line1);
 }
 
+// A service end more than 12 hours ahead counts as reached: the sales show "準備中"
+// until 12 hours before the end, as the sales dialog's own check closes it.
+TEST_F(OnBoardKeypadTest, SalesEndMoreThanTwelveHoursAheadCountsAsReached) {
+    gD.rideClass = 1;
+    trainTable[5].serviceStartMinute = 300;
+    trainTable[5].serviceEndMinute = 1400;  // sales until 1370
+    gD.minuteOfDay = 649;
+    RunPanel(DrawOnBoardPanel);
+    EXPECT_EQ((ButtonView{ButtonNone, "車内販売は", "　　準備中です", "", ""}), ViewOf(7));
+    gD.minuteOfDay = 650;
+    RunPanel(DrawOnBoardPanel);
+    EXPECT_EQ(ButtonEnabled, ViewOf(7).state);
+}
+
 TEST_F(OnBoardKeypadTest, RailwayFerryServicesOpenAndCloseAlongTheLeg) {
     Ferry(211, 600, 830);
     onBoardStampStation = 1050;
@@ -148,7 +162,7 @@ TEST_F(OnBoardKeypadTest, RailwayFerryServicesOpenAndCloseAlongTheLeg) {
     // 13:20, stall until 13:35.
     const Case cases[] = {
         {600, {1, 7, 3}},       {601, {1, 7, 3, 2}}, {610, {1, 7, 4, 3, 2}}, {800, {1, 7, 3, 2}},
-        {815, {1, 3, 2}},       {820, {1, 2}},       {825, {1}},
+        {815, {1, 3, 2}},       {820, {1, 2}},       {824, {1, 2}},       {825, {1}},
     };
     for (const Case& c : cases) {
         gD.minuteOfDay = static_cast<s16>(c.minute);

@@ -81,11 +81,16 @@ TEST_F(PlacePanelTest, SituationWord) {
 TEST_F(PlacePanelTest, FerryWaitingRoomEndsSleepingRoughEveryFrame) {
     PutStation(100, "青森", 20);
     AtPlace(100, FerryWaitingRoom);
-    gD.restState = 3;
+    gD.restEndedWord = 0;
     gD.mapView = CityMapA;
+    Frame();  // no rest to end
+    EXPECT_EQ(0, gD.restEndedWord);
+    gD.restState = 3;
     Frame();
     EXPECT_EQ(0, gD.restState);
+    EXPECT_EQ(1, gD.restEndedWord);  // the rest that ended is noted
     EXPECT_FALSE(HasText("駅舎閉鎖中"));
+    gD.restEndedWord = 0;
 }
 
 TEST_F(PlacePanelTest, MissingDepartureIsWarnedOnlyWhileWaiting) {

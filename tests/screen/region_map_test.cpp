@@ -92,6 +92,19 @@ TEST_F(RegionMapTest, NationalCountDownShowsOnlyWithinTheLast250Km) {
     }
 }
 
+TEST_F(RegionMapTest, PrivateCountDownShowsOnlyWithinTheLast10Km) {
+    const CountDownCase cases[] = {{800, false}, {801, true}, {899, true}, {900, false}};
+    for (const CountDownCase& c : cases) {
+        KitClearDrawTarget();
+        gD.privateLinesLength = 1000;
+        gD.privateLinesExcluded = 100;  // 90.0 km count
+        gD.riddenLengthByClass[0] = c.ridden;
+        gD.nationalLinesDone = 1;
+        DrawRegionMap();
+        EXPECT_EQ(c.shown, ScreenPixel(480, 27) == Colour(250, 220, 176)) << c.ridden;
+    }
+}
+
 TEST_F(RegionMapTest, PrivateCountDownUsesTheDaylightLengthsUnderModesThreeAndFive) {
     gD.privateLinesLength = 1000;
     gD.privateLinesExcluded = 100;  // 90.0 km count

@@ -385,6 +385,14 @@ TEST_F(OnBoardDialogsTest, NationalTrainServiceWindowsCloseTheDialogs) {
     }
 }
 
+// A service end more than 12 hours ahead counts as reached, as on the on-board panel
+// that offers the dialog: the sales stay closed until 12 hours before it.
+TEST_F(OnBoardDialogsTest, SalesEndMoreThanTwelveHoursAheadCountsAsReached) {
+    Train(300, 1400);  // sales until 1370
+    EXPECT_FALSE(StaysOpen(OnBoardSalesDialog, 649));
+    EXPECT_TRUE(StaysOpen(OnBoardSalesDialog, 650));
+}
+
 TEST_F(OnBoardDialogsTest, ShipDialogsCloseByTheLegsTimes) {
     gD.currentSegment = 285;  // ferry
     gD.moveStartMinute = 600;

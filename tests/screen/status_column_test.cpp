@@ -4,6 +4,7 @@
 
 #include "data/options_file.h"
 #include "data/settings_record.h"
+#include "assets/font_fixtures.h"
 #include "map_status_fixture.h"
 
 namespace {
@@ -150,6 +151,40 @@ TEST_F(StatisticsTest, FrameRecountsTheTotalsIntoTheGameState) {
     EXPECT_EQ(1, usedShopCount);
 }
 
+// The photo row counts the places 0 to 1059 photographed: a photo at place 0 or 1059
+// shows the same count as one at place 5, a photo at place 1060 the same as none.
+TEST_F(StatisticsTest, PhotoCountCoversPlacesZeroTo1059) {
+    // Digits of a pattern each, so that two counts look alike only when they are equal.
+    std::vector<FontWriteGlyph> digits;
+    for (std::uint32_t c = '0'; c <= '9'; ++c) digits.push_back(PatternGlyph(1, c, 8, 10, false));
+    const int font = FontFromBytes(FontBytes(SmallFont(1, 1, digits)));
+    ASSERT_GT(font, 0);
+    std::int32_t kept[kFontCount];
+    std::memcpy(kept, FontHandles, sizeof kept);
+    for (std::int32_t& f : FontHandles) f = font;
+    auto photoRow = [](int place) {
+        std::memset(gD.photographed, 0, sizeof gD.photographed);
+        if (place >= 0) gD.photographed[place] = 1;
+        KitClearDrawTarget();
+        KitDrawBox(0, 0, 400, 400, Colour(255, 255, 255), 1);
+        Draw();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 300; y < 324; ++y) {
+            for (int x = 220; x < 300; ++x) pixels.push_back(ScreenPixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<std::uint32_t> none = photoRow(-1);
+    const std::vector<std::uint32_t> one = photoRow(5);
+    EXPECT_NE(none, one);
+    EXPECT_EQ(one, photoRow(0));
+    EXPECT_EQ(one, photoRow(1059));
+    EXPECT_EQ(none, photoRow(1060));
+    std::memset(gD.photographed, 0, sizeof gD.photographed);
+    std::memcpy(FontHandles, kept, sizeof kept);
+    KitDeleteFontHandle(font);
+}
+
 // ---- Date, weather, clock, money and end condition ----
 
 using DateClockTest = MapStatusTest;
@@ -288,11 +323,17 @@ TEST_F(DateClockTest, MinuteBarGrowsWithTheFrameOfTheMinute) {
         EXPECT_GE(gD.framesPerMinute, 1);
         if (c.lastLitX < 0) {
             EXPECT_NE(bar, ScreenPixel(703, 238)) << c.frame;
-        } else {
-            EXPECT_EQ(bar, ScreenPixel(703, 238)) << c.frame;
-            EXPECT_EQ(bar, ScreenPixel(c.lastLitX, 238)) << c.frame;
-            EXPECT_NE(bar, ScreenPixel(c.lastLitX + 10, 238)) << c.frame;
+            continue;
         }
+        // Thickness 9 about y 238: rows 234 to 242; from x 703 to the end, both included.
+        for (int y = 234; y <= 242; ++y) {
+            EXPECT_NE(bar, ScreenPixel(702, y)) << c.frame << " row " << y;
+            EXPECT_EQ(bar, ScreenPixel(703, y)) << c.frame << " row " << y;
+            EXPECT_EQ(bar, ScreenPixel(c.lastLitX, y)) << c.frame << " row " << y;
+            EXPECT_NE(bar, ScreenPixel(c.lastLitX + 1, y)) << c.frame << " row " << y;
+        }
+        EXPECT_NE(bar, ScreenPixel(750, 233)) << c.frame;
+        EXPECT_NE(bar, ScreenPixel(750, 243)) << c.frame;
     }
 }
 
@@ -320,6 +361,41 @@ TEST_F(GaugesPhotoTest, GaugeBarColourByLevel) {
     EXPECT_EQ(Colour(0, 176, 96), ScreenPixel(150, 348));
     EXPECT_EQ(Colour(255, 255, 255), ScreenPixel(170, 348));
     EXPECT_EQ(Colour(255, 255, 255), ScreenPixel(150, 360));  // the white track is wider than the bar
+}
+
+struct GaugeEndCase {
+    int value;
+    int lastBarX;  // the bar's last column; the white track always ends at 242
+};
+
+TEST_F(GaugesPhotoTest, GaugeTrackAndBarEndAtTheirEndPoints) {
+    const std::uint32_t white = Colour(255, 255, 255);
+    const std::uint32_t panel = Colour(247, 241, 207);
+    const std::uint32_t green = Colour(0, 176, 96);
+    const GaugeEndCase cases[] = {{100, 242}, {50, 152}, {31, 117}};
+    for (const GaugeEndCase& c : cases) {
+        gD.health = gD.fullness = gD.cleanliness = static_cast<s16>(c.value);
+        DrawGaugesAndPhoto();
+        for (const int row : {348, 392, 436}) {
+            // The track, thickness 38: x 62 to 242, rows row - 19 to row + 18.
+            for (const int y : {row - 19, row - 9, row + 9, row + 18}) {
+                EXPECT_EQ(panel, ScreenPixel(61, y)) << c.value << " row " << y;
+                EXPECT_EQ(white, ScreenPixel(62, y)) << c.value << " row " << y;
+                EXPECT_EQ(white, ScreenPixel(242, y)) << c.value << " row " << y;
+                EXPECT_EQ(panel, ScreenPixel(243, y)) << c.value << " row " << y;
+            }
+            EXPECT_EQ(panel, ScreenPixel(150, row - 20)) << c.value;
+            EXPECT_EQ(panel, ScreenPixel(150, row + 19)) << c.value;
+            // The bar, thickness 16: x 62 to its end, rows row - 8 to row + 7.
+            for (const int y : {row - 8, row, row + 7}) {
+                EXPECT_EQ(green, ScreenPixel(62, y)) << c.value << " row " << y;
+                EXPECT_EQ(green, ScreenPixel(c.lastBarX, y)) << c.value << " row " << y;
+                EXPECT_NE(green, ScreenPixel(c.lastBarX + 1, y)) << c.value << " row " << y;
+            }
+            EXPECT_EQ(white, ScreenPixel(100, row - 9)) << c.value;
+            EXPECT_EQ(white, ScreenPixel(100, row + 8)) << c.value;
+        }
+    }
 }
 
 TEST_F(GaugesPhotoTest, FilmAndStampCardRowsShowOnlyWhileHeld) {

@@ -35,6 +35,7 @@ protected:
         gD.situation = OutsideGates;
         gD.actionPanel = StationPanel;
         gD.confirmWord = 1;
+        ClearDialogWords();  // marks left by an earlier test would be drawn
     }
     // Opens route ticket slot s from `from` to `to`.
     static void HoldRouteTicket(int s, int from, int to, int fare = 1230) {
@@ -110,19 +111,28 @@ TEST_F(TicketScreenTest, ChoiceWithFourRouteTicketsOffersNoNewTicket) {
 
 TEST_F(TicketScreenTest, ChoicePreselectsTheTicketInUseWhenItIsListed) {
     struct Case {
-        int request, selected, row;  // row 0: nothing marked
+        int request, selected, couponType, row;  // row 0: nothing marked
         const char* confirmLabel;
     };
     const Case cases[] = {
-        {2, 2, 8, "　 選　択　す　る"},   // route ticket of slot 2
-        {12, 12, 1, "　 選　択　す　る"}, // circuit ticket of record 1
-        {9, 0, 4, "　 選　択　す　る"},   // a new route ticket
-        {3, 3, 0, "　 解　除　す　る"},   // slot 3 is no longer held
+        {2, 2, 0, 8, "　 選　択　す　る"},    // route ticket of slot 2
+        {12, 12, 0, 1, "　 選　択　す　る"},  // circuit ticket of record 1
+        {9, 0, 0, 4, "　 選　択　す　る"},    // a new route ticket
+        {3, 3, 0, 0, "　 解　除　す　る"},    // slot 3 is no longer held
+        {18, 18, 1, 2, "　 選　択　す　る"},  // the 18-day ticket, a one-day coupon in use
+        {18, 18, 4, 2, "　 選　択　す　る"},
+        {18, 18, 5, 3, "　 選　択　す　る"},  // a two-day coupon in use
     };
     for (const Case& c : cases) {
         HoldRouteTicket(1, 40, 41);
         HoldRouteTicket(2, 41, 42);
         HoldCircuitTicket(1, 40, 0, 0);
+        EighteenDayTicket& t = gD.eighteenDayTicket;
+        t = {};
+        t.couponsHeld = 5;
+        t.oneDayLeft = 2;
+        t.twoDayLeft = 2;
+        gD.ticketUseState = static_cast<s16>(c.couponType);
         std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
         gD.confirmWord = 1;
         gD.selectedTicket = static_cast<s16>(c.selected);
@@ -312,6 +322,10 @@ TEST_F(TicketScreenTest, SettlementShowsHowFarTheCircuitTicketWasUsed) {
         {40, 42, 0, giveUp, "往路（入鋏済）"},  // at its home station
         {40, -1, 0, giveUp, "往路（入鋏済）"},
         {40, 0, 0, "　　　　を払い戻す", "（未使用）"},
+        // At its home station with the return leg begun: given up, as the settlement
+        // refunds only a ticket of which neither leg has begun.
+        {40, 0, 41, giveUp, "復路（小樽）"},
+        {40, 0, -1, giveUp, ""},
         {43, -1, 41, giveUp, "復路（小樽）"},
         {43, 0, 41, giveUp, "復路（小樽）"},
         {43, -1, 0, giveUp, "（自由周遊区間内）"},

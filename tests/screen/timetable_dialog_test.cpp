@@ -1,5 +1,12 @@
 // The timetable dialog: the grid layout by the number of rows, its targets, the
 // cursor keys, a row chosen with the mouse and the Enter and back commands.
+#include <cstring>
+#include <vector>
+
+#include "assets/asset_load.h"
+#include "assets/font_fixtures.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
 #include "rules/timetable.h"
 #include "screen_fixture.h"
 
@@ -58,6 +65,67 @@ protected:
         TimetableDialogInput();
     }
 };
+
+// Whether row 0's remark column, (x0, y0) to (x1, y1), shows dark text when only the
+// font `font` can draw (a small test font; every other font is out of use for the frame).
+bool RemarkDrawnOnlyIn(int font, int x0, int y0, int x1, int y1, void (*draw)()) {
+    std::vector<FontWriteGlyph> glyphs;
+    for (std::uint32_t c = 'A'; c <= 'Z'; ++c) glyphs.push_back(PatternGlyph(1, c, 8, 10, false));
+    const int marker = FontFromBytes(FontBytes(SmallFont(1, 1, glyphs)));
+    std::int32_t kept[kFontCount];
+    std::memcpy(kept, FontHandles, sizeof kept);
+    for (int f = 0; f < kFontCount; ++f) FontHandles[f] = f == font ? marker : 0;
+    KitClearDrawTarget();
+    draw();
+    std::memcpy(FontHandles, kept, sizeof kept);
+    KitDeleteFontHandle(marker);
+    int dark = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            std::uint32_t argb = 0;
+            KitGetPicturePixel(KitBackBuffer(), x, y, &argb);
+            const bool isDark = ((argb >> 16) & 0xFF) < 100 && ((argb >> 8) & 0xFF) < 100 && (argb & 0xFF) < 100;
+            dark += isDark ? 1 : 0;
+        }
+    }
+    return dark > 0;
+}
+
+// The remark of a row takes a smaller font the longer it is: below 12 bytes the layout
+// font one step down, 12 to 15 bytes three steps, 16 and more four steps, JNRF14 where
+// that would fall below the smallest font. A bus line's name is the remark here.
+TEST_F(TimetableDialogTest, RemarkFontFollowsItsLength) {
+    struct Case {
+        int rows;
+        const char* lineName;  // the remark is " " and the name
+        int font;
+    };
+    const Case cases[] = {
+        {3, "ABCDEFGHIJ", JNRF32},      {3, "ABCDEFGHIJK", JNRF24},  {3, "ABCDEFGHIJKLMN", JNRF24},
+        {3, "ABCDEFGHIJKLMNO", JNRF20}, {20, "ABCDEFGHIJ", JNRF24}, {20, "ABCDEFGHIJK", JNRF16},
+        {20, "ABCDEFGHIJKLMNO", JNRF14},
+    };
+    PutSegment(600, 100, 101, 1, 100).lineByTrainNumber = 1;  // a bus route
+    for (const Case& c : cases) {
+        Rows(c.rows);
+        departureList.segment[0] = 600;
+        departureList.key[0] = 4201;
+        querySegment = 600;
+        PutLine(42, c.lineName);
+        // Row 0's remark column: from 8 pixels before remarkX to the cell's end.
+        const bool wide = c.rows <= 9;
+        const int cellX = wide ? 290 + 250 : 290 + 32;
+        const int x0 = cellX + (wide ? 810 : 636) - 8;
+        const int x1 = cellX + (wide ? 1080 : 760);
+        const int y1 = 270 + (wide ? 70 : 35) - 1;
+        EXPECT_TRUE(RemarkDrawnOnlyIn(c.font, x0, 270, x1, y1, [] {
+            ResetFrameInput();
+            AppendFixedTargets();
+            DrawDialogFrame();
+            DrawTimetableDialog();
+        })) << c.rows << " rows, " << c.lineName;
+    }
+}
 
 TEST_F(TimetableDialogTest, OwnTargetsComeFirstThenTheRows) {
     Draw();

@@ -6,6 +6,7 @@
 #include "data/game_state.h"
 #include "minute_step_fixture.h"
 #include "rules/fares.h"
+#include "screen/screen_sections.h"
 #include "shell/main_loop.h"
 #include "shell/minute_step.h"
 #include "shell/minute_step_parts.h"
@@ -161,6 +162,75 @@ TEST_F(MoveTest, ATaxiRideEndsWithItsFarePaid) {
     EXPECT_THAT(NewestJournal(), EndsWith(expected));
     EXPECT_EQ(gD.taxiRideCount, 1);
     EXPECT_EQ(gD.taxiDistanceTotal, taxiMeter.meterDistance);
+}
+
+// A whole taxi ride, minute by minute, with the meter fed after every minute as the
+// journey screen feeds it while the taxi panel shows.
+class TaxiRideTest : public MoveTest {
+protected:
+    void SetUp() override {
+        MoveTest::SetUp();
+        // 480 yen up to 2 km, then 80 yen for every 400 m begun.
+        AddBandFareRow(2000, 2000, 480);
+        for (int m = 2400; m <= 20000; m += 400) AddBandFareRow(m, m, 480 + (m - 2000) / 400 * 80);
+        PutStation(45, "中島").mapX = 130;
+        stationTable[45].mapY = 230;
+        PutSegment(600, 40, 41, 0, 100);  // 10 km straight
+        PutSegment(601, 40, 45, 0, 50);   // 5 km to the junction
+        PutSegment(602, 45, 41, 0, 50);   // and 5 km on
+    }
+    // Starts a taxi at 40 along `segment` toward `to`, as the walk-and-taxi panel does.
+    static void StartTaxi(int segment, int to, int length) {
+        taxiMeter = {};
+        gD.situation = TaxiRide;
+        gD.actionPanel = TaxiJunctionPanel;
+        gD.openDialog = NoDialog;
+        gD.moveOrigin = 40;
+        gD.rideStartStation = 40;
+        gD.nextStation = static_cast<s16>(to);
+        gD.currentSegment = static_cast<s16>(segment);
+        gD.moveStartMinute = gD.minuteOfDay;
+        gD.arrivalMinute = static_cast<s16>(gD.minuteOfDay + length * 100 / 500 + 1);
+        gD.moveDistance = 0;
+    }
+    // Runs the ride to its end; at place `junction` the player rides on along
+    // `nextSegment` to `nextPlace`.
+    static void Ride(int junction = 0, int nextPlace = 0, int nextSegment = 0) {
+        for (int guard = 0; guard < 120 && (gD.situation == TaxiRide || gD.situation == TaxiAtJunction); ++guard) {
+            RunOneMinute();
+            if (gD.situation == TaxiAtJunction && gD.nextStation == junction && gD.taxiNextStation == 0) {
+                gD.taxiNextStation = static_cast<s16>(nextPlace);
+                gD.taxiNextSegment = static_cast<s16>(nextSegment);
+            }
+            const bool metered = gD.situation == TaxiRide || gD.situation == TaxiAtJunction;
+            if (metered && gD.actionPanel == TaxiJunctionPanel && gD.openDialog == NoDialog) DrawTaxiMeter();
+        }
+    }
+};
+
+TEST_F(TaxiRideTest, ALegContinuedAtAJunctionIsMeteredOnce) {
+    StartTaxi(600, 41, 100);
+    Ride();
+    ASSERT_EQ(gD.situation, OutsideGates);
+    ASSERT_EQ(gD.currentStation, 41);
+    const int straightFare = 50000 - gD.money;
+    const int straightDistance = gD.taxiDistanceTotal;
+
+    SetMoney(50000);
+    gD.currentStation = 40;
+    gD.taxiRideCount = 0;
+    gD.taxiDistanceTotal = 0;
+    StartTaxi(601, 45, 50);
+    Ride(45, 41, 602);
+    ASSERT_EQ(gD.situation, OutsideGates);
+    ASSERT_EQ(gD.currentStation, 41);
+    const int viaFare = 50000 - gD.money;
+
+    EXPECT_EQ(straightDistance, 100);
+    EXPECT_EQ(gD.taxiDistanceTotal, 100);
+    EXPECT_EQ(viaFare, straightFare);
+    EXPECT_EQ(straightFare, 480 + 20 * 80);
+    EXPECT_EQ(gD.taxiRideCount, 1);
 }
 
 TEST_F(MoveTest, CheckOutAtTheWakeUpMinute) {

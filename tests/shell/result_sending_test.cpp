@@ -1,7 +1,10 @@
 // The result-sending worker against a small HTTP server on 127.0.0.1 (an ephemeral
 // port) run by the test: the request bytes, the result log file, the proxy path, the
-// fall-back host, a server that never closes, and sending switched off.
+// fall-back host, a server that never closes, and sending switched off. Names are
+// looked up by a stand-in that answers only the loopback address, so no test sends a
+// query off the machine.
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
@@ -172,6 +175,19 @@ std::string LocalStampText(long long seconds, const char* format) {
 
 constexpr long long kFinishTime = 1700000000;
 
+// The names the worker asked for, in order.
+std::vector<std::string> lookedUp;
+
+// A name lookup that never leaves the machine: the loopback address answers, every
+// other name is unknown.
+int LoopbackOnly(const char* host, const char* port, const addrinfo* hints, addrinfo** out) {
+    lookedUp.push_back(host);
+    if (std::strcmp(host, "127.0.0.1") != 0) return EAI_NONAME;
+    addrinfo numeric = *hints;
+    numeric.ai_flags |= AI_NUMERICHOST | AI_NUMERICSERV;
+    return getaddrinfo(host, port, &numeric, out);
+}
+
 class ResultSendingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -200,8 +216,11 @@ protected:
         gC.sendResults = 0;
         proxyHost[0] = '\0';
         proxyPort[0] = '\0';
+        lookedUp.clear();
+        SetResultNameLookup(LoopbackOnly);
     }
     void TearDown() override {
+        SetResultNameLookup(nullptr);
         SetResultServerSettings(nullptr);
         proxyHost[0] = '\0';
         proxyPort[0] = '\0';
@@ -354,6 +373,7 @@ TEST_F(ResultSendingTest, AProxyThatDoesNotResolveNeverFallsBack) {
     SendResultThread(nullptr);
     usleep(100 * 1000);
     EXPECT_EQ(0, server.Connections());
+    EXPECT_EQ((std::vector<std::string>{"tk951mun-proxy.invalid"}), lookedUp);
 }
 
 TEST_F(ResultSendingTest, AnUnresolvedPrimaryFallsBackAndKeepsItsHostHeader) {
@@ -363,6 +383,24 @@ TEST_F(ResultSendingTest, AnUnresolvedPrimaryFallsBackAndKeepsItsHostHeader) {
     SendResultThread(nullptr);
     EXPECT_EQ(0u, server.Received().find("POST /sorbane/rb2076/Tk951Mun5rst.cgi HTTP/1.0\r\n"
                                          "Host: tk951mun-primary.invalid\r\n"));
+    EXPECT_EQ((std::vector<std::string>{"tk951mun-primary.invalid", "127.0.0.1"}), lookedUp);
+}
+
+// A proxy port beyond 65535 would wrap around to a port below it (here the server's):
+// the worker connects nowhere. So do port 0 and a port that is not a number.
+TEST_F(ResultSendingTest, AProxyPortOutsideOneTo65535ConnectsNowhere) {
+    TestServer server(true);
+    const int port = std::atoi(server.PortText().c_str());
+    for (const std::string& text : {std::to_string(port + 65536), std::string("0"), std::string("http")}) {
+        std::snprintf(proxyHost, sizeof proxyHost, "127.0.0.1");
+        std::snprintf(proxyPort, sizeof proxyPort, "%s", text.c_str());
+        gC.sendResults = 1;
+        EXPECT_EQ(nullptr, SendResultThread(nullptr));
+        usleep(100 * 1000);
+        EXPECT_EQ(0, server.Connections()) << text;
+    }
+    EXPECT_TRUE(lookedUp.empty());
+    EXPECT_EQ(std::string::npos, ProgramLog().find("今回の成績をサーバに送信しました。"));
 }
 
 TEST_F(ResultSendingTest, AServerThatNeverClosesTimesOut) {
@@ -405,6 +443,10 @@ TEST(ResultServerSettingsTest, RefusesUnsafeValues) {
         {"line end in referer", [](ResultServerSettings* s) { std::strcpy(s->referer, "x\nX: y"); }},
         {"port letters", [](ResultServerSettings* s) { std::strcpy(s->port, "80a"); }},
         {"port too long", [](ResultServerSettings* s) { std::strcpy(s->port, "123456"); }},
+        {"port above 65535", [](ResultServerSettings* s) { std::strcpy(s->port, "65536"); }},
+        {"port zero", [](ResultServerSettings* s) { std::strcpy(s->port, "00000"); }},
+        {"empty port", [](ResultServerSettings* s) { s->port[0] = '\0'; }},
+        {"empty referer", [](ResultServerSettings* s) { s->referer[0] = '\0'; }},
         {"unterminated host",
          [](ResultServerSettings* s) { std::memset(s->primaryHost, 'a', sizeof s->primaryHost); }},
         {"no connect limit", [](ResultServerSettings* s) { s->connectTimeoutMs = 0; }},
@@ -419,6 +461,13 @@ TEST(ResultServerSettingsTest, RefusesUnsafeValues) {
     GetResultServerSettings(&now);
     EXPECT_EQ(0, std::memcmp(&now, &base, sizeof now));
     EXPECT_EQ(0, SetResultServerSettings(&base));
+    // The ends of the port range are taken.
+    for (const char* port : {"1", "65535"}) {
+        ResultServerSettings s = base;
+        std::strcpy(s.port, port);
+        EXPECT_EQ(0, SetResultServerSettings(&s)) << port;
+    }
+    EXPECT_EQ(0, SetResultServerSettings(nullptr));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The program from its start to the stop after the journey set-up: the window scale,
 // the command line, the exit codes, the title menu's choices and the set-up of a new
 // or continued journey.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +128,23 @@ TEST_F(StartupTest, DamagedVolumesInTheSettingsFileDoNotStopTheRun) {
     EXPECT_NE(Find(ProgramLog(), "ゲームを開始しました。(0,1)"), std::string::npos);
 }
 
+// The work-area line names the window's frame, which exists only once the kit has
+// opened the window: the line is written after the kit starts, with the frame's sizes.
+TEST_F(StartupTest, WorkAreaLineReadsTheFrameOfTheOpenedWindow) {
+    PutDemoData();
+    std::ofstream("Tk951MunD.cnf") << "logLvl=2\n";
+    KitSetHeadlessWindowBorders(31, 8, 8, 8);
+    const int code = Run("new");
+    KitSetHeadlessWindowBorders(0, 0, 0, 0);
+    ASSERT_EQ(code, 0);
+    const std::string log = ProgramLog();
+    const std::size_t line = Find(log, "作業領域 : (");
+    ASSERT_NE(line, std::string::npos);
+    const std::string text = log.substr(line, log.find('\n', line) - line);
+    EXPECT_NE(Find(text, "枠(8, 8)  タ:23  Y補:"), std::string::npos) << text;
+    EXPECT_LT(line, Find(log, "ゲームウインドウを生成しました"));
+}
+
 TEST_F(StartupTest, MissingMasterDataEndsWithMinusOneBeforeTheKit) {
     EXPECT_EQ(Run("new"), -1);
     EXPECT_EQ(KitIsStarted(), 0);
@@ -150,6 +172,40 @@ TEST_F(StartupTest, QuitFromTheMenuLoadsNoPicturesAndEndsTheKit) {
     EXPECT_NE(Find(log, "プログラムを終了しました。(メニュー)"), std::string::npos);
     EXPECT_EQ(Find(log, "ゲームを開始しました"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists("Tk951MunZ.bin"));  // settings written
+}
+
+TEST_F(StartupTest, FifosAndLeftoversOfAKilledWriteDoNotHoldTheStartUp) {
+    PutDemoData();
+    // The options and proxy files as FIFOs nobody writes into: a plain open of either
+    // would wait for ever.
+    ASSERT_EQ(0, mkfifo("Tk951MunD.cnf", 0644));
+    ASSERT_EQ(0, mkfifo("Tk951MunP.ini", 0644));
+    std::filesystem::create_directory("SaveData");
+    for (const char* name : {"Tk951MunY.bin.part", "SaveData/Tk951MunSv03.bin.part", "SaveData/keep.part"})
+        std::ofstream(name) << "cut short";
+
+    // The run goes on in a child process, so that a start-up that hangs is stopped.
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(Run("quit") == 0 ? 0 : 1);
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; waited < 1200 && done == 0; ++waited) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0) usleep(100000);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the start-up waited on a FIFO";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_NE(Find(ProgramLog(), "プログラムを終了しました。(メニュー)"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("Tk951MunY.bin.part"));
+    EXPECT_FALSE(std::filesystem::exists("SaveData/Tk951MunSv03.bin.part"));
+    EXPECT_TRUE(std::filesystem::exists("SaveData/keep.part"));
 }
 
 TEST_F(StartupTest, HeadlessRunWithoutAChoiceQuitsFromTheMenu) {
@@ -272,7 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MenuChoiceCase{0, 6, 35000, AllMunicipalities, 0, "[ 1, 0, 0, 0, 0, 0]"},
                       MenuChoiceCase{1, 7, 135000, AllMunicipalities, 1, "[ 1, 0, 0, 0, 1, 1]"},
                       MenuChoiceCase{0, 9, 35000, AllMunicipalities, 3, "[ 1, 0, 0, 0, 0, 3]"},
-                      MenuChoiceCase{1, 1, 135000, AllLines, 0, "[ 1, 0, 0, 0, 1, 0]"}),
+                      MenuChoiceCase{1, 1, 135000, AllLines, 0, "[ 1, 0, 0, 0, 1, 0]"},
+                      // A line-goal mode the menu does not offer: its default choice.
+                      MenuChoiceCase{0, 3, 35000, AllMunicipalities, 0, "[ 1, 0, 0, 0, 0, 0]"}),
     [](const ::testing::TestParamInfo<MenuChoiceCase>& info) {
         return "easy" + std::to_string(info.param.easyMode) + "_goal" + std::to_string(info.param.goalChoice);
     });

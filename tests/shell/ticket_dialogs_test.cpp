@@ -264,20 +264,22 @@ TEST_F(TicketDialogTest, CircuitTicketRefundedOrGivenUp) {
     row.price = 10000;
     gD.circuitTicketCount = 2;
     struct Case {
-        int outbound;
+        int outbound, back;
         int money;
         const char* line;
         const char* summary;
     } cases[] = {
-        {0, 109600, "10:00 北海道ワイド周遊券を払戻しました", "きっぷを精算しました(2件：-9600円)"},
-        {57, 99800, "10:00 北海道ワイド周遊券を放棄しました", "きっぷを精算しました(1件：200円)"},
+        {0, 0, 109600, "10:00 北海道ワイド周遊券を払戻しました", "きっぷを精算しました(2件：-9600円)"},
+        {57, 0, 99800, "10:00 北海道ワイド周遊券を放棄しました", "きっぷを精算しました(1件：200円)"},
+        // The return leg has begun: given up, also at the home station.
+        {0, 41, 99800, "10:00 北海道ワイド周遊券を放棄しました", "きっぷを精算しました(1件：200円)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         SetMoney(100000);
         gD.journal = {};
         SetRoutePath(1, {{40, 0, 0}, {41, 101, 0}, {42, 102, 0}});
-        gD.specialTickets[0] = {42, 723, 7, static_cast<s16>(c.outbound), 0, 1};
+        gD.specialTickets[0] = {42, 723, 7, static_cast<s16>(c.outbound), static_cast<s16>(c.back), 1};
         gD.pairCouponCount = 2;
         gD.selectedTicket = 11;
         gD.buttonCode[1] = 1;
@@ -292,6 +294,7 @@ TEST_F(TicketDialogTest, CircuitTicketRefundedOrGivenUp) {
         EXPECT_EQ(t.homeStation, 0);
         EXPECT_EQ(t.startDate, 0);
         EXPECT_EQ(t.outboundMark, 0);
+        EXPECT_EQ(t.returnMark, 0);
         EXPECT_EQ(t.boughtCount, 1);
         EXPECT_EQ(gD.pairCouponCount, 0);
         EXPECT_EQ(gD.selectedTicket, 0);

@@ -1,6 +1,7 @@
 // The title menu's input, frame by frame: scripted key codes and hit-test results.
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,18 @@ TEST_F(TitleMenuTest, DigitKeysMarkTheGoalAloneAndToggleEasyMode) {
     EXPECT_EQ(menuMarks[4], 1);
     Play({{4, None}, {None, None}});
     EXPECT_EQ(menuMarks[4], 0);
+}
+
+// Exactly one goal item is marked, whatever goal choice the settings file holds: a
+// choice the menu does not offer counts as the default one (every municipality, rule 0).
+TEST_F(TitleMenuTest, StoredGoalChoiceMarksExactlyOneGoal) {
+    const std::pair<int, int> cases[] = {{6, 5}, {7, 6}, {8, 7}, {9, 8}, {1, 9},
+                                         {2, 5}, {3, 5}, {5, 5}, {0, 5}, {10, 5}, {-1, 5}};
+    for (const auto& [stored, item] : cases) {
+        gC.menuGoalChoice = static_cast<std::int16_t>(stored);
+        SetMenuMarksFromSettings();
+        for (int i = 5; i <= 9; ++i) EXPECT_EQ(i == item ? 1 : 0, menuMarks[i]) << stored << " item " << i;
+    }
 }
 
 TEST_F(TitleMenuTest, LoadListTabVisitsPresentSlotsAndEnterContinuesOne) {

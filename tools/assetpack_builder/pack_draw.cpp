@@ -165,6 +165,13 @@ double Text(Canvas* c, double x, double y, double size, Rgb colour, const char* 
     return e.x_advance;
 }
 
+double TextWidth(Canvas* c, double size, const char* utf8) {
+    UseLabelFont(c, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(c->cr, utf8, &e);
+    return e.x_advance;
+}
+
 void TextInBox(Canvas* c, double x, double y, double w, double h, double size, Rgb colour, const char* utf8) {
     double s = size;
     for (;;) {
@@ -201,13 +208,6 @@ void UpwardText(Canvas* c, double cx, double cy, double size, Rgb colour, const 
     cairo_rotate(c->cr, -M_PI / 2);
     Text(c, 0, size * 0.36, size, colour, utf8, kAlignCentre);
     cairo_restore(c->cr);
-}
-
-double TextWidth(Canvas* c, double size, const char* utf8) {
-    UseLabelFont(c, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(c->cr, utf8, &e);
-    return e.x_advance;
 }
 
 void Bubble(Canvas* c, double x, double y, double w, double h, Rgb fill, Rgb edge, double radius, TailSide side,

@@ -46,6 +46,8 @@ enum TextAlign { kAlignLeft, kAlignCentre, kAlignRight };
 // Text with its baseline at y; size in pixels. Returns the advance width.
 double Text(Canvas* c, double x, double y, double size, Rgb colour, const char* utf8,
             TextAlign align = kAlignLeft);
+// The advance width of a text at a size, without drawing it.
+double TextWidth(Canvas* c, double size, const char* utf8);
 // Text centred in the box (x, y, w, h), shrunk until it fits the width.
 void TextInBox(Canvas* c, double x, double y, double w, double h, double size, Rgb colour,
                const char* utf8);
@@ -54,8 +56,6 @@ void OutlinedText(Canvas* c, double x, double y, double size, Rgb colour, Rgb ou
                   TextAlign align = kAlignLeft);
 // Text turned a quarter to the left (it reads upwards), centred at (cx, cy).
 void UpwardText(Canvas* c, double cx, double cy, double size, Rgb colour, const char* utf8);
-// The width of a text in the label font at a size.
-double TextWidth(Canvas* c, double size, const char* utf8);
 
 // A speech bubble: a box with rounded corners and a pointed tail, filled and
 // outlined in one piece. The tail leaves the box's left edge (between y tailFrom and

@@ -1,4 +1,5 @@
 // The pictures of the demo asset pack.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,29 +66,109 @@ bool Rideable(const SegmentRecord& s, int index) {
            s.fromStation < kStationCapacity && s.toStation < kStationCapacity;
 }
 
-// Land around the network: thick strokes along every segment and discs at the places.
+// The land of the region: every pixel the municipality map gives to a municipality,
+// widened by grow pixels (a coast fringe when drawn first in another colour).
 void DrawLand(Canvas* c, const MasterImage* data, Rgb land, double grow) {
-    cairo_set_source_rgb(c->cr, land.r, land.g, land.b);
-    cairo_set_line_cap(c->cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(c->cr, 150 + 2 * grow);
-    for (int i = 1; i < kSegmentCapacity; ++i) {
-        const SegmentRecord& s = data->segments[i];
-        // Ferry routes (481..500) cross the sea.
-        if (s.number != i || (i >= 481 && i <= 500) || s.fromStation <= 0 || s.toStation <= 0 ||
-            s.fromStation >= kStationCapacity || s.toStation >= kStationCapacity) {
-            continue;
-        }
-        MapPoint a = ScreenPositionOf(data, s.fromStation), b = ScreenPositionOf(data, s.toStation);
-        if (!a.valid || !b.valid) continue;
-        cairo_move_to(c->cr, a.x, a.y);
-        cairo_line_to(c->cr, b.x, b.y);
-        cairo_stroke(c->cr);
+    const int w = kMunicipalityMapWidth, h = kMunicipalityMapHeight;
+    const int r = static_cast<int>(grow);
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(w) * h, 0);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) mask[static_cast<std::size_t>(y) * w + x] = data->map[x * h + y] != 0;
+    if (r > 0) {  // a square widening, one axis at a time
+        std::vector<std::uint8_t> wide(mask.size(), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int d = -r; d <= r && !wide[static_cast<std::size_t>(y) * w + x]; ++d)
+                    if (x + d >= 0 && x + d < w && mask[static_cast<std::size_t>(y) * w + x + d])
+                        wide[static_cast<std::size_t>(y) * w + x] = 1;
+        std::fill(mask.begin(), mask.end(), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int d = -r; d <= r && !mask[static_cast<std::size_t>(y) * w + x]; ++d)
+                    if (y + d >= 0 && y + d < h && wide[static_cast<std::size_t>(y + d) * w + x])
+                        mask[static_cast<std::size_t>(y) * w + x] = 1;
     }
-    for (int p = 1; p < kStationCapacity; ++p) {
-        MapPoint a = ScreenPositionOf(data, p);
-        if (a.valid) FillCircle(c, a.x, a.y, 95 + grow, land);
-    }
+    cairo_surface_flush(c->surface);
+    unsigned char* px = cairo_image_surface_get_data(c->surface);
+    const int stride = cairo_image_surface_get_stride(c->surface);
+    // With the clear operator the land is cut out of the canvas instead.
+    const std::uint32_t colour = cairo_get_operator(c->cr) == CAIRO_OPERATOR_CLEAR
+                                     ? 0u
+                                     : 0xFF000000u | (static_cast<std::uint32_t>(land.r * 255 + 0.5) << 16) |
+                                           (static_cast<std::uint32_t>(land.g * 255 + 0.5) << 8) |
+                                           static_cast<std::uint32_t>(land.b * 255 + 0.5);
+    for (int y = 0; y < h && y < c->height; ++y)
+        for (int x = 0; x < w && x < c->width; ++x)
+            if (mask[static_cast<std::size_t>(y) * w + x])
+                std::memcpy(px + static_cast<std::size_t>(y) * stride + x * 4, &colour, 4);
+    cairo_surface_mark_dirty(c->surface);
 }
+
+constexpr double kMapLabelSize = 12;
+
+struct MapLabel {
+    double x, y;  // top-left corner of the label
+    std::string text;
+};
+
+// Where the place names go on the region map: each beside its place, on the first of
+// eight sides where it covers no other name, no place and none of the boxes the
+// journey screen draws over the map (statistics and gauges, menu and volume panels,
+// date and clock, money, photo frame and goods); railway stations are placed first.
+std::vector<MapLabel> PlaceMapLabels(Pack* pack, Canvas* c) {
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    static const Box kScreenBoxes[] = {{0, 0, 285, 470},   {0, 460, 110, 600},  {0, 815, 110, 930},
+                                       {540, 30, 950, 245}, {700, 625, 965, 770}, {395, 760, 1000, 930}};
+    auto overlap = [](const Box& a, const Box& b) {
+        double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        return w > 0 && h > 0 ? w * h : 0.0;
+    };
+    std::vector<Box> taken;
+    std::vector<int> order;
+    for (int p = 1; p < kStationCapacity; ++p) {
+        MapPoint a = ScreenPositionOf(pack->data, p);
+        if (!a.valid || p == 1061) continue;
+        taken.push_back({a.x - 3.0, a.y - 3.0, a.x + 3.0, a.y + 3.0});
+        order.push_back(p);
+    }
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+        bool ra = a <= 870, rb = b <= 870;
+        return ra && !rb;
+    });
+    std::vector<MapLabel> labels;
+    const double h = kMapLabelSize;
+    for (int p : order) {
+        MapPoint a = ScreenPositionOf(pack->data, p);
+        std::string name = ToUtf8(FixedText(pack->data->stations[p].name, sizeof pack->data->stations[p].name).c_str());
+        const double w = TextWidth(c, kMapLabelSize, name.c_str());
+        const double sides[8][2] = {{5, -h / 2},      {-5 - w, -h / 2}, {-w / 2, -5 - h}, {-w / 2, 5},
+                                    {4, -4 - h},      {4, 4},           {-4 - w, -4 - h}, {-4 - w, 4}};
+        Box best{};
+        double bestCost = -1;
+        for (const auto& s : sides) {
+            Box b{a.x + s[0], a.y + s[1], a.x + s[0] + w, a.y + s[1] + h};
+            double cost = 0;
+            if (b.x0 < 2 || b.y0 < 2 || b.x1 > 998 || b.y1 > 928) cost += 1e6;
+            for (const Box& k : kScreenBoxes) cost += 100 * overlap(b, k);
+            for (const Box& t : taken) cost += overlap(b, t);
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                best = b;
+            }
+            if (cost == 0) break;
+        }
+        taken.push_back(best);
+        labels.push_back({best.x0, best.y0, name});
+    }
+    return labels;
+}
+
+// The map's caption sits below the map between the volume panel (x below 100) and the
+// photo frame (x from 400), which the screen draws over this strip.
+constexpr double kCaptionX = 108;
+constexpr double kCaptionWidth = 284;
 
 void DrawRegionMap(Pack* pack, bool night) {
     Canvas c;
@@ -118,16 +199,12 @@ void DrawRegionMap(Pack* pack, bool night) {
         }
     }
     cairo_surface_mark_dirty(c.surface);
-    for (int p = 1; p < kStationCapacity; ++p) {
-        MapPoint a = ScreenPositionOf(pack->data, p);
-        if (!a.valid || p == 1061) continue;
-        std::string name = ToUtf8(FixedText(pack->data->stations[p].name, sizeof pack->data->stations[p].name).c_str());
-        OutlinedText(&c, a.x + 9, a.y - 7, 15, label, night ? kSeaNight : kWhite, name.c_str());
-    }
+    for (const MapLabel& l : PlaceMapLabels(pack, &c))
+        OutlinedText(&c, l.x, l.y + kMapLabelSize * 0.86, kMapLabelSize, label, night ? kSeaNight : kWhite, l.text.c_str());
     DrawStatusPlates(&c, night);
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
-    Panel(&c, 16, 944, 300, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
-    Text(&c, 32, 986, 28, label, night ? U8(u8"デモ地方 鉄道路線図（夜）") : U8(u8"デモ地方 鉄道路線図"));
+    Panel(&c, kCaptionX, 944, kCaptionWidth, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
+    TextInBox(&c, kCaptionX + 8, 944, kCaptionWidth - 16, 64, 28, label, night ? U8(u8"デモ地方 鉄道路線図（夜）") : U8(u8"デモ地方 鉄道路線図"));
     SavePicture(pack, &c, "Tk951MunF", night ? "Haikei02v5.png" : "Haikei01v5.png");
     CanvasClose(&c);
 }
@@ -143,8 +220,8 @@ void DrawMapFrame(Pack* pack) {
     DrawStatusPlates(&c, false);
     FillBox(&c, 0, 930, 1000, 94, MakeRgb(200, 196, 184));
     FrameBox(&c, 0, 0, 1000, 930, kEdge, 4);
-    Panel(&c, 16, 944, 300, 64, kCream, kEdge);
-    Text(&c, 32, 986, 28, kInk, U8(u8"デモ地方 市町村踏破図"));
+    Panel(&c, kCaptionX, 944, kCaptionWidth, 64, kCream, kEdge);
+    TextInBox(&c, kCaptionX + 8, 944, kCaptionWidth - 16, 64, 28, kInk, U8(u8"デモ地方 市町村踏破図"));
     SavePicture(pack, &c, "Tk951MunF", "Haikei00v5.png");
     CanvasClose(&c);
 }
@@ -186,8 +263,8 @@ void DrawCityMap(Pack* pack, const char* file, const char8_t* title, bool night,
     FillBox(&c, 0, 470 + seed * 10, 1000, 18, night ? MakeRgb(40, 60, 100) : MakeRgb(150, 190, 225));
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
     DrawStatusPlates(&c, night, seed == 0);
-    Panel(&c, 16, 944, 360, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
-    Text(&c, 32, 986, 28, night ? MakeRgb(220, 220, 200) : kInk, U8(title));
+    Panel(&c, kCaptionX, 944, kCaptionWidth, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
+    TextInBox(&c, kCaptionX + 8, 944, kCaptionWidth - 16, 64, 28, night ? MakeRgb(220, 220, 200) : kInk, U8(title));
     SavePicture(pack, &c, "Tk951MunF", file);
     CanvasClose(&c);
 }

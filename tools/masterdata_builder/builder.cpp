@@ -1,6 +1,7 @@
 // Reading the sources of a region into a MasterImage and checking them.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "masterdata_builder.h"
+#include "rules/money.h"
 #include "source_text.h"
 #include "tables.h"
 
@@ -330,7 +332,12 @@ int LoadTable(Context& c, int table) {
             std::int16_t number = static_cast<std::int16_t>(n);
             std::memcpy(record, &number, 2);
             if (table == kTableSegments) c.image->segments[n].line = -1;
-            if (table == kTableStations) c.filler[n] = true;
+            if (table == kTableStations) {
+                // Off the map: no dot and no map target for a place that is not there.
+                c.image->stations[n].mapX = -400;
+                c.image->stations[n].mapY = -400;
+                c.filler[n] = true;
+            }
         }
     }
     c.rowLine[table].assign(definedAt.begin(), definedAt.end());
@@ -344,33 +351,77 @@ int LoadTable(Context& c, int table) {
 
 // ---- The region map ----
 
-// The region-map pixel of a place's stored map position (the screen conversion
-// without its offsets).
+// The region-map pixel of a place: its stored map position converted as the journey
+// set-up converts it (offsets and the shift of its area included), which is where the
+// journey screen puts the place and the player's arrow.
 void RegionPixel(const StationRecord& s, int* px, int* py) {
     int place = s.number, x = s.mapX, y = s.mapY;
+    int offsetX = 96, offsetY = 31;
     if ((place >= 1001 && place <= 1030) || (place >= 1091 && place <= 1100)) {
+        offsetX = 1;
+        offsetY = 1;
     } else if (place >= 1031 && place <= 1060) {
         x = static_cast<int>(x * 0.898);
     } else if (place >= 851 && place <= 900) {
         x = static_cast<int>(x * 0.898);
         if (y > 850) y = static_cast<int>((y - 850) / 2.5 + 850);
     } else {
+        static const int kAreaShift[16][2] = {{0, 0}, {0, 0},  {1, -2}, {-1, -1}, {-1, 0}, {-2, 0}, {0, 0},  {2, 0},
+                                              {3, -3}, {1, -2}, {0, -2}, {1, -1},  {0, -2}, {0, -2}, {5, -2}, {3, -1}};
         x = static_cast<int>(x * 0.898);
         if (x > 480) y -= (x - 480) / 30;
         if (y < 300) x += (300 - y) / 60;
         if (y > 560 && x < 260) x -= (y - 560) / 65;
         if (y > 540 && x > 400) x += (y - 540) / 28;
+        if (s.area >= 0 && s.area < 16) {
+            x += kAreaShift[s.area][0];
+            y += kAreaShift[s.area][1];
+        }
     }
-    *px = x;
-    *py = y;
+    *px = x + offsetX;
+    *py = y + offsetY;
 }
 
+bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < kMunicipalityMapWidth && y < kMunicipalityMapHeight; }
+
+// Places of the region map (the city maps have coordinates of their own).
+bool OnRegionMap(int place) { return place >= 1 && place <= 1100 && !(place >= 1001 && place <= 1060) && !(place >= 1091); }
+
 int MapAt(const MasterImage* m, int x, int y) {
-    if (x < 0 || y < 0 || x >= kMunicipalityMapWidth || y >= kMunicipalityMapHeight) return 0;
+    if (!OnMap(x, y)) return 0;
     return m->map[x * kMunicipalityMapHeight + y];
 }
 
-int LoadMap(Context& c) {
+// Marks the pixels inside a closed outline (even-odd rule, pixel (x, y) tested at its
+// own coordinates) with value in mask.
+void FillOutline(const std::vector<std::pair<double, double>>& pts, std::vector<std::uint8_t>& mask,
+                 std::uint8_t value) {
+    const int n = static_cast<int>(pts.size());
+    std::vector<double> cross;
+    for (int y = 0; y < kMunicipalityMapHeight; ++y) {
+        cross.clear();
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+            double yi = pts[i].second, yj = pts[j].second;
+            if ((yi > y) != (yj > y))
+                cross.push_back(pts[i].first + (y - yi) * (pts[j].first - pts[i].first) / (yj - yi));
+        }
+        std::sort(cross.begin(), cross.end());
+        for (std::size_t k = 0; k + 1 < cross.size(); k += 2) {
+            int from = static_cast<int>(std::ceil(cross[k]));
+            int to = static_cast<int>(std::ceil(cross[k + 1]));
+            for (int x = std::max(from, 0); x < to && x < kMunicipalityMapWidth; ++x)
+                mask[x * kMunicipalityMapHeight + y] = value;
+        }
+    }
+}
+
+struct MapSource {
+    std::vector<std::vector<std::pair<double, double>>> land, water;
+    int line;   // first outline's line, for messages
+};
+
+// Reads the land and water outlines of municipality_map.tsv.
+int LoadMap(Context& c, MapSource* out) {
     SourceTable src;
     std::string message;
     std::string path = PathOf(c, "municipality_map.tsv");
@@ -380,47 +431,92 @@ int LoadMap(Context& c) {
         return -1;
     }
     int errorsBefore = c.log->errors;
-    for (const SourceDirective& d : src.directives) {
-        long long cols = 0, rows = 0, first = 0;
-        if (d.words[0] == "grid" && d.words.size() == 4 && ParseInteger(d.words[1], &cols) &&
-            ParseInteger(d.words[2], &rows) && ParseInteger(d.words[3], &first) && cols >= 1 &&
-            cols <= 100 && rows >= 1 && rows <= 100 && first >= 0) {
-            // Cells numbered row by row from the first number; numbers past 212 stay 0.
-            for (int x = 0; x < kMunicipalityMapWidth; ++x) {
-                for (int y = 0; y < kMunicipalityMapHeight; ++y) {
-                    long long cx = x * cols / kMunicipalityMapWidth, cy = y * rows / kMunicipalityMapHeight;
-                    long long n = first + cy * cols + cx;
-                    c.image->map[x * kMunicipalityMapHeight + y] = n <= 212 ? static_cast<std::uint8_t>(n) : 0;
-                }
-            }
-        } else {
-            BuildError(c.log, path.c_str(), d.line, "unknown or malformed directive \"@%s\"", d.words[0].c_str());
-        }
+    for (const SourceDirective& d : src.directives)
+        BuildError(c.log, path.c_str(), d.line, "unknown or malformed directive \"@%s\"", d.words[0].c_str());
+    int kind = FindColumn(src, "kind"), points = FindColumn(src, "points");
+    if (kind < 0 || points < 0) {
+        BuildError(c.log, path.c_str(), src.headerLine, "the columns are \"kind\" and \"points\"");
+        return -1;
     }
-    // Rectangles painted over the grid, in file order.
-    const char* cols[] = {"municipality", "x0", "y0", "x1", "y1"};
-    int at[5];
-    for (int i = 0; i < 5; ++i) {
-        at[i] = FindColumn(src, cols[i]);
-        if (at[i] < 0 && !src.rows.empty()) {
-            BuildError(c.log, path.c_str(), src.headerLine, "the column \"%s\" is missing", cols[i]);
-            return -1;
-        }
-    }
+    out->line = 0;
     for (const SourceRow& row : src.rows) {
-        long long v[5];
-        bool ok = true;
-        for (int i = 0; i < 5; ++i) ok = ok && ParseInteger(row.cells[at[i]], &v[i]);
-        if (!ok || v[0] < 0 || v[0] > 212 || v[1] < 0 || v[2] < 0 || v[3] >= kMunicipalityMapWidth ||
-            v[4] >= kMunicipalityMapHeight || v[1] > v[3] || v[2] > v[4]) {
-            BuildError(c.log, path.c_str(), row.line, "a rectangle needs a municipality 0 to 212 and corners within 1000 x 930");
+        std::vector<std::string> words = Words(row.cells[points]);
+        std::vector<std::pair<double, double>> outline;
+        bool ok = words.size() >= 6 && words.size() % 2 == 0;
+        for (std::size_t i = 0; ok && i < words.size(); i += 2) {
+            long long x = 0, y = 0;
+            ok = ParseInteger(words[i], &x) && ParseInteger(words[i + 1], &y) && x >= -100 && y >= -100 &&
+                 x <= kMunicipalityMapWidth + 100 && y <= kMunicipalityMapHeight + 100;
+            outline.push_back({static_cast<double>(x), static_cast<double>(y)});
+        }
+        if (!ok) {
+            BuildError(c.log, path.c_str(), row.line,
+                       "an outline is three or more points \"x y\" within 100 pixels of the 1000 x 930 map");
             continue;
         }
-        for (long long x = v[1]; x <= v[3]; ++x)
-            for (long long y = v[2]; y <= v[4]; ++y)
-                c.image->map[x * kMunicipalityMapHeight + y] = static_cast<std::uint8_t>(v[0]);
+        if (out->line == 0) out->line = row.line;
+        if (row.cells[kind] == "land") {
+            out->land.push_back(outline);
+        } else if (row.cells[kind] == "water") {
+            out->water.push_back(outline);
+        } else {
+            BuildError(c.log, path.c_str(), row.line, "the kind of an outline is \"land\" or \"water\"");
+        }
     }
+    if (out->land.empty()) BuildError(c.log, path.c_str(), 0, "the map has no land outline");
     return c.log->errors > errorsBefore ? -1 : 0;
+}
+
+// Draws the municipality map: every land pixel belongs to the municipality of the
+// nearest place that names one (ties go to the lower place number); water stays 0.
+void DrawMunicipalityMap(Context& c, const MapSource& src) {
+    MasterImage* m = c.image;
+    std::vector<std::uint8_t> land(static_cast<std::size_t>(kMunicipalityMapWidth) * kMunicipalityMapHeight, 0);
+    for (const auto& o : src.land) FillOutline(o, land, 1);
+    for (const auto& o : src.water) FillOutline(o, land, 0);
+    struct Seed {
+        int x, y, place, municipality;
+    };
+    constexpr int kCell = 32;
+    constexpr int kCellsX = (kMunicipalityMapWidth + kCell - 1) / kCell;
+    constexpr int kCellsY = (kMunicipalityMapHeight + kCell - 1) / kCell;
+    std::vector<std::vector<Seed>> cells(kCellsX * kCellsY);
+    for (int s = 1; s < kStationCapacity; ++s) {
+        const StationRecord& st = m->stations[s];
+        if (st.number != s || c.filler[s] || st.municipality < 1 || st.municipality > 212) continue;
+        int x = 0, y = 0;
+        RegionPixel(st, &x, &y);
+        if (!OnMap(x, y)) continue;
+        cells[(x / kCell) * kCellsY + y / kCell].push_back({x, y, s, st.municipality});
+    }
+    std::memset(m->map, 0, sizeof m->map);
+    for (int x = 0; x < kMunicipalityMapWidth; ++x) {
+        for (int y = 0; y < kMunicipalityMapHeight; ++y) {
+            if (!land[x * kMunicipalityMapHeight + y]) continue;
+            const Seed* best = nullptr;
+            long long bestD = 0;
+            const int cx = x / kCell, cy = y / kCell;
+            for (int r = 0; r < kCellsX + kCellsY; ++r) {
+                // A seed on ring r + 1 lies at least r cells away.
+                if (best != nullptr && static_cast<long long>(r - 1) * kCell * (r - 1) * kCell > bestD) break;
+                for (int ix = cx - r; ix <= cx + r; ++ix) {
+                    for (int iy = cy - r; iy <= cy + r; ++iy) {
+                        if (std::max(std::abs(ix - cx), std::abs(iy - cy)) != r) continue;
+                        if (ix < 0 || iy < 0 || ix >= kCellsX || iy >= kCellsY) continue;
+                        for (const Seed& sd : cells[ix * kCellsY + iy]) {
+                            long long d = static_cast<long long>(sd.x - x) * (sd.x - x) +
+                                          static_cast<long long>(sd.y - y) * (sd.y - y);
+                            if (best == nullptr || d < bestD || (d == bestD && sd.place < best->place)) {
+                                best = &sd;
+                                bestD = d;
+                            }
+                        }
+                    }
+                }
+            }
+            if (best != nullptr) m->map[x * kMunicipalityMapHeight + y] = static_cast<std::uint8_t>(best->municipality);
+        }
+    }
 }
 
 // ---- Daylight and climate ----
@@ -581,6 +677,37 @@ int SegmentBetween(const MasterImage* m, int a, int b, int* count) {
         }
     }
     return found;
+}
+
+// Word 13 of a stop: the station of the train's next stop, passing points skipped
+// (0 at its last stop). A ride takes it as the station it is bound for, and the
+// screen shows it as the next stop while the train runs.
+int NextStopOf(const SourceTrain& tr, int i) {
+    for (std::size_t j = i + 1; j < tr.stops.size(); ++j)
+        if (tr.stops[j].arrival >= 0) return tr.stops[j].station;
+    return 0;
+}
+
+bool TrainReachesAfter(const SourceTrain& tr, int i, int station) {
+    for (std::size_t j = i + 1; j < tr.stops.size(); ++j)
+        if (tr.stops[j].station == station) return true;
+    return false;
+}
+
+// Word 7 of a stop: the far place of the station's direction entry for the next
+// station when the train goes on to it (the timetable of that direction button
+// lists only trains whose word 7 names it), else the source's value, else 0.
+int FarStationOf(Context& c, const SourceTrain& tr, int i) {
+    const SourceStop& s = tr.stops[i];
+    if (s.farStation != 0) return s.farStation;  // as the source gives it (0 or less: none)
+    if (i + 1 >= static_cast<int>(tr.stops.size())) return 0;
+    const StationRecord& st = c.image->stations[s.station];
+    for (int k = 0; k < 10 && st.directionStations[k] >= 1; ++k) {
+        int far = st.directionFarStations[k];
+        if (st.directionStations[k] == tr.stops[i + 1].station && far >= 1 && TrainReachesAfter(tr, i + 1, far))
+            return far;
+    }
+    return 0;
 }
 
 int LoadTimetable(Context& c) {
@@ -788,6 +915,20 @@ int LoadTimetable(Context& c) {
                 }
             }
         }
+        // Words the builder derives may be written in the source only as derived.
+        for (int i = 0; i < n && ok; ++i) {
+            const SourceStop& s = tr.stops[i];
+            if (s.furtherStation != 0 && s.furtherStation != NextStopOf(tr, i)) {
+                BuildError(c.log, p, s.line, "furtherStation %d: the word is the station of the train's next stop, %d",
+                           s.furtherStation, NextStopOf(tr, i));
+                ok = false;
+            }
+            if (s.farStation > 0 && (i == n - 1 || !TrainReachesAfter(tr, i + 1, s.farStation))) {
+                BuildError(c.log, p, s.line, "farStation %d is not a station the train reaches beyond its next stop",
+                           s.farStation);
+                ok = false;
+            }
+        }
         if (!ok) continue;
         for (int k = 0; k < repeats[t].first; ++k) {
             SourceTrain copy = tr;
@@ -836,17 +977,45 @@ int LoadTimetable(Context& c) {
             r.trainClass = static_cast<std::int16_t>(tr.trainClass);
             r.trainRecord = static_cast<std::int16_t>(tr.record);
             r.nextStation = static_cast<std::int16_t>(i < n - 1 ? tr.stops[i + 1].station : 0);
-            r.farStation = static_cast<std::int16_t>(s.farStation);
+            r.farStation = static_cast<std::int16_t>(FarStationOf(c, tr, i));
             r.trainId = tr.id;
             r.arrivalMinute = static_cast<std::int16_t>(i == 0 ? -1 : s.arrival);
             r.departureMinute = static_cast<std::int16_t>(i == n - 1 ? -1 : s.departure);
             r.segment = static_cast<std::int16_t>(i < n - 1 ? s.segment : 0);
-            r.furtherStation = static_cast<std::int16_t>(s.furtherStation);
+            r.furtherStation = static_cast<std::int16_t>(NextStopOf(tr, i));
             r.stopWord = static_cast<std::int16_t>(s.stopWord);
             r.destination = static_cast<std::int16_t>(tr.stops[n - 1].station);
             r.firstValidDate = static_cast<std::int16_t>(tr.firstDate);
             r.lastValidDate = static_cast<std::int16_t>(tr.lastDate);
             built.push_back({r, s.line, static_cast<int>(built.size())});
+        }
+    }
+    // Every word a reader takes from a stop is set: the next station, its segment and
+    // the next stop before the train's last stop, the destination everywhere. The main
+    // loop's August correction rewrites records of words 14, 15, 17 and 18 of
+    // 82, 544, 723 and 816, which no stop here may carry.
+    for (const Built& b : built) {
+        const StopRecord& r = b.rec;
+        if (r.departureMinute >= 0 && (r.nextStation < 1 || r.segment < 1 || r.furtherStation < 1))
+            BuildError(c.log, p, b.line, "the stop at station %d leaves its next station, segment or next stop unset", r.station);
+        if (r.destination < 1) BuildError(c.log, p, b.line, "the stop at station %d has no destination", r.station);
+        if (r.stopWord == 82 && r.destination == 544 && r.firstValidDate == 723 && r.lastValidDate == 816)
+            BuildError(c.log, p, b.line, "the main loop's August correction would rewrite this stop");
+    }
+    // Every direction entry with a far place is served by a train that goes there.
+    for (int st = 1; st < kStationCapacity; ++st) {
+        const StationRecord& sr = m->stations[st];
+        if (sr.number != st || c.filler[st]) continue;
+        for (int k = 0; k < 10 && sr.directionStations[k] >= 1; ++k) {
+            int far = sr.directionFarStations[k];
+            if (far < 1) continue;
+            bool served = false;
+            for (const Built& b : built)
+                served = served || (b.rec.station == st && b.rec.nextStation == sr.directionStations[k] && b.rec.farStation == far);
+            if (!served)
+                BuildError(c.log, PathOf(c, "stations.tsv").c_str(), c.stationLine[st],
+                           "no train leaves place %d toward %d for %d, so that direction's timetable is empty", st,
+                           sr.directionStations[k], far);
         }
     }
     auto overlap = [](const StopRecord& a, const StopRecord& b) {
@@ -993,6 +1162,50 @@ int LoadGame(Context& c) {
 
 // ---- Checks across tables and derived values ----
 
+// The direction panel names each direction's line in a note "（%s）" and, in via
+// mode, adds the ferries and buses of the place after its listed directions. A
+// note of a line without a name, a road in the via list (its note would name no
+// line), or a direction both listed and added would show the player an empty "()"
+// or the same place twice.
+void CheckDirections(Context& c, int s, int line) {
+    const MasterImage* m = c.image;
+    const StationRecord& st = m->stations[s];
+    std::string sp = PathOf(c, "stations.tsv");
+    auto lineName = [&](int l) { return l >= 1 && l < kLineCapacity && m->lines[l].number == l ? m->lines[l].name : ""; };
+    auto segmentOf = [&](int place) {
+        for (int k = 0; k < 10 && st.neighbours[k] >= 1; ++k)
+            if (st.neighbours[k] == place) return static_cast<int>(st.neighbourSegments[k]);
+        return 0;
+    };
+    // Neighbour mode and the extra list of via mode: lines in use whose class is not
+    // the national railway's or the subway's carry a note.
+    for (int k = 0; k < 10 && st.neighbours[k] >= 1; ++k) {
+        int g = st.neighbourSegments[k];
+        if (g < 1 || g >= kSegmentCapacity) continue;
+        const SegmentRecord& seg = m->segments[g];
+        int cls = ClassifySegment(g);
+        if (seg.line >= 0 && cls != 0 && cls != 7 && lineName(seg.line)[0] == 0)
+            BuildError(c.log, sp.c_str(), line, "segment %d toward %d has line %d without a name: its direction note would be empty",
+                       g, st.neighbours[k], seg.line);
+    }
+    if (st.directionStations[0] < 1) return;
+    for (int k = 0; k < 10 && st.directionStations[k] >= 1; ++k) {
+        int d = st.directionStations[k], g = segmentOf(d);
+        if (g == 0) {
+            BuildError(c.log, sp.c_str(), line, "direction %d of place %d is not among its neighbours", d, s);
+            continue;
+        }
+        const SegmentRecord& seg = m->segments[g];
+        int cls = ClassifySegment(g);
+        if (st.directionFarStations[k] < 1 && cls >= 1 && cls != 7 && (seg.line < 0 || lineName(seg.line)[0] == 0))
+            BuildError(c.log, sp.c_str(), line, "direction %d of place %d runs on segment %d, which has no named line for its note",
+                       d, s, g);
+        if (cls >= 2 && cls != 7 && seg.line >= 0)
+            BuildError(c.log, sp.c_str(), line,
+                       "direction %d of place %d is listed and, as a ferry or bus direction, added again", d, s);
+    }
+}
+
 void CheckNetwork(Context& c) {
     MasterImage* m = c.image;
     std::string sp = PathOf(c, "stations.tsv"), gp = PathOf(c, "segments.tsv");
@@ -1019,22 +1232,35 @@ void CheckNetwork(Context& c) {
                      !((seg->fromStation == s && seg->toStation == n) || (seg->fromStation == n && seg->toStation == s)))
                 BuildError(c.log, sp.c_str(), line, "segment %d does not join place %d with its neighbour %d", g, s, n);
         }
+        CheckDirections(c, s, line);
         if (st.area < 0 || st.area >= kAreaCapacity || (st.area > 0 && m->areas[st.area].number != st.area))
             BuildError(c.log, sp.c_str(), line, "area %d of place %d is not defined", st.area, s);
-        if (st.mapX > 0 && st.mapY > 0) {
+        if (st.municipality < 0 || st.municipality > 212) {
+            BuildError(c.log, sp.c_str(), line, "municipality %d of place %d is out of 1 to 212", st.municipality, s);
+        } else if (OnRegionMap(s) && (st.mapX != 0 || st.mapY != 0)) {
+            // The visit rules record the municipality of every place reached; the map
+            // holds it under the place's own pixel.
             int x = 0, y = 0;
             RegionPixel(st, &x, &y);
             int here = MapAt(m, x, y);
-            if (st.municipality == 0) {
-                st.municipality = static_cast<std::int16_t>(here);
-            } else if (st.municipality != here) {
-                BuildError(c.log, sp.c_str(), line, "place %d lies in municipality %d on the map, not %d", s, here,
+            if (here == 0 && st.municipality != 0) {
+                BuildError(c.log, sp.c_str(), line, "place %d names municipality %d but lies on water or off the map", s,
                            st.municipality);
+            } else if (here != 0 && st.municipality == 0) {
+                BuildError(c.log, sp.c_str(), line, "place %d lies on land and names no municipality", s);
+            } else if (here != st.municipality) {
+                BuildError(c.log, sp.c_str(), line, "place %d shares its pixel with a place of municipality %d", s, here);
             }
         }
-        if (st.municipality < 0 || st.municipality > 212)
-            BuildError(c.log, sp.c_str(), line, "municipality %d of place %d is out of 1 to 212", st.municipality, s);
     }
+    // Every municipality holds land around one of its places.
+    std::vector<int> pixels(256, 0);
+    for (std::size_t i = 0; i < sizeof m->map; ++i) ++pixels[m->map[i]];
+    for (int mu = 1; mu <= 212; ++mu)
+        if (pixels[mu] == 0) {
+            BuildError(c.log, PathOf(c, "municipalities.tsv").c_str(), c.rowLine[kTableMunicipalities][mu],
+                       "municipality %d has no place on land, so the map gives it no ground", mu);
+        }
     for (int g = 1; g < kSegmentCapacity; ++g) {
         SegmentRecord& seg = m->segments[g];
         int line = c.segmentLine[g];
@@ -1154,6 +1380,14 @@ void CheckTablesAndCounts(Context& c) {
                     break;
                 }
     }
+    // The ticket window sells row 0 as the admission ticket and row 1 as the 18-day
+    // ticket under buttons that read "120円" and "10000円"; the purchase charges the
+    // row's price, which must be the one shown.
+    const int shownPrice[2] = {120, 10000};
+    for (int i = 0; i < 2 && i < c.rowCount[kTableCircuitTickets]; ++i)
+        if (m->circuitTickets[i].price != shownPrice[i])
+            BuildError(c.log, TK_AT(c, kTableCircuitTickets, i), "row %d is sold for %d yen, but its button shows %d yen", i,
+                       m->circuitTickets[i].price, shownPrice[i]);
     // Shops.
     for (int i = 1; i < c.rowCount[kTableShops]; ++i) {
         const ShopRecord& s = m->shops[i];
@@ -1256,11 +1490,13 @@ int BuildMasterImage(const char* sourceFolder, MasterImage* image, BuildLog* log
     c.filler.assign(kStationCapacity, false);
     int errorsBefore = log->errors;
     LoadGame(c);
-    LoadMap(c);
     for (int t = 0; t < kTableCount; ++t) LoadTable(c, t);
+    MapSource map;
+    LoadMap(c, &map);
     LoadDaylight(c);
     LoadClimate(c);
     if (log->errors > errorsBefore) return -1;
+    DrawMunicipalityMap(c, map);
     CheckNetwork(c);
     if (log->errors > errorsBefore) return -1;
     LoadTimetable(c);

@@ -1,0 +1,142 @@
+// Reading only regular files, and the replacing file writer every file write of the
+// program goes through.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/kit_file.h"
+
+namespace {
+
+constexpr std::size_t kHostPathSize = 4096;
+// Bytes handed to one write call: a kill part-way leaves a cut temporary file.
+constexpr std::size_t kWriteChunk = 16384;
+
+KitWriteFault writeFault = {kKitWriteStepNone, -1, 0};
+
+// True when the seam says this step fails; kills the process when it says so.
+bool FaultAt(int step) {
+    if (writeFault.step != step) return false;
+    if (writeFault.killProcess) raise(SIGKILL);
+    errno = EIO;
+    return true;
+}
+
+bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        std::size_t chunk = size - done < kWriteChunk ? size - done : kWriteChunk;
+        if (writeFault.step == kKitWriteStepBytes && writeFault.afterBytes >= 0) {
+            const long long room = writeFault.afterBytes - static_cast<long long>(done);
+            if (room <= 0) return !FaultAt(kKitWriteStepBytes);
+            if (static_cast<unsigned long long>(room) < chunk) chunk = static_cast<std::size_t>(room);
+        }
+        const ssize_t n = ::write(fd, bytes + done, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Syncs the folder that holds path, so that a rename in it is on disk.
+bool SyncFolderOf(const char* path) {
+    char folder[kHostPathSize];
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        std::snprintf(folder, sizeof folder, ".");
+    } else if (slash == path) {
+        std::snprintf(folder, sizeof folder, "/");
+    } else {
+        const std::size_t n = static_cast<std::size_t>(slash - path);
+        if (n >= sizeof folder) return false;
+        std::memcpy(folder, path, n);
+        folder[n] = '\0';
+    }
+    if (FaultAt(kKitWriteStepFolderSync)) return false;
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    // File systems that cannot sync a folder keep their renames in order anyway.
+    if (!ok && (errno == EINVAL || errno == ENOTSUP || errno == EROFS)) ok = true;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::FILE* KitOpenRegularFile(const char* hostPath) {
+    if (hostPath == nullptr) return nullptr;
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+    const int fd = ::open(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENOENT;
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr) ::close(fd);
+    return f;
+}
+
+void KitSetWriteFault(const KitWriteFault* fault) {
+    if (fault == nullptr) {
+        writeFault = {kKitWriteStepNone, -1, 0};
+    } else {
+        writeFault = *fault;
+    }
+}
+
+int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size) {
+    if (path == nullptr || (bytes == nullptr && size > 0)) return -1;
+    char target[kHostPathSize];
+    if (KitHostPath(path, target, sizeof target) != 0) return -1;
+    char temporary[kHostPathSize + 8];
+    const int n = std::snprintf(temporary, sizeof temporary, "%s.part", target);
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof temporary) return -1;
+
+    // An existing file is replaced only when it could be opened for writing itself:
+    // a read-only file stays as it is (the write permission of the folder alone would
+    // let the rename replace it, even for a user the permission bits do not bind).
+    mode_t mode = 0666;
+    bool keepMode = false;
+    struct stat st;
+    if (::stat(target, &st) == 0) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target, W_OK) != 0) return -1;
+        mode = st.st_mode & 07777;
+        keepMode = true;
+    } else if (errno != ENOENT) {
+        return -1;
+    }
+
+    // A temporary file left by an interrupted write is ours to replace.
+    ::unlink(temporary);
+    const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return -1;
+    bool ok = true;
+    if (keepMode && ::fchmod(fd, mode) != 0) ok = false;
+    ok = ok && WriteAll(fd, static_cast<const unsigned char*>(bytes), size);
+    ok = ok && !FaultAt(kKitWriteStepSync) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && !FaultAt(kKitWriteStepRename) && std::rename(temporary, target) == 0;
+    if (!ok) {
+        ::unlink(temporary);
+        return -1;
+    }
+    return SyncFolderOf(target) ? 0 : -1;
+}

@@ -1,0 +1,344 @@
+// The demo region can be played to both goals: from the start station every
+// municipality has a place that a train, bus, ferry, walk or taxi reaches, every line
+// is served by a train, and the two planned journeys (data/demo/replay/*_plan.tsv)
+// hold to the timetable, the roads and the inns and reach their goal back at the
+// start station: every municipality passed, every railway segment ridden.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/master_data_writer.h"
+#include "data/game_state.h"
+#include "data/master_data.h"
+#include "data/master_tables.h"
+#include "masterdata_builder.h"
+#include "rules/money.h"
+#include "rules/timetable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDemo = fs::path(TK_SOURCE_DIR) / "data/demo";
+constexpr int kStart = 851;
+constexpr int kStartMinute = 270;  // 04:30 of the first day
+
+struct ImageDeleter {
+    void operator()(MasterImage* m) const { FreeMasterImage(m); }
+};
+
+class DemoRegion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::unique_ptr<MasterImage, ImageDeleter> image(NewMasterImage());
+        BuildLog log;
+        BuildLogInit(&log, nullptr);
+        ASSERT_EQ(BuildMasterImage(kDemo.c_str(), image.get(), &log), 0) << log.text;
+        ASSERT_EQ(WriteMasterDataFile(image.get(), "Tk951MunB.bin", &log), 0) << log.text;
+        ASSERT_EQ(LoadMasterData(), 0);
+        ASSERT_EQ(AppendTimetableExtension(), 0);
+        gD.month = 7;
+        gD.dayOfMonth = 23;
+        gD.weekday = 6;
+    }
+    ProcessStateGuard guard_;
+};
+
+bool IsPlace(int p) { return p >= 1 && p < kStationCapacity && stationTable[p].number == p && stationTable[p].name[0] != 0; }
+
+// Lines ridden for the line goal: the national segments and those of the private
+// railways, as the network totals count them.
+bool CountsForLines(int g) {
+    const SegmentRecord& s = segmentTable[g];
+    if (s.number != g) return false;
+    if ((g <= 210 || (g >= 601 && g <= 670)) && s.line >= 0) return true;
+    return (g == 231 || (g >= 501 && g <= 545)) && s.line > 0;
+}
+
+TEST_F(DemoRegion, EveryMunicipalityIsReachedAndEveryLineIsServed) {
+    // Places reached from the start by the timetable (any stop a train leaves from
+    // leads to its next station) and by the roads.
+    std::vector<char> reached(kStationCapacity, 0);
+    std::vector<int> todo = {kStart};
+    reached[kStart] = 1;
+    while (!todo.empty()) {
+        int p = todo.back();
+        todo.pop_back();
+        std::vector<int> next;
+        const StationRecord& st = stationTable[p];
+        for (int i = st.firstStop; i >= 1 && i <= st.lastStop; ++i)
+            if (timetable[i].station == p && timetable[i].departureMinute >= 0) next.push_back(timetable[i].nextStation);
+        for (int k = 0; k < 10 && st.neighbours[k] >= 1; ++k)
+            if (segmentTable[st.neighbourSegments[k]].line < 0) next.push_back(st.neighbours[k]);
+        for (int q : next)
+            if (IsPlace(q) && !reached[q]) {
+                reached[q] = 1;
+                todo.push_back(q);
+            }
+    }
+    std::set<int> municipalities;
+    for (int p = 1; p < kStationCapacity; ++p)
+        if (reached[p]) municipalities.insert(stationTable[p].municipality);
+    for (int m = 1; m <= 212; ++m) EXPECT_TRUE(municipalities.count(m)) << "municipality " << m << " is not reached";
+    // Every segment of a line is run by some train.
+    std::set<int> served;
+    for (int i = 1; i < gD.timetableCount; ++i)
+        if (timetable[i].departureMinute >= 0) served.insert(timetable[i].segment);
+    int lines = 0;
+    for (int g = 1; g < kSegmentCapacity; ++g) {
+        const SegmentRecord& s = segmentTable[g];
+        if (s.number != g || s.line < 1) continue;
+        ++lines;
+        EXPECT_TRUE(served.count(g)) << "segment " << g << " of line " << s.line << " has no train";
+    }
+    EXPECT_GT(lines, 200);
+}
+
+// ---- The planned journeys ----
+
+struct Leg {
+    int day;
+    std::string kind;
+    int from, to, number, departure, arrival;  // minutes of the day of the leg
+    int line;
+};
+
+int ParseTime(const std::string& t) {
+    int h = 0, m = 0;
+    if (std::sscanf(t.c_str(), "%d:%d", &h, &m) != 2) return -1;
+    return h * 60 + m;
+}
+
+std::vector<Leg> ReadPlan(const fs::path& path) {
+    std::vector<Leg> legs;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);  // header
+    for (int n = 2; std::getline(in, line); ++n) {
+        std::istringstream cells(line);
+        Leg l{};
+        std::string dep, arr;
+        cells >> l.day >> l.kind >> l.from >> l.to >> l.number >> dep >> arr;
+        l.departure = ParseTime(dep);
+        l.arrival = ParseTime(arr);
+        l.line = n;
+        legs.push_back(l);
+    }
+    return legs;
+}
+
+struct Result {
+    std::set<int> municipalities;  // passed at the passing level of the visit rules
+    std::set<int> segments;        // ridden
+    int end = 0;                   // absolute minute of the arrival at the end
+    int place = 0;
+};
+
+void AddPassing(Result* r, int from, int segment, int to) {
+    r->municipalities.insert(stationTable[from].municipality);
+    for (int m : segmentTable[segment].municipalities)
+        if (m >= 1) r->municipalities.insert(m);
+    r->municipalities.insert(stationTable[to].municipality);
+}
+
+// Follows one planned ride on the timetable: the train of that number leaves `from`
+// at the planned minute and stops at `to` at the planned minute.
+bool Ride(const Leg& l, Result* r) {
+    const StationRecord& st = stationTable[l.from];
+    int k = -1;
+    for (int i = st.firstStop; i >= 1 && i <= st.lastStop; ++i)
+        if (timetable[i].trainNumber == l.number && timetable[i].departureMinute == l.departure &&
+            timetable[i].arrivalMinute != -2 && StopRunsToday(timetable[i]))
+            k = i;
+    if (k < 0) return false;
+    for (int guard = 0; guard < 100; ++guard) {
+        const StopRecord here = timetable[k];
+        gD.boardingWait = static_cast<s16>(k);
+        int next = LoadCurrentTrainStops(k);
+        if (next < 1) return false;
+        AddPassing(r, here.station, here.segment, timetable[next].station);
+        r->segments.insert(here.segment);
+        k = next;
+        if (timetable[k].station == l.to && timetable[k].arrivalMinute >= 0) return timetable[k].arrivalMinute == l.arrival;
+    }
+    return false;
+}
+
+// Minutes of a taxi leg of 0.1 km `length` outside the cities.
+int TaxiMinutes(int length) {
+    int m = length * 100 / 500 + 3;
+    return length < 20 ? m - length / 10 + 2 : m;
+}
+
+bool TaxiRuns(int place, int minute) {
+    int k = stationTable[place].taxiKind, m = minute % 1440;
+    return k == 1 || (k == 2 && m >= 300 && m <= 1440) || (k == 3 && m >= 360 && m <= 1260);
+}
+
+Result Follow(const std::vector<Leg>& legs) {
+    Result r;
+    r.place = kStart;
+    r.end = kStartMinute;
+    for (const Leg& l : legs) {
+        SCOPED_TRACE("plan line " + std::to_string(l.line));
+        const int base = (l.day - 1) * 1440;
+        EXPECT_EQ(l.from, r.place) << "a leg begins where the last one ended";
+        EXPECT_GE(base + l.departure, r.end) << "a leg begins after the last one";
+        gD.dayOfMonth = static_cast<s16>(23 + l.day - 1);
+        gD.weekday = static_cast<s16>((6 + l.day - 1) % 7);
+        if (l.kind == "ride") {
+            EXPECT_TRUE(Ride(l, &r)) << "train " << l.number << " from " << l.from << " at " << l.departure << " to " << l.to;
+        } else if (l.kind == "taxi") {
+            const SegmentRecord& s = segmentTable[l.number];
+            EXPECT_LT(s.line, 0) << "a taxi leg runs on a road";
+            EXPECT_TRUE((s.fromStation == l.from && s.toStation == l.to) || (s.fromStation == l.to && s.toStation == l.from));
+            EXPECT_TRUE(TaxiRuns(l.from, l.departure)) << "no taxi at " << l.from;
+            EXPECT_EQ(l.arrival - l.departure, TaxiMinutes(s.length));
+            AddPassing(&r, l.from, l.number, l.to);
+        } else if (l.kind == "inn") {
+            EXPECT_GE(stationTable[l.from].lodgingPrice, 1) << "an inn at " << l.from;
+            EXPECT_TRUE(l.departure >= 885 && l.departure <= 1440 + 15) << "check-in from 14:45 to 00:15";
+            EXPECT_GE(l.arrival, 1440 + 241) << "leaving the inn checks out from 04:01";
+        } else {
+            ADD_FAILURE() << "unknown leg " << l.kind;
+        }
+        r.place = l.to;
+        r.end = base + l.arrival;
+    }
+    return r;
+}
+
+TEST_F(DemoRegion, MunicipalityJourneyPassesEveryMunicipalityAndReturnsWithinFiveDays) {
+    std::vector<Leg> legs = ReadPlan(kDemo / "replay/municipalities_plan.tsv");
+    ASSERT_GT(legs.size(), 50u);
+    Result r = Follow(legs);
+    for (int m = 1; m <= 212; ++m) EXPECT_TRUE(r.municipalities.count(m)) << "municipality " << m;
+    EXPECT_EQ(r.place, kStart);
+    EXPECT_LT(r.end, 5 * 1440);
+}
+
+TEST_F(DemoRegion, LineJourneyRidesEveryLineAndReturnsWithinTwoDays) {
+    std::vector<Leg> legs = ReadPlan(kDemo / "replay/lines_plan.tsv");
+    ASSERT_GT(legs.size(), 5u);
+    Result r = Follow(legs);
+    int required = 0;
+    for (int g = 1; g < kSegmentCapacity; ++g) {
+        if (!CountsForLines(g)) continue;
+        ++required;
+        EXPECT_TRUE(r.segments.count(g)) << "segment " << g << " is not ridden";
+    }
+    EXPECT_GT(required, 100);
+    EXPECT_EQ(r.place, kStart);
+    EXPECT_LT(r.end, 2 * 1440);
+}
+
+// ---- Shops ----
+
+std::vector<const ShopRecord*> ShopsOf(int facilityType) {
+    std::vector<const ShopRecord*> out;
+    for (int i = 1; i < gD.shopCount; ++i)
+        if (shopTable[i].facilityType == facilityType) out.push_back(&shopTable[i]);
+    return out;
+}
+
+// Every dialog a player meets lists something, within the nine buttons it has.
+TEST_F(DemoRegion, EveryShopDialogHasItsItems) {
+    struct Dialog {
+        int facilityType;
+        const char* name;
+    } dialogs[] = {{9, "kiosk"}, {8, "vending machine"}, {11, "shop at kiosk stations"}, {12, "shop elsewhere and ferry"},
+                   {13, "second shop"}, {3, "coffee shop"}, {1, "dining car"}, {2, "on-board sales"}};
+    for (const Dialog& d : dialogs) {
+        size_t n = ShopsOf(d.facilityType).size();
+        EXPECT_GE(n, 1u) << d.name;
+        EXPECT_LE(n, 9u) << d.name;
+    }
+    // The soba counter: four dishes eaten at the counter, then the take-away box that
+    // the fifth record puts on button 1.
+    std::vector<const ShopRecord*> soba = ShopsOf(10);
+    ASSERT_EQ(soba.size(), 5u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(soba[k]->itemKind, 0);
+    EXPECT_EQ(soba[4]->itemKind, 6);
+    // On-board items use neither icon 1 nor icon 100, one of which the sales menu
+    // leaves out at every station.
+    for (const ShopRecord* s : ShopsOf(2)) {
+        EXPECT_NE(s->iconNumber, 1) << s->nameLine1;
+        EXPECT_NE(s->iconNumber, 100) << s->nameLine1;
+    }
+    // Bento sellers stand at railway stations, and a station has at most the seven
+    // buttons the dialog gives them.
+    std::map<int, int> sellers;
+    for (const ShopRecord* s : ShopsOf(7)) {
+        EXPECT_TRUE(IsPlace(s->station)) << s->nameLine1;
+        ++sellers[s->station];
+    }
+    EXPECT_GE(sellers.size(), 5u);
+    for (auto& [station, n] : sellers) EXPECT_LE(n, 7) << station;
+}
+
+// A train with a dining car or on-board sales has a minute of the day (within the
+// 05:30 to 23:50 the panel allows) at which its menu lists something: the menus
+// compare the train's service minutes with the minute of the day as they stand.
+TEST_F(DemoRegion, TrainServicesListTheirMenus) {
+    int trains = 0;
+    for (int t = 1; t < kTrainCapacity; ++t) {
+        const TrainRecord& tr = trainTable[t];
+        for (int type : {1, 2}) {
+            if ((type == 1 ? tr.hasDiningCar : tr.hasOnBoardSales) < 1) continue;
+            ++trains;
+            const int from = tr.serviceStartMinute + (type == 1 ? 25 : 15);
+            const int to = tr.serviceEndMinute - (type == 1 ? 60 : 30);
+            bool listed = false;
+            for (int m = std::max(from, 330); m <= std::min(to, 1430) && !listed; ++m)
+                for (const ShopRecord* s : ShopsOf(type))
+                    listed = listed || (m >= tr.serviceStartMinute + s->serviceStartOffset &&
+                                        tr.serviceEndMinute - s->serviceEndOffset >= m && s->openHour * 60 <= m &&
+                                        m <= s->closeHour * 60);
+            EXPECT_TRUE(listed) << tr.name << (type == 1 ? " dining car" : " on-board sales");
+        }
+    }
+    EXPECT_GE(trains, 3);
+}
+
+// Eating: a dish eaten at once adds 9 % of its fullness value, and a bento is sized
+// to fill about a third of the gauge; a carried meal adds 9 % of the icon number the
+// dialog keeps with it, so the meals carry the highest icons still collected. A day
+// of riding (about 130 points at 8 minutes a point) is met by the inn's two meals and
+// one meal between them.
+TEST_F(DemoRegion, MealsFillTheGaugeATravellerEmpties) {
+    for (int i = 1; i < gD.shopCount; ++i) {
+        const ShopRecord& s = shopTable[i];
+        SCOPED_TRACE(s.nameLine1);
+        const bool bento = s.itemKind == 21 && (s.facilityType == 7 || s.facilityType == 2);
+        if (bento) {
+            EXPECT_GE(s.fullnessValue * 90 / 1000, 30);
+            EXPECT_LE(s.fullnessValue * 90 / 1000, 40);
+            EXPECT_GE(s.iconNumber, 150);
+        }
+        if (s.itemKind == 21) {
+            EXPECT_GE(s.iconNumber * 90 / 1000, 9);
+            EXPECT_LT(s.iconNumber, 200);
+        }
+        if (s.itemKind == 0 && s.fullnessValue >= 200) {
+            EXPECT_GE(s.fullnessValue * 90 / 1000, 18);
+        }
+    }
+}
+
+// The ticket window charges what its buttons show (row 0 is the admission ticket,
+// whose pictures print that price, row 1 the 18-day ticket).
+TEST_F(DemoRegion, TicketWindowChargesThePricesItsButtonsShow) {
+    ASSERT_GE(gD.circuitTicketCount, 2);
+    EXPECT_EQ(circuitTicketTable[0].price, 120);
+    EXPECT_EQ(circuitTicketTable[1].price, 10000);
+}
+
+}  // namespace

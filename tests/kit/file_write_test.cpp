@@ -1,0 +1,214 @@
+// The replacing writer and the regular-file reader: a write that fails or is killed at
+// any step leaves the previous file whole, a read-only file is never replaced, the
+// folder is synced after the rename, and a FIFO or device is never opened for reading.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kit/kit_file.h"
+#include "kit/kit_picture.h"
+#include "kit_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Pattern(std::size_t n, int seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 31 + seed) & 0xFF);
+    return s;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st = {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// Each test in a folder of its own (the tests of this program may run side by side).
+class FileWriteTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        previous_ = fs::current_path();
+        folder_ = previous_ / (std::string("filewrite_") + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "SaveData");
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        KitSetWriteFault(nullptr);
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::permissions(folder_ / "SaveData", fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder_, ignored);
+        KitTest::TearDown();
+    }
+
+    // Runs body in a child process and expects the child to die by SIGKILL.
+    static void ExpectKilledChild(void (*body)(const void*), const void* argument) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            body(argument);
+            _exit(0);  // not killed: the parent sees a normal exit
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not interrupted";
+        EXPECT_EQ(SIGKILL, WTERMSIG(status));
+    }
+
+    fs::path previous_;
+    fs::path folder_;
+};
+
+struct FaultCase {
+    const char* what;
+    KitWriteFault fault;
+    bool newFileInPlace;  // the fault comes after the rename
+};
+
+const FaultCase kFaults[] = {
+    {"nothing written", {kKitWriteStepBytes, 0, 0}, false},
+    {"cut after one byte", {kKitWriteStepBytes, 1, 0}, false},
+    {"cut inside the second chunk", {kKitWriteStepBytes, 20000, 0}, false},
+    {"cut before the last byte", {kKitWriteStepBytes, 49999, 0}, false},
+    {"sync of the file", {kKitWriteStepSync, -1, 0}, false},
+    {"rename", {kKitWriteStepRename, -1, 0}, false},
+    {"sync of the folder", {kKitWriteStepFolderSync, -1, 0}, true},
+};
+
+TEST_F(FileWriteTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
+    const std::string old = Pattern(3000, 1);
+    const std::string fresh = Pattern(50000, 2);
+    for (const FaultCase& c : kFaults) {
+        WriteAll("SaveData/file.bin", old);
+        KitSetWriteFault(&c.fault);
+        EXPECT_EQ(-1, KitWriteFileReplacing("SaveData\\file.bin", fresh.data(), fresh.size())) << c.what;
+        KitSetWriteFault(nullptr);
+        // Only the folder's sync comes after the rename: then the new file stands, but
+        // the caller hears that it is not known to be on disk.
+        EXPECT_EQ(c.newFileInPlace ? fresh : old, ReadAll("SaveData/file.bin")) << c.what;
+        EXPECT_FALSE(fs::exists("SaveData/file.bin.part")) << c.what;
+    }
+    ASSERT_EQ(0, KitWriteFileReplacing("SaveData\\file.bin", fresh.data(), fresh.size()));
+    EXPECT_EQ(fresh, ReadAll("SaveData/file.bin"));
+}
+
+TEST_F(FileWriteTest, AReadOnlyFileIsNeitherReplacedNorMadeWritable) {
+    WriteAll("settings.bin", "old settings");
+    ASSERT_EQ(0, chmod("settings.bin", 0444));
+    EXPECT_EQ(-1, KitWriteFileReplacing("settings.bin", "new", 3));
+    EXPECT_EQ("old settings", ReadAll("settings.bin"));
+    EXPECT_EQ(0444u, ModeOf("settings.bin"));
+    EXPECT_FALSE(fs::exists("settings.bin.part"));
+
+    // A file that may be written keeps its own permission bits when it is replaced.
+    WriteAll("private.bin", "old");
+    ASSERT_EQ(0, chmod("private.bin", 0600));
+    EXPECT_EQ(0, KitWriteFileReplacing("private.bin", "new", 3));
+    EXPECT_EQ("new", ReadAll("private.bin"));
+    EXPECT_EQ(0600u, ModeOf("private.bin"));
+
+    // Something other than a file in the way is not replaced either.
+    fs::create_directories("folder.bin");
+    EXPECT_EQ(-1, KitWriteFileReplacing("folder.bin", "new", 3));
+    EXPECT_TRUE(fs::is_directory("folder.bin"));
+}
+
+TEST_F(FileWriteTest, AStaleTemporaryFileIsReplacedNotFollowed) {
+    WriteAll("outside.txt", "keep me");
+    fs::create_symlink("outside.txt", "data.bin.part");
+    ASSERT_EQ(0, KitWriteFileReplacing("data.bin", "fresh", 5));
+    EXPECT_EQ("fresh", ReadAll("data.bin"));
+    EXPECT_EQ("keep me", ReadAll("outside.txt"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("data.bin.part")));
+}
+
+struct KillCase {
+    const char* what;
+    KitWriteFault fault;
+    bool newFileInPlace;
+};
+
+void SaveThumbnail(const void* argument) {
+    KitSetWriteFault(static_cast<const KitWriteFault*>(argument));
+    std::vector<std::uint32_t> pixels(240 * 128, 0xFF0000FFu);
+    const int picture = KitCreatePictureFromPixels(240, 128, pixels.data(), 240, 0);
+    KitSavePictureBmp(picture, "SaveData\\thumb.bmp");
+}
+
+TEST_F(FileWriteTest, AThumbnailWriteKilledAtAnyStepLeavesTheOldOrTheNewPictureWhole) {
+    std::vector<std::uint32_t> pixels(240 * 128, 0xFF00FF00u);
+    const int oldPicture = KitCreatePictureFromPixels(240, 128, pixels.data(), 240, 0);
+    const KillCase cases[] = {
+        {"at the first byte", {kKitWriteStepBytes, 0, 1}, false},
+        {"part-way", {kKitWriteStepBytes, 50000, 1}, false},
+        {"before the last byte", {kKitWriteStepBytes, 92213, 1}, false},
+        {"before the sync", {kKitWriteStepSync, -1, 1}, false},
+        {"before the rename", {kKitWriteStepRename, -1, 1}, false},
+        {"after the rename", {kKitWriteStepFolderSync, -1, 1}, true},
+    };
+    for (const KillCase& c : cases) {
+        ASSERT_EQ(0, KitSavePictureBmp(oldPicture, "SaveData\\thumb.bmp"));
+        const std::string old = ReadAll("SaveData/thumb.bmp");
+        ASSERT_EQ(92214u, old.size());
+        ExpectKilledChild(SaveThumbnail, &c.fault);
+        const std::string after = ReadAll("SaveData/thumb.bmp");
+        if (c.newFileInPlace) {
+            EXPECT_EQ(old.size(), after.size()) << c.what;
+            EXPECT_NE(old, after) << c.what;
+        } else {
+            EXPECT_EQ(old, after) << c.what;
+        }
+        const int back = KitLoadPicture("SaveData\\thumb.bmp");
+        EXPECT_GT(back, 0) << c.what;
+        KitDeletePicture(back);
+    }
+}
+
+TEST_F(FileWriteTest, OnlyRegularFilesAreOpenedForReading) {
+    WriteAll("plain.txt", "text");
+    std::FILE* f = KitOpenRegularFile("plain.txt");
+    ASSERT_NE(nullptr, f);
+    char buffer[8] = {};
+    EXPECT_EQ(4u, std::fread(buffer, 1, sizeof buffer, f));
+    std::fclose(f);
+
+    // A FIFO with no writer would hold a plain open up for ever.
+    ASSERT_EQ(0, mkfifo("pipe.txt", 0644));
+    EXPECT_EQ(nullptr, KitOpenRegularFile("pipe.txt"));
+    fs::create_directories("folder.txt");
+    EXPECT_EQ(nullptr, KitOpenRegularFile("folder.txt"));
+    EXPECT_EQ(nullptr, KitOpenRegularFile("/dev/null"));
+    EXPECT_EQ(nullptr, KitOpenRegularFile("missing.txt"));
+
+    // The kit's own loaders read through the same rule.
+    EXPECT_EQ(0u, KitPlainFileOps()->open("pipe.txt", 0, 0));
+    EXPECT_EQ(-1, KitLoadPicture("pipe.txt"));
+}
+
+}  // namespace

@@ -66,7 +66,15 @@ const std::vector<Journey>& Journeys() {
           "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
           "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
           "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
+          "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "dialog:dining-car",
           "save-screen", "ending"}},
+        {"municipalities",
+         "municipalities.log",
+         false,
+         {"panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
+          "panel:walk-taxi", "panel:taxi-junction", "panel:inn-room", "dialog:timetable", "dialog:kiosk",
+          "dialog:bento-soba", "dialog:shop", "dialog:coffee-shop", "dialog:confirm", "dialog:inn-front-desk",
+          "dialog:item-use", "save-screen", "ending"}},
     };
     return journeys;
 }
@@ -392,15 +400,31 @@ void PlayByHandFrame() {
     hand.lastMinutePressed = now;
 }
 
+// Once the input is over nobody plays on: a ride, walk or chosen train under way goes
+// on to its end (the journey's last arrival reaches its goal), then the run stops as
+// a quit from the save screen.
+constexpr long kFrameLimit = 3000000;
+long framesRun = 0;
+
+void StopWhenNobodyPlaysOn(bool inputOver) {
+    const bool moving = IsOnBoard(gD.situation) || (gD.situation >= Walking && gD.situation <= TaxiAtJunction) ||
+                        gD.situation == AtInn || gD.followingStops[0] > 0;
+    if ((inputOver && !moving) || ++framesRun > kFrameLimit) {
+        if (RunPhase == Playing) RunPhase = QuitRequested;
+    }
+}
+
 void ReplayFrame() {
     WatchFrame();
     MaybeOpenSaveScreen();
+    StopWhenNobodyPlaysOn(Options.ReplayMode <= 0);
 }
 
 void HandFrame() {
     WatchFrame();
     MaybeOpenSaveScreen();
     PlayByHandFrame();
+    StopWhenNobodyPlaysOn(hand.next >= hand.commands.size() && PendingCommand < 0);
 }
 
 // ---- The fixture ----
@@ -417,6 +441,7 @@ protected:
         watch = Watch{};
         ending = EndingScript{};
         hand = HandPlayer{};
+        framesRun = 0;
     }
     void TearDown() override {
         journeyFrameHook = nullptr;
@@ -453,6 +478,9 @@ protected:
     }
 
     static void ExpectNextStopsRight() {
+        ::testing::Test::RecordProperty("rides", watch.rides);
+        ::testing::Test::RecordProperty("rideMinutesChecked", watch.rideMinutesChecked);
+        ::testing::Test::RecordProperty("tripDays", gD.tripDay);
         EXPECT_GT(watch.rides, 3);
         EXPECT_GT(watch.rideMinutesChecked, 60);
         for (const std::string& wrong : watch.wrongNextStops) ADD_FAILURE() << wrong;
@@ -484,9 +512,9 @@ TEST_P(ReplayedJourney, ReachesItsGoalWithTheRightNextStopOnEveryRide) {
     ExpectGoalReached(j);
     ExpectNextStopsRight();
     ExpectScreensShown(j);
-    if (j.linesGoal) {
-        EXPECT_NE(Find(log, "おめでとうございます。完乗を達成しました"), std::string::npos);
-    }
+    EXPECT_NE(Find(log, j.linesGoal ? "おめでとうございます。完乗を達成しました"
+                                    : "おめでとうございます。全市町村完全踏破を達成しました"),
+              std::string::npos);
 
     // A replayed journey gets its place for reference only: no name, no record.
     EXPECT_EQ(ending.rank, 0);

@@ -8,7 +8,8 @@
 //
 // <play folder> holds the demo master data file and the asset archives (build/play);
 // <plan> is a journey plan (plan.h); the operation log is copied to <output file>.
-// --trace prints the state once a game minute and every press.
+// --trace prints the state once a game minute and every press, and keeps the run's
+// scratch folder (with the program log) for a look afterwards.
 #include <unistd.h>
 
 #include <cstdio>
@@ -175,6 +176,10 @@ int main(int argc, char** argv) {
     }
     std::error_code ignored;
     fs::current_path("/", ignored);
-    if (status == 0) fs::remove_all(scratch, ignored);
+    if (status == 0 && !trace) {
+        fs::remove_all(scratch, ignored);
+    } else {
+        std::fprintf(stderr, "demo_recorder: the run's folder (program log Tk951MunX.log) is %s\n", scratch.c_str());
+    }
     return status;
 }

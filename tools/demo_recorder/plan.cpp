@@ -150,8 +150,9 @@ bool ReadPlan(const char* path, Plan* plan) {
                     continue;
                 }
                 StepKind kind = StepKind::Wait;
-                if (!KindOf(Trim(word), &kind) || (kind != StepKind::Sales && kind != StepKind::Dining)) {
-                    return fault("the last column takes early, sales and dining");
+                if (!KindOf(Trim(word), &kind) ||
+                    (kind != StepKind::Sales && kind != StepKind::Dining && kind != StepKind::Use)) {
+                    return fault("the last column takes early, sales, dining and use");
                 }
                 step.aboard.push_back(kind);
             }

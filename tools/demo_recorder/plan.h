@@ -50,7 +50,7 @@ struct PlanStep {
     int number = 0;
     int departure = -1;      // minutes after the trip day's midnight (1440 and up: the next day), -1 none
     int arrival = -1;
-    std::vector<StepKind> aboard;  // Sales and Dining, in the order done on the ride
+    std::vector<StepKind> aboard;  // Sales, Dining and Use (a carried item), in the order done on the ride
     bool early = false;      // a ride whose train is chosen as soon as the step begins
     std::string text;        // the line as written
 };

@@ -116,7 +116,9 @@ struct StepState {
     int marked = 0;             // bit per dialog button marked in this step
     int stopIndex = -1;         // the ride's departing stop
     std::size_t aboardDone = 0;
+    bool outsideWanted = false; // the ride leaves from outside the gates (another operator)
     int pressedAt = -1;         // game minute of the step's last press
+    int startedAt = -1;         // game minute the step began (after its time)
 };
 
 StepState state;
@@ -302,6 +304,16 @@ int ChooseTicket(const PlanStep& s) {
     }
 }
 
+// The first item-row slot whose carried item can be used (meals, snack, drinks,
+// food), -1 none.
+int FirstCarriedSlot() {
+    static const int kUsable[] = {0, 1, 2, 3, 4, 7, 8, 9};
+    for (int k : kUsable) {
+        if (itemSlots[k].state == ButtonEnabled) return k;
+    }
+    return -1;
+}
+
 int UseItem(const PlanStep& s) {
     switch (state.stage) {
         case 0: {
@@ -323,9 +335,20 @@ int UseItem(const PlanStep& s) {
     }
 }
 
+const PlanStep* nextStep = nullptr;  // the step after the current one, nullptr none
+
+bool InTaxiToward(int place) {
+    return (gD.situation == TaxiRide || gD.situation == TaxiAtJunction) && gD.nextStation == place;
+}
+
 int MoveOnRoad(const PlanStep& s) {
     switch (state.stage) {
         case 0: {
+            // Ridden on from the last junction: the taxi already heads here.
+            if (s.kind == StepKind::Taxi && InTaxiToward(s.to) && At(s.from)) {
+                state.stage = 4;
+                return kWait;
+            }
             const int r = ToStationPanel(s, false);
             if (r != kStepDone) return r;
             return Press(1, 50);
@@ -349,9 +372,19 @@ int MoveOnRoad(const PlanStep& s) {
             if (gD.openDialog != ConfirmDialog) return kWait;
             return Press(4, 201);
         default:
-            if (gD.situation == OutsideGates && At(s.to)) return kStepDone;
-            return kWait;
+            break;
     }
+    if (gD.situation == OutsideGates && At(s.to)) return kStepDone;
+    // Nearing the stop, the taxi can ride on to the next step's place without a stop.
+    const bool rideOn = s.kind == StepKind::Taxi && nextStep != nullptr && nextStep->kind == StepKind::Taxi &&
+                        nextStep->from == s.to;
+    if (rideOn && state.stage == 4 && gD.situation == TaxiAtJunction && NoDialog_()) {
+        for (int n = 4; n <= 9; ++n) {
+            if (Offered(n) && gD.buttonDirection[n] == nextStep->to) return Press(5, 48 + n);
+        }
+    }
+    if (state.stage == 5 && gD.moveOrigin == s.to && InTaxiToward(nextStep->to)) return kStepDone;
+    return kWait;
 }
 
 int StayAtInn(const PlanStep& s) {
@@ -392,7 +425,7 @@ int Ride(const PlanStep& s) {
             if (Now() > PlanTime(s, s.departure) - 3) return Fail(s, "too late to choose the train");
             state.stopIndex = FindDepartingStop(s.from, s.number, s.departure);
             if (state.stopIndex < 0) return Fail(s, "no such train leaves here today");
-            const int r = ToStationPanel(s, true);
+            const int r = ToStationPanel(s, !state.outsideWanted);
             if (r != kStepDone) return r;
             return Press(1, 55);
         }
@@ -403,6 +436,13 @@ int Ride(const PlanStep& s) {
                 if (!Offered(n) || (state.triedDirections & (1 << n)) != 0) continue;
                 if (gD.buttonDirection[n] != stop->nextStation) continue;
                 return Press(2, 48 + n, 0, 1 << n);
+            }
+            if (gD.situation != OutsideGates && !state.outsideWanted) {
+                // Inside the gates only this operator's directions are listed: out
+                // through the gates, and the directions again from there.
+                state.outsideWanted = true;
+                state.triedDirections = 0;
+                return Press(0, 51);
             }
             return Fail(s, "no direction of the panel lists the train");
         }
@@ -438,6 +478,24 @@ int Ride(const PlanStep& s) {
         if (gD.situation <= FerryWaitingRoom) return Fail(s, "the ride ended elsewhere");
         return kWait;
     }
+    if (state.aboardDone < s.aboard.size() && s.aboard[state.aboardDone] == StepKind::Use) {
+        switch (state.stage) {
+            case 4: {
+                if (!NoDialog_() || gD.situation == StoppedAtStation) return kWait;
+                const int k = FirstCarriedSlot();
+                if (k < 0) return Fail(s, "nothing carried to use on board");
+                return Press(5, 221 + k);
+            }
+            case 5:
+                if (gD.openDialog != ItemUseOverlay) return kWait;
+                return Press(6, 89);  // Y
+            default:
+                if (!NoDialog_()) return kWait;
+                ++state.aboardDone;
+                state.stage = 4;
+                return kWait;
+        }
+    }
     if (state.aboardDone < s.aboard.size()) {
         const StepKind what = s.aboard[state.aboardDone];
         const int dialog = what == StepKind::Sales ? OnBoardSalesDialog : DiningCarDialog;
@@ -472,8 +530,29 @@ int Ride(const PlanStep& s) {
     return kWait;
 }
 
+// A station or town step that has pressed nothing for this long waits for something
+// the screen does not offer (a closed shop, a night without the keypad).
+constexpr int kStuckMinutes = 60;
+
+bool WaitsLong(const PlanStep& s) {
+    return s.kind == StepKind::Ride || s.kind == StepKind::Inn || s.kind == StepKind::Taxi ||
+           s.kind == StepKind::Walk || s.kind == StepKind::Wait;
+}
+
 int Decide(const PlanStep& s) {
-    if (s.kind != StepKind::Ride && s.departure >= 0 && Now() < PlanTime(s, s.departure)) return kWait;
+    // A move on the road is set up in the four minutes before the plan's time, so that it leaves then;
+    // a ride chooses its train by its own rule.
+    const bool road = s.kind == StepKind::Taxi || s.kind == StepKind::Walk;
+    const int lead = road ? 4 : 0;
+    const bool underWay = road && InTaxiToward(s.to);  // ridden on from the last junction
+    if (s.kind != StepKind::Ride && !underWay && s.departure >= 0 && Now() < PlanTime(s, s.departure) - lead) {
+        return kWait;
+    }
+    if (state.startedAt < 0) state.startedAt = Now();
+    const bool busy = gD.activityMinutesLeft > 0 || gD.bathMinutes > 0 || gD.itemUseMinutes > 0;
+    if (busy) state.startedAt = Now();  // a busy traveller is not stuck
+    const int quietSince = state.pressedAt > state.startedAt ? state.pressedAt : state.startedAt;
+    if (!WaitsLong(s) && Now() - quietSince > kStuckMinutes) return Fail(s, "the screen does not offer it");
     switch (s.kind) {
         case StepKind::Ride: return Ride(s);
         case StepKind::Taxi:
@@ -551,6 +630,7 @@ PlayResult PlayJourneyPlan(const Plan& plan, bool trace) {
         }
         while (step < plan.steps.size() && FreeForCommand(lastMinuteUsed)) {
             const PlanStep& s = plan.steps[step];
+            nextStep = step + 1 < plan.steps.size() ? &plan.steps[step + 1] : nullptr;
             pressEffect = PressEffect{state.stage, 0, 0};  // a plain command keeps the stage
             const int decision = Decide(s);
             if (decision == kStepFailed) {
@@ -601,5 +681,13 @@ PlayResult PlayJourneyPlan(const Plan& plan, bool trace) {
                          plan.steps[step].text + ")";
     }
     PrintState("end");
+    if (GoalType == AllMunicipalities && gD.municipalitiesDone == 0) {
+        const int rule = gD.traversalRule >= 0 && gD.traversalRule < kTraversalLevels ? gD.traversalRule : 0;
+        std::fprintf(stderr, "municipalities visited: %d; not yet:", gD.visitCounts[rule]);
+        for (int m = 1; m <= 212; ++m) {
+            if (gD.municipalityVisit[rule][m] == 0) std::fprintf(stderr, " %d", m);
+        }
+        std::fprintf(stderr, "\n");
+    }
     return result;
 }

@@ -471,6 +471,9 @@ void RunEndingShots(bool goal) {
 
 }  // namespace
 
+void BeginSaveScreenShots() { script = kSaveScript; }
+void EndSaveScreenShots() { script = kNoScript; }
+
 void SideScreenShots(int frame) {
     if (script == kSaveScript) {
         SaveScreenFrame(frame);

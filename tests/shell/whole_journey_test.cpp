@@ -71,10 +71,14 @@ const std::vector<Journey>& Journeys() {
         {"municipalities",
          "municipalities.log",
          false,
+         // Every screen but the dining car: only the night trains have one, and they
+         // leave after the last evening of this itinerary has begun elsewhere.
          {"panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
-          "panel:walk-taxi", "panel:taxi-junction", "panel:inn-room", "dialog:timetable", "dialog:kiosk",
-          "dialog:bento-soba", "dialog:shop", "dialog:coffee-shop", "dialog:confirm", "dialog:inn-front-desk",
-          "dialog:item-use", "save-screen", "ending"}},
+          "panel:walk-taxi", "panel:taxi-junction", "panel:walking", "panel:inn-room", "dialog:timetable",
+          "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
+          "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
+          "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
+          "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "save-screen", "ending"}},
     };
     return journeys;
 }
@@ -488,6 +492,10 @@ protected:
 
     static void ExpectScreensShown(const Journey& j) {
         NoteCollections();
+        std::string seen;
+        for (const std::string& screen : watch.screens) seen += (seen.empty() ? "" : " ") + screen;
+        ::testing::Test::RecordProperty("screens", seen);
+        std::printf("%s journey, %zu screens: %s\n", j.name, watch.screens.size(), seen.c_str());
         for (const char* screen : j.shows) EXPECT_TRUE(watch.screens.count(screen) != 0) << screen;
     }
 };
@@ -529,9 +537,10 @@ TEST_P(ReplayedJourney, ReachesItsGoalWithTheRightNextStopOnEveryRide) {
 INSTANTIATE_TEST_SUITE_P(Demo, ReplayedJourney, ::testing::ValuesIn(Journeys()),
                          [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
 
-TEST_F(WholeJourneyTest, TheLineJourneyPlayedByHandEntersTheRankingUnderItsName) {
-    const Journey& j = Journeys()[0];
-    ASSERT_TRUE(j.linesGoal);
+class JourneyPlayedByHand : public WholeJourneyTest, public ::testing::WithParamInterface<Journey> {};
+
+TEST_P(JourneyPlayedByHand, EntersTheRankingUnderTheNameTypedAtTheEnding) {
+    const Journey& j = GetParam();
     PutSettings(j);
     hand.commands = InputCommands(ReadText(LogPath(j)));
     ASSERT_GT(hand.commands.size(), 50u);
@@ -544,24 +553,39 @@ TEST_F(WholeJourneyTest, TheLineJourneyPlayedByHandEntersTheRankingUnderItsName)
     EXPECT_EQ(gD.replayStarts, 0);
     ExpectGoalReached(j);
     ExpectNextStopsRight();
+    ExpectScreensShown(j);
+    EXPECT_NE(Find(ProgramLog(), j.linesGoal ? "おめでとうございます。完乗を達成しました"
+                                             : "おめでとうございます。全市町村完全踏破を達成しました"),
+              std::string::npos);
 
     // The same commands, at the same minutes, as the recording.
     EXPECT_EQ(InputLines(OperationLog()), InputLines(ReadText(LogPath(j))));
 
-    // Named at the ending and recorded at the top of its list, in the results file.
+    // Named at the ending and recorded at the top of its list, in the results file:
+    // the list of the season and of the goal's mode (the line-goal mode, or the
+    // traversal rule after the two line modes).
     EXPECT_EQ(ending.rank, 0);
     EXPECT_EQ(ending.recordable, 1);
     EXPECT_EQ(ending.nameEntryOpened, 1);
     EXPECT_STREQ(gC.playerName, "Tabibito");
+    const int season = gD.season + (gD.nationalOnly > 0 ? 3 : 0);
+    const int mode = j.linesGoal ? gD.lineGoalMode : gD.traversalRule + 2;
+    ASSERT_TRUE(season >= 0 && season < kSeasonIndexCount && mode >= 0 && mode < kResultModeCount);
+    if (j.linesGoal) {
+        EXPECT_EQ(mode, 1);
+    }
     ASSERT_TRUE(fs::exists("Tk951MunY.bin"));
     ConstructPastRecords();
     ASSERT_EQ(LoadPastRecords(), 0);
-    const ResultRecord& top = gY[0][1][0];  // season 0, every line in line-goal mode 1
+    const ResultRecord& top = gY[season][mode][0];
     EXPECT_STREQ(top.resultPlayerName, "Tabibito");
     EXPECT_EQ(top.finishTripDay, gD.finishTripDay);
     EXPECT_EQ(top.finishMinute, gD.finishMinute);
     EXPECT_EQ(top.goalStation, gD.goalStation);
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, JourneyPlayedByHand, ::testing::ValuesIn(Journeys()),
+                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
 
 TEST(WholeJourneys, TogetherTheyShowEveryPanelAndDialog) {
     std::set<std::string> shown;

@@ -71,20 +71,19 @@ const std::vector<Journey>& Journeys() {
         {"municipalities",
          "municipalities.log",
          false,
-         // Every screen but the dining car: only the night trains have one, and they
-         // leave after the last evening of this itinerary has begun elsewhere.
          {"panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
           "panel:walk-taxi", "panel:taxi-junction", "panel:walking", "panel:inn-room", "dialog:timetable",
           "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
           "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
           "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
-          "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "save-screen", "ending"}},
+          "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "dialog:dining-car",
+          "save-screen", "ending"}},
     };
     return journeys;
 }
 
-// Every panel and dialog of the journey screen, the save screen and the ending: the
-// journeys together must show them all.
+// Every panel and dialog of the journey screen, the save screen and the ending: each
+// journey must show them all.
 const std::vector<const char*>& EveryScreen() {
     static const std::vector<const char*> all = {
         "panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
@@ -587,10 +586,11 @@ TEST_P(JourneyPlayedByHand, EntersTheRankingUnderTheNameTypedAtTheEnding) {
 INSTANTIATE_TEST_SUITE_P(Demo, JourneyPlayedByHand, ::testing::ValuesIn(Journeys()),
                          [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
 
-TEST(WholeJourneys, TogetherTheyShowEveryPanelAndDialog) {
-    std::set<std::string> shown;
-    for (const Journey& j : Journeys()) shown.insert(j.shows.begin(), j.shows.end());
-    for (const char* screen : EveryScreen()) EXPECT_TRUE(shown.count(screen) != 0) << screen;
+TEST(WholeJourneys, EachShowsEveryPanelAndDialog) {
+    for (const Journey& j : Journeys()) {
+        const std::set<std::string> shown(j.shows.begin(), j.shows.end());
+        for (const char* screen : EveryScreen()) EXPECT_TRUE(shown.count(screen) != 0) << j.name << ": " << screen;
+    }
 }
 
 }  // namespace

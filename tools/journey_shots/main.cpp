@@ -2,9 +2,10 @@
 // raster drawing mode, and saves a picture the first time each panel and each dialog
 // appears (by situation, action panel and open dialog), then the ending when the
 // journey reaches it; or, with --harness, shows a set of prepared screens of a new
-// journey (the panels and dialogs a short replay does not reach, the save screen,
-// both endings, the item row's pop-ups, the balloons). Each run ends with a contact
-// sheet of its pictures.
+// journey (what a recorded journey does not show: the station at noon and at night
+// under both goals, the photo's result, the ferry's waiting room, the save screen's
+// slots, both endings, the item row's pop-ups, the balloons). Each run ends with a
+// contact sheet of its pictures.
 //
 //   journey_shots <play folder> <output folder> --replay <operation log> [heading] [--lines-goal]
 //   journey_shots <play folder> <output folder> --harness [heading]

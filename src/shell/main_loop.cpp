@@ -39,6 +39,7 @@ std::int32_t augustCorrectionDone = 0;
 std::int16_t musicFade = 0;
 std::int32_t musicEndDelay = 0;
 std::int16_t announcementFade = 0;
+void (*journeyFrameHook)() = nullptr;
 
 namespace {
 
@@ -121,8 +122,9 @@ void ApplyMusicVolume() {
     if (musicFade == 0) SetTrackVolume(gD.bgmTrack, MusicVolume());
 }
 
-// A headless run has nobody at the controls once no replay drives it.
-bool NobodyPlays() { return KitIsHeadless() != 0 && Options.ReplayMode <= 0; }
+// A headless run has nobody at the controls once neither a replay nor a frame hook
+// drives it.
+bool NobodyPlays() { return KitIsHeadless() != 0 && Options.ReplayMode <= 0 && journeyFrameHook == nullptr; }
 
 bool firstFrameOfLoop = false;
 
@@ -447,6 +449,7 @@ int RunMainLoopFrame() {
     const int budget = FrameBudgetMs();
     if (elapsed < budget) KitWait(static_cast<int>(budget - elapsed));
 
+    if (journeyFrameHook != nullptr) journeyFrameHook();
     KitProcessMessages();
     if (KitWindowClosing() != 0) {
         if (gD.situation <= FerryWaitingRoom && gD.openDialog == NoDialog) {

@@ -6,9 +6,9 @@
 // the automatic save, runs the music manager, ages the notifications, paces the
 // frame and pumps the window messages.
 //
-// Headless runs: nobody can play, so a headless journey runs while a replay drives it
-// (or until it ends by itself); with no replay running it ends after the frame as a
-// quit from the save screen does. TK_SCREENSHOT=<file> leaves the first frame's
+// Headless runs: nobody can play, so a headless journey runs while a replay or a frame
+// hook drives it (or until it ends by itself); with neither it ends after the frame as
+// a quit from the save screen does. TK_SCREENSHOT=<file> leaves the first frame's
 // picture as a PNG file.
 #pragma once
 
@@ -29,6 +29,11 @@ extern std::int16_t announcementFade;
 // Formats into destination (at least 256 bytes) with a bound of 256 bytes, never
 // ending inside a two-byte character; returns the number of bytes written.
 int FormatText(char* destination, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Called once per frame of the loop, right before the window messages are pumped;
+// nullptr for none. Tests and tools play a headless journey through it (pressing
+// commands as the player would, looking at the state after each frame).
+extern void (*journeyFrameHook)();
 
 // The loop; leaves with RunPhase at 701, 702, 998 or 999.
 void MainLoop();

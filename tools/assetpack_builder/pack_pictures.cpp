@@ -204,7 +204,10 @@ void DrawRegionMap(Pack* pack, bool night) {
     DrawStatusPlates(&c, night);
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
     Panel(&c, kCaptionX, 944, kCaptionWidth, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
-    TextInBox(&c, kCaptionX + 8, 944, kCaptionWidth - 16, 64, 28, label, night ? U8(u8"デモ地方 鉄道路線図（夜）") : U8(u8"デモ地方 鉄道路線図"));
+    // The same words at the same place by day and by night: while the screen fades
+    // from one map to the other both pictures show at once, and the caption must not
+    // double.
+    TextInBox(&c, kCaptionX + 8, 944, kCaptionWidth - 16, 64, 28, label, U8(u8"デモ地方 鉄道路線図"));
     SavePicture(pack, &c, "Tk951MunF", night ? "Haikei02v5.png" : "Haikei01v5.png");
     CanvasClose(&c);
 }

@@ -1,14 +1,15 @@
-// Records the demo journey: runs the program's own start-up, title menu (a new
-// journey), journey set-up and main loop headless on the demo data and asset pack,
-// in a scratch folder of its own, and plays a fixed plan of commands through the
-// journey screen's pressed-button path, one at a time and only once the game is
-// ready for it. The operation log that run writes is a replay input of the journey.
+// Records a demo journey: runs the program's own start-up, title menu (a new journey
+// with the plan's goal), journey set-up and main loop headless on the demo data and
+// asset pack, in a scratch folder of its own, and plays a journey plan through the
+// journey screen's pressed-button path, one command at a time and only once the game
+// takes it. The operation log that run writes is a replay input of the journey.
 //
-//   demo_recorder <play folder> <output file> [--trace]
+//   demo_recorder <play folder> <plan> <output file> [--trace]
 //
 // <play folder> holds the demo master data file and the asset archives (build/play);
-// the operation log is copied to <output file>. --trace prints the state once a
-// game minute.
+// <plan> is a journey plan (plan.h); the operation log is copied to <output file>.
+// --trace prints the state once a game minute and every press, and keeps the run's
+// scratch folder (with the program log) for a look afterwards.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,7 +20,6 @@
 
 #include "assets/archive_layer.h"
 #include "assets/asset_load.h"
-#include "assets/hit_table.h"
 #include "assets/layout.h"
 #include "data/game_state.h"
 #include "data/identity.h"
@@ -34,11 +34,9 @@
 #include "kit/kit_log.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_window.h"
-#include "rules/timetable.h"
-#include "screen/screen_state.h"
-#include "rules/tickets.h"
+#include "plan.h"
+#include "player.h"
 #include "screen/journey_screen.h"
-#include "shell/dispatch.h"
 #include "shell/journey_setup.h"
 #include "shell/main_loop.h"
 #include "shell/shutdown.h"
@@ -48,103 +46,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool trace = false;
-
-// ---- The plan ----
-
-// One command of the plan: it is pressed on the first frame on which ready() holds
-// (and the game is free to take a command).
-struct PlanStep {
-    const char* what;
-    bool (*ready)();
-    int command;            // the command, or 0 to ask choose()
-    int (*choose)();        // the command picked from what the screen shows (-1 none yet)
-};
-
-int Minute() { return gD.minuteOfDay; }
-bool NoDialogOpen() { return gD.openDialog == NoDialog; }
-
-bool Offered(int n) { return keypadButtons[n].state == ButtonEnabled || keypadButtons[n].state == ButtonHovered; }
-
-bool StationPanelAt(int place) {
-    return gD.situation == OutsideGates && gD.actionPanel == StationPanel && NoDialogOpen() &&
-           gD.currentStation == place;
-}
-bool HalfPastFiveAt851() { return StationPanelAt(851) && Minute() >= 5 * 60 + 35; }
-bool DirectionPanelOpen() { return gD.actionPanel == DirectionPanel && NoDialogOpen(); }
-bool TimetableOpen() { return gD.openDialog == TimetableDialog; }
-
-// The direction button toward 北浜 (852).
-int TowardKitahama() {
-    for (int n = 1; n <= 9; ++n) {
-        if (Offered(n) && gD.buttonDirection[n] == 852) return 48 + n;
-    }
-    return -1;
-}
-
-// Enter on the timetable once the cursor stands on the 6:00 departure.
-int SixOClockDeparture() {
-    if (departureCursor < 0 || departureCursor >= departureCount || departureCursor >= kDepartureRows) return -1;
-    const StopRecord* stop = StopAt(departureList.stop[departureCursor]);
-    return stop != nullptr && stop->departureMinute == 6 * 60 ? 201 : -1;
-}
-bool StoppedAt854() { return gD.situation == StoppedAtStation && gD.currentStation == 854 && NoDialogOpen(); }
-bool InsideAt854() {
-    return gD.situation == InsideGates && gD.currentStation == 854 && gD.actionPanel == InsideStationPanel &&
-           NoDialogOpen();
-}
-bool OutsideAt854() { return StationPanelAt(854); }
-bool WindowOpen() { return gD.openDialog == StationFacilitiesDialog; }
-bool SettlementOpen() { return gD.openDialog == TicketSettlementDialog && gD.confirmWord == 1; }
-bool SettlementMarked() { return gD.openDialog == TicketSettlementDialog && gD.confirmWord == 2; }
-bool KioskOpenAt854() { return StationPanelAt(854) && Minute() >= 7 * 60 + 2; }
-bool KioskShown() { return gD.openDialog == KioskDialog && gD.confirmWord != 2; }
-
-
-// The row of the settlement dialog that holds the route ticket in use.
-int RouteTicketRow() {
-    for (int n = 1; n <= 9; ++n) {
-        if (Offered(n) && gD.buttonCode[n] == gD.selectedTicket) return 48 + n;
-    }
-    return -1;
-}
-
-// The first item the kiosk offers.
-int FirstKioskItem() {
-    for (int n = 1; n <= 9; ++n) {
-        if (Offered(n) && gD.buttonRecord[n] > 0) return 48 + n;
-    }
-    return -1;
-}
-bool KioskMarked() { return gD.openDialog == KioskDialog && gD.confirmWord == 2; }
-
-const PlanStep kPlan[] = {
-    {"look at the directions", HalfPastFiveAt851, 55, nullptr},
-    {"timetable toward 852", DirectionPanelOpen, 0, TowardKitahama},
-    {"choose the 6:00 local (through the gates)", TimetableOpen, 0, SixOClockDeparture},
-    {"get off at 854", StoppedAt854, 49, nullptr},
-    {"leave the gates", InsideAt854, 50, nullptr},
-    {"go to the ticket window", OutsideAt854, 56, nullptr},
-    {"ticket settlement", WindowOpen, 55, nullptr},
-    {"mark the route ticket", SettlementOpen, 0, RouteTicketRow},
-    {"settle it", SettlementMarked, 48, nullptr},
-    {"go to the kiosk", KioskOpenAt854, 52, nullptr},
-    {"pick the first item", KioskShown, 0, FirstKioskItem},
-    {"buy it", KioskMarked, 48, nullptr},
-};
-constexpr int kPlanSteps = static_cast<int>(sizeof kPlan / sizeof kPlan[0]);
-
-// ---- The run ----
-
-void PrintState(const char* tag) {
-    std::fprintf(stderr,
-                 "%s day %d %02d:%02d f%d/%d sit %d panel %d dlg %d st %d gate %d tkt %d money %d left %d wait %d "
-                 "next %d seg %d\n",
-                 tag, gD.tripDay, gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.frameInMinute, gD.framesPerMinute,
-                 gD.situation, gD.actionPanel, gD.openDialog, gD.currentStation, gD.gateState, gD.selectedTicket,
-                 gD.money, gD.moneyLeft, gD.boardingWait, gD.nextStation, gD.currentSegment);
-}
 
 // The demo master data copied in, the asset archives and the font data folder linked
 // in; the settings and the logs of the play folder stay where they are.
@@ -168,7 +69,7 @@ bool LinkPlayFolder(const fs::path& play) {
 
 // The program's start-up up to the journey's first frame, headless; false when the
 // master data or the kit fails.
-bool StartJourney() {
+bool StartJourney(bool linesGoal) {
     SetIdentityValues();
     GoalType = AllMunicipalities;
     gC.bgmVolume = 7;
@@ -180,6 +81,8 @@ bool StartJourney() {
     fs::create_directory("Temp");
     ResetLogFiles();
     LoadSettings();
+    // The title menu's goal choice: every line, or every municipality by passing through.
+    gC.menuGoalChoice = static_cast<std::int16_t>(linesGoal ? 1 : 6);
     if (LoadMasterData() < 0) return false;
     gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
     CopyGameStateToSecondHalf();
@@ -216,53 +119,18 @@ bool StartJourney() {
     return true;
 }
 
-// The game takes a command now: no press under way, the last command's pause over,
-// the minute step of this minute done and no other command in this minute.
-bool FreeForCommand(int lastMinuteUsed) {
-    const int now = gD.tripDay * 1440 + gD.minuteOfDay;
-    return PressCountdown == 0 && PendingCommand < 0 && ReplayPacingDelay == 0 && gD.frameInMinute >= 6 &&
-           now != lastMinuteUsed;
-}
-
-int PlayPlan() {
-    int step = 0;
-    int lastMinuteUsed = -1;
-    int lastTraced = -1;
-    const long frameLimit = 400000;
-    for (long frame = 0; frame < frameLimit && RunPhase < 120; ++frame) {
-        const int now = gD.tripDay * 1440 + gD.minuteOfDay;
-        if (trace && now != lastTraced) {
-            PrintState("  ");
-            lastTraced = now;
-        }
-        const PlanStep* next = step < kPlanSteps ? &kPlan[step] : nullptr;
-        const int command = next == nullptr ? -1 : next->choose != nullptr ? next->choose() : next->command;
-        if (next != nullptr && command >= 0 && FreeForCommand(lastMinuteUsed) && next->ready()) {
-            PendingCommand = command;
-            PressCountdown = 1;
-            lastMinuteUsed = now;
-            std::fprintf(stderr, "step %d: %s (command %d)\n", step + 1, next->what, command);
-            PrintState("  before");
-            ++step;
-        } else if (step >= kPlanSteps && FreeForCommand(lastMinuteUsed)) {
-            break;
-        }
-        if (RunMainLoopFrame() == 0) break;
-    }
-    PrintState("end");
-    return step;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: demo_recorder <play folder> <output file> [--trace]\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: demo_recorder <play folder> <plan> <output file> [--trace]\n");
         return 2;
     }
-    trace = argc > 3 && std::strcmp(argv[3], "--trace") == 0;
+    const bool trace = argc > 4 && std::strcmp(argv[4], "--trace") == 0;
     const fs::path play = fs::absolute(argv[1]);
-    const fs::path output = fs::absolute(argv[2]);
+    const fs::path output = fs::absolute(argv[3]);
+    Plan plan;
+    if (!ReadPlan(argv[2], &plan)) return 1;
     char scratchName[] = "/tmp/demo_recorder.XXXXXX";
     if (mkdtemp(scratchName) == nullptr) {
         std::perror("mkdtemp");
@@ -278,19 +146,27 @@ int main(int argc, char** argv) {
     if (!LinkPlayFolder(play)) {
         std::fprintf(stderr, "demo_recorder: %s holds no demo data and asset pack\n", play.c_str());
         status = 1;
-    } else if (!StartJourney()) {
+    } else if (!StartJourney(plan.linesGoal)) {
         std::fprintf(stderr, "demo_recorder: the program did not start a journey (see %s/Tk951MunX.log)\n",
                      scratch.c_str());
         status = 1;
     } else {
-        const int done = PlayPlan();
-        if (done < kPlanSteps) {
-            std::fprintf(stderr, "demo_recorder: the journey stopped at step %d of %d\n", done + 1, kPlanSteps);
+        const PlayResult result = PlayJourneyPlan(plan, trace);
+        if (result.failed) {
+            std::fprintf(stderr, "demo_recorder: %s\n", result.failure.c_str());
             status = 1;
         }
-        RunPhase = QuitRequested;
-        WriteSettings();
-        ShutDown();
+        const bool ended = RunPhase == GoalReached || RunPhase == Failed;
+        std::fprintf(stderr, "demo_recorder: %d of %zu steps; trip day %d %02d:%02d at %d; %s\n", result.stepsDone,
+                     plan.steps.size(), gD.tripDay, gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.currentStation,
+                     RunPhase == GoalReached ? "the goal was reached"
+                     : RunPhase == Failed    ? "the journey failed"
+                                             : "the journey goes on");
+        if (!ended) {
+            RunPhase = QuitRequested;
+            WriteSettings();
+        }
+        ShutDown();  // a finished journey shows its ending, which leaves at once headless
         std::error_code error;
         fs::copy_file("Tk951MunO.log", output, fs::copy_options::overwrite_existing, error);
         if (error) {
@@ -300,6 +176,10 @@ int main(int argc, char** argv) {
     }
     std::error_code ignored;
     fs::current_path("/", ignored);
-    if (status == 0) fs::remove_all(scratch, ignored);
+    if (status == 0 && !trace) {
+        fs::remove_all(scratch, ignored);
+    } else {
+        std::fprintf(stderr, "demo_recorder: the run's folder (program log Tk951MunX.log) is %s\n", scratch.c_str());
+    }
     return status;
 }

@@ -4,9 +4,8 @@
 // Each prepared screen starts from the new journey at its start station at noon, sets
 // the words of the game state that choose the screen (situation, action panel, open
 // dialog and what they show), and draws frames the way the main loop draws them,
-// without the dispatch and the minute step (a few screens are reached through the
-// dispatch instead, as a click would reach them). The mouse is moved over a target
-// where the screen shows something on hover.
+// without the dispatch and the minute step. The mouse is moved over a target where
+// the screen shows something on hover.
 #include <SDL.h>
 
 #include <cstdio>
@@ -78,13 +77,6 @@ void DrawFrames(int n) {
     for (int i = 0; i < n; ++i) DrawFrame();
 }
 
-// The command handled as the main loop hands it to the dispatch.
-void Press(int command) {
-    FrameCommand = command;
-    DispatchCommand();
-    FrameCommand = -1;
-}
-
 // Back to the new journey at noon, no press under way, the mouse off every target.
 void Restore() {
     gD = baseline;
@@ -108,20 +100,6 @@ int ShopOf(int facilityType, int itemKind) {
 }
 
 int IconOf(int shop) { return shop > 0 ? shopTable[shop].iconNumber : 0; }
-
-// A segment that leaves the start station, 0 none.
-int SegmentFromStart() {
-    for (int i = 1; i < kSegmentCapacity; ++i) {
-        const SegmentRecord& s = segmentTable[i];
-        if (s.number == i && s.line >= 0 && (s.fromStation == startStation || s.toStation == startStation)) return i;
-    }
-    return 0;
-}
-
-int OtherEnd(int segment) {
-    const SegmentRecord& s = segmentTable[segment];
-    return s.fromStation == startStation ? s.toStation : s.fromStation;
-}
 
 // Collected at the start station: got off, ticket, stamp and photo of today.
 void CollectAtStart() {
@@ -153,51 +131,6 @@ void CarryGoods() {
     }
     gD.teaCarried = 1;
     gD.canteenState = 2;
-}
-
-// A train with its service (on-board sales, dining car) under way: the train's
-// record and a minute within its service hours; -1 when the data has none.
-int TrainInService(int* minute) {
-    for (int i = 1; i < kTrainCapacity; ++i) {
-        const TrainRecord& t = trainTable[i];
-        if (t.serviceEndMinute - t.serviceStartMinute >= 150 && (t.hasDiningCar > 0 || t.hasOnBoardSales > 0)) {
-            // Well inside the service, and less than twelve hours before its end.
-            *minute = t.serviceEndMinute - 240 > t.serviceStartMinute + 60 ? t.serviceEndMinute - 240
-                                                                          : t.serviceStartMinute + 60;
-            return i;
-        }
-    }
-    return -1;
-}
-
-void OnBoard(int situation) {
-    const int segment = SegmentFromStart();
-    int minute = 0;
-    const int train = TrainInService(&minute);
-    if (train >= 0) {
-        gD.currentTrain = static_cast<s16>(train);
-        gD.minuteOfDay = static_cast<s16>(minute % 1440);
-    }
-    gD.situation = static_cast<s16>(situation);
-    gD.actionPanel = OnBoardPanel;
-    gD.currentSegment = static_cast<s16>(segment);
-    gD.moveOrigin = static_cast<s16>(startStation);
-    gD.nextStation = static_cast<s16>(segment > 0 ? OtherEnd(segment) : startStation);
-    gD.moveFinalDestination = gD.nextStation;
-    gD.moveStartMinute = gD.minuteOfDay;
-    gD.arrivalMinute = static_cast<s16>(gD.minuteOfDay + 12);
-    gD.rideClass = 3;
-}
-
-void Moving(int situation, int panel) {
-    const int segment = SegmentFromStart();
-    gD.situation = static_cast<s16>(situation);
-    gD.actionPanel = static_cast<s16>(panel);
-    gD.moveOrigin = static_cast<s16>(startStation);
-    gD.nextStation = static_cast<s16>(segment > 0 ? OtherEnd(segment) : startStation);
-    gD.moveFinalDestination = gD.nextStation;
-    gD.moveStartMinute = gD.minuteOfDay;
-    gD.arrivalMinute = static_cast<s16>(gD.minuteOfDay + 25);
 }
 
 // The first remaining-count badge of the last frame, as a mouse position.
@@ -304,68 +237,14 @@ int JourneyScreens(const char* goalTag, const char* goalCaption) {
         }
         shot(p.name, p.caption);
     }
-    // The item-use question, its Y hovered.
-    Restore();
-    CarryGoods();
-    gD.openDialog = ItemUseOverlay;
-    gD.itemMarks[0] = 1;
-    MoveMouse(822 + 92, 700 + 40);
-    named(OutsideGates, StationPanel, ItemUseOverlay);
-
-    // Dialogs of the station.
-    for (int dialog : {BentoSobaDialog, VendingMachineDialog, TicketChoiceDialog}) {
-        state(OutsideGates, StationPanel, dialog);
-        named(OutsideGates, StationPanel, dialog);
-    }
-    state(OutsideGates, StationPanel, StampPhotoResultDialog);
-    CollectAtStart();
-    gD.confirmWord = 1;
-    shot("dialog-stamp-result", "スタンプの結果");
+    // The photo's result (a recorded journey shows the stamp's) and the ferry's waiting
+    // room; the other panels and dialogs are pictured from the recorded journeys.
     state(OutsideGates, StationPanel, StampPhotoResultDialog);
     CollectAtStart();
     gD.confirmWord = 2;
     shot("dialog-photo-result", "記念撮影の結果");
-    // The admission ticket marked at the ticket window, then its purchase confirmed.
-    state(OutsideGates, StationPanel, StationFacilitiesDialog);
-    DrawFrames(2);
-    Press(52);
-    DrawFrames(2);
-    Press(48);
-    named(gD.situation, gD.actionPanel, gD.openDialog);
-
-    // The town and its shops and inn.
-    state(OutsideGates, StationPanel, NoDialog);
-    DrawFrames(2);
-    Press(57);
-    named(gD.situation, gD.actionPanel, gD.openDialog);
-    for (int dialog : {ShopDialog, CoffeeShopDialog, SecondShopDialog, InnFrontDeskDialog}) {
-        state(OutsideGates, TownPanel, dialog);
-        named(OutsideGates, TownPanel, dialog);
-    }
-    state(AtInn, InnRoomPanel, NoDialog);
-    named(AtInn, InnRoomPanel, NoDialog);
     state(FerryWaitingRoom, InsideStationPanel, NoDialog);
     named(FerryWaitingRoom, InsideStationPanel, NoDialog);
-
-    // Walks and taxi rides.
-    state(OutsideGates, StationPanel, NoDialog);
-    DrawFrames(2);
-    Press(50);
-    named(gD.situation, gD.actionPanel, gD.openDialog);
-    Restore();
-    Moving(Walking, WalkTaxiPanel);
-    named(Walking, WalkTaxiPanel, NoDialog);
-    Restore();
-    Moving(TaxiRide, TaxiJunctionPanel);
-    named(TaxiRide, TaxiJunctionPanel, NoDialog);
-
-    // On board, and the sales and the dining car.
-    for (int dialog : {OnBoardSalesDialog, DiningCarDialog}) {
-        Restore();
-        OnBoard(RunningBetweenStations);
-        gD.openDialog = static_cast<s16>(dialog);
-        named(RunningBetweenStations, OnBoardPanel, dialog);
-    }
     return taken;
 }
 
@@ -470,6 +349,9 @@ void RunEndingShots(bool goal) {
 }
 
 }  // namespace
+
+void BeginSaveScreenShots() { script = kSaveScript; }
+void EndSaveScreenShots() { script = kNoScript; }
 
 void SideScreenShots(int frame) {
     if (script == kSaveScript) {

@@ -14,6 +14,10 @@ void WriteSheetOnce();
 
 // Frame hook of the side screens while a shot script runs (see harness.cpp).
 void SideScreenShots(int frame);
+// The save screen's script for the hook, while a replayed journey opens the save
+// screen; the ending's script follows when it has ended.
+void BeginSaveScreenShots();
+void EndSaveScreenShots();
 
 // The prepared screens the short demo replay does not reach: each is set up on the
 // journey the program has just started, drawn and shot. Returns the shots taken.

@@ -2,12 +2,17 @@
 // raster drawing mode, and saves a picture the first time each panel and each dialog
 // appears (by situation, action panel and open dialog), then the ending when the
 // journey reaches it; or, with --harness, shows a set of prepared screens of a new
-// journey (the panels and dialogs a short replay does not reach, the save screen,
-// both endings, the item row's pop-ups, the balloons). Each run ends with a contact
-// sheet of its pictures.
+// journey (what a recorded journey does not show: the station at noon and at night
+// under both goals, the photo's result, the ferry's waiting room, the save screen's
+// slots, both endings, the item row's pop-ups, the balloons). Each run ends with a
+// contact sheet of its pictures.
 //
-//   journey_shots <play folder> <output folder> --replay <operation log> [heading]
+//   journey_shots <play folder> <output folder> --replay <operation log> [heading] [--lines-goal]
 //   journey_shots <play folder> <output folder> --harness [heading]
+//
+// A replay starts its journey with the goal the title menu would remember: every
+// municipality, or every line with --lines-goal. On its second day, back at a station,
+// the player opens the save screen once (its two pages are shot) and goes on.
 //
 // JOURNEY_SHOTS_FULL=1 keeps the pictures at the design size (for a close look).
 //
@@ -186,7 +191,7 @@ bool LinkPlayFolder(const fs::path& play) {
 // The program's start-up up to the journey's first frame, headless and drawing; false
 // when the master data or the kit fails. A replay input in the folder is played when
 // the options file asks for it.
-bool StartJourney() {
+bool StartJourney(bool linesGoal) {
     SetIdentityValues();
     GoalType = AllMunicipalities;
     gC.bgmVolume = 7;
@@ -198,6 +203,7 @@ bool StartJourney() {
     fs::create_directory("Temp");
     ResetLogFiles();
     LoadSettings();
+    if (linesGoal) gC.menuGoalChoice = 1;  // the title menu's every-line choice
     if (LoadMasterData() < 0) return false;
     gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
     CopyGameStateToSecondHalf();
@@ -241,12 +247,43 @@ constexpr int kSettleFrames = 4;
 // The main loop runs while the run phase is below this.
 constexpr int kRunPhaseEnd = 120;
 
+bool MoveUnderWay() {
+    return IsOnBoard(gD.situation) || (gD.situation >= Walking && gD.situation <= TaxiAtJunction) ||
+           gD.situation == AtInn || gD.followingStops[0] > 0;
+}
+
+// The player's press of the menu box once on the second day, at a station panel.
+bool OpenSaveScreenNow(bool* done) {
+    if (*done || gD.tripDay < 2 || gD.situation != OutsideGates || gD.actionPanel != StationPanel ||
+        gD.openDialog != NoDialog || PressCountdown != 0 || PendingCommand >= 0 || gD.frameInMinute < 1 ||
+        gD.activityMinutesLeft != 0) {
+        return false;
+    }
+    *done = true;
+    PendingCommand = 202;  // a command of every mode, taken also during a replay
+    PressCountdown = 1;
+    return true;
+}
+
 int RunReplay() {
     int lastKey = -1;
     int streak = 0;
     int taken = 0;
-    const long frameLimit = 2000000;
+    bool saveScreenOpened = false;
+    bool saveScriptOn = false;
+    const long frameLimit = 20000000;
     for (long frame = 0; frame < frameLimit && RunPhase < kRunPhaseEnd; ++frame) {
+        if (OpenSaveScreenNow(&saveScreenOpened)) {
+            BeginSaveScreenShots();
+            sideScreenFrameHook = SideScreenShots;
+            saveScriptOn = true;
+        } else if (saveScriptOn && PendingCommand < 0) {
+            // The save screen ran in the frame that delivered the press.
+            EndSaveScreenShots();
+            sideScreenFrameHook = nullptr;
+            saveScriptOn = false;
+            taken += 2;
+        }
         const int situation = gD.situation, panel = gD.actionPanel, dialog = gD.openDialog;
         const int key = dialog != NoDialog ? 100000 + dialog : situation * 100 + panel;
         const int more = RunMainLoopFrame();
@@ -259,8 +296,9 @@ int RunReplay() {
             ++taken;
         }
         if (more == 0) break;
-        // The end of the recording: nobody plays on.
-        if (Options.ReplayMode <= 0 && RunPhase < kRunPhaseEnd) RunPhase = QuitRequested;
+        // The end of the recording: nobody plays on, but a ride, walk or chosen train
+        // under way goes on to its end (a journey's last arrival reaches its goal).
+        if (Options.ReplayMode <= 0 && RunPhase == Playing && !MoveUnderWay()) RunPhase = QuitRequested;
     }
     return taken;
 }
@@ -287,11 +325,16 @@ std::string ScreenStateCaption(int situation, int actionPanel, int openDialog) {
 }
 
 int main(int argc, char** argv) {
+    bool linesGoal = false;
+    if (argc >= 2 && std::strcmp(argv[argc - 1], "--lines-goal") == 0) {
+        linesGoal = true;
+        --argc;
+    }
     const bool replay = argc >= 5 && std::strcmp(argv[3], "--replay") == 0;
     const bool harness = argc >= 4 && std::strcmp(argv[3], "--harness") == 0;
     if (!replay && !harness) {
         std::fprintf(stderr,
-                     "usage: journey_shots <play folder> <output folder> --replay <operation log> [heading]\n"
+                     "usage: journey_shots <play folder> <output folder> --replay <operation log> [heading] [--lines-goal]\n"
                      "       journey_shots <play folder> <output folder> --harness [heading]\n");
         return 2;
     }
@@ -331,7 +374,7 @@ int main(int argc, char** argv) {
         } else {
             setenv("TK_MENU_SCREENSHOT", "title_menu.png", 1);
         }
-        if (!StartJourney()) {
+        if (!StartJourney(linesGoal)) {
             std::fprintf(stderr, "journey_shots: the program did not start a journey (see %s/Tk951MunX.log)\n",
                          scratch.c_str());
             status = 1;
@@ -339,7 +382,8 @@ int main(int argc, char** argv) {
             const char* full = std::getenv("JOURNEY_SHOTS_FULL");
             BeginShots(output.string(), full != nullptr && full[0] == '1');
             const int taken = replay ? RunReplay() : RunHarness();
-            std::printf("journey_shots: %d screens before the end\n", taken);
+            std::printf("journey_shots: %d screens before the end (trip day %d %02d:%02d at %d, run phase %d)\n", taken,
+                        gD.tripDay, gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.currentStation, RunPhase);
             if (replay) {
                 // A journey that reached its end shows the ending: its frame hook takes
                 // the pictures, writes the sheet and leaves the screen.

@@ -1,0 +1,596 @@
+// The recorded demo journeys (data/demo/replay/lines.log and municipalities.log), each
+// played to its end through the whole program headless: replayed from the operation
+// log in the program's replay mode, and played by hand (the log's commands pressed as
+// a player presses them, at their game minutes). On every game minute of every ride
+// the next-stop word of the game state must name the station of the train's next
+// stop, worked out here from the timetable records alone; the journey must reach its
+// goal and end back at the start station; the ending ranks the result, a replayed
+// journey only for reference, a journey played by hand into the ranking list under
+// the name typed at the ending. The panels and dialogs each journey reached are
+// checked against what it is recorded to show.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/hit_table.h"
+#include "data/game_state.h"
+#include "data/master_tables.h"
+#include "data/options_file.h"
+#include "data/settings_file.h"
+#include "data/settings_record.h"
+#include "rules/table_access.h"
+#include "rules/timetable.h"
+#include "screen/journey_screen.h"
+#include "scripted_input.h"
+#include "shell/ending.h"
+#include "shell/game_clock.h"
+#include "shell/journey_setup.h"
+#include "shell/loop_fixture.h"
+#include "shell/main_loop.h"
+#include "shell/ranking.h"
+#include "shell/save_screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kStartStation = 851;
+
+// ---- The journeys and what each is recorded to show ----
+
+struct Journey {
+    const char* name;
+    const char* log;       // under data/demo/replay
+    bool linesGoal;
+    std::vector<const char*> shows;  // screens the journey reaches (names below)
+};
+
+void PrintTo(const Journey& j, std::ostream* out) { *out << j.name; }
+
+const std::vector<Journey>& Journeys() {
+    static const std::vector<Journey> journeys = {
+        {"lines",
+         "lines.log",
+         true,
+         {"panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
+          "panel:walk-taxi", "panel:taxi-junction", "panel:walking", "panel:inn-room", "dialog:timetable",
+          "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
+          "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
+          "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
+          "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "dialog:dining-car",
+          "save-screen", "ending"}},
+        {"municipalities",
+         "municipalities.log",
+         false,
+         {"panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
+          "panel:walk-taxi", "panel:taxi-junction", "panel:walking", "panel:inn-room", "dialog:timetable",
+          "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
+          "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
+          "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
+          "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "dialog:dining-car",
+          "save-screen", "ending"}},
+    };
+    return journeys;
+}
+
+// Every panel and dialog of the journey screen, the save screen and the ending: each
+// journey must show them all.
+const std::vector<const char*>& EveryScreen() {
+    static const std::vector<const char*> all = {
+        "panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
+        "panel:walk-taxi", "panel:taxi-junction", "panel:inn-room", "dialog:timetable", "dialog:station-facilities",
+        "window-sale", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
+        "dialog:coffee-shop", "dialog:second-shop", "dialog:on-board-sales", "dialog:dining-car",
+        "dialog:inn-front-desk", "dialog:confirm", "dialog:stamp-photo-result", "stamp", "photo",
+        "dialog:ticket-choice", "dialog:ticket-settlement", "dialog:ticket-purchase-confirm", "dialog:item-use",
+        "save-screen", "ending"};
+    return all;
+}
+
+const char* PanelName(int panel, int situation) {
+    if (situation == Walking) return "panel:walking";
+    switch (panel) {
+        case StationPanel: return "panel:station";
+        case DirectionPanel: return "panel:direction";
+        case InsideStationPanel: return "panel:inside-station";
+        case OnBoardPanel: return "panel:on-board";
+        case TownPanel: return "panel:town";
+        case WalkTaxiPanel: return "panel:walk-taxi";
+        case TaxiJunctionPanel: return "panel:taxi-junction";
+        case InnRoomPanel: return "panel:inn-room";
+        default: return "panel:other";
+    }
+}
+
+const char* DialogName(int dialog) {
+    switch (dialog) {
+        case TimetableDialog: return "dialog:timetable";
+        case StationFacilitiesDialog: return "dialog:station-facilities";
+        case KioskDialog: return "dialog:kiosk";
+        case BentoSobaDialog: return "dialog:bento-soba";
+        case VendingMachineDialog: return "dialog:vending-machine";
+        case ShopDialog: return "dialog:shop";
+        case CoffeeShopDialog: return "dialog:coffee-shop";
+        case ConfirmDialog: return "dialog:confirm";
+        case InnFrontDeskDialog: return "dialog:inn-front-desk";
+        case SecondShopDialog: return "dialog:second-shop";
+        case StampPhotoResultDialog: return "dialog:stamp-photo-result";
+        case TicketChoiceDialog: return "dialog:ticket-choice";
+        case TicketSettlementDialog: return "dialog:ticket-settlement";
+        case TicketPurchaseConfirmDialog: return "dialog:ticket-purchase-confirm";
+        case OnBoardSalesDialog: return "dialog:on-board-sales";
+        case DiningCarDialog: return "dialog:dining-car";
+        case ItemUseOverlay: return "dialog:item-use";
+        default: return "dialog:other";
+    }
+}
+
+// ---- The train's next stop, from the timetable records alone ----
+
+// The stop of the same train at the far end of the stop's segment: the record there
+// that the train reaches under the stop's departing key, the first after the stop's
+// departure (of the same train id when the train runs under one); -1 at the end.
+int FollowingStop(int index) {
+    const StopRecord& r = timetable[index];
+    if (r.departureMinute < 0 || r.segment < 1) return -1;
+    const SegmentRecord* segment = SegmentAtForWrite(r.segment);
+    if (segment == nullptr) return -1;
+    const int far = segment->fromStation == r.station ? segment->toStation : segment->fromStation;
+    const StationRecord* station = StationAt(far);
+    if (station == nullptr) return -1;
+    int best = -1;
+    int bestTime = 1 << 30;
+    bool bestSameId = false;
+    for (int i = station->firstStop; i >= 1 && i <= station->lastStop; ++i) {
+        const StopRecord& s = timetable[i];
+        if (s.station != far || s.arrivingKey != r.trainNumber) continue;
+        const int time = s.arrivalMinute >= 0 ? s.arrivalMinute : s.departureMinute;
+        if (time < r.departureMinute) continue;
+        const bool sameId = r.trainId != 0 && s.trainId == r.trainId;
+        if ((sameId && !bestSameId) || (sameId == bestSameId && time < bestTime)) {
+            best = i;
+            bestTime = time;
+            bestSameId = sameId;
+        }
+    }
+    return best;
+}
+
+// A ride as seen from the timetable: the boarded stop and the stops after it, and the
+// game minute (trip-day based) of the boarded stop's day.
+struct RideWatch {
+    bool onBoard = false;
+    std::vector<int> stops;
+    int dayBase = 0;  // trip minute of the train's own 00:00
+};
+
+int TripMinute() { return (gD.tripDay - 1) * 1440 + gD.minuteOfDay; }
+
+void BeginRide(RideWatch* ride) {
+    ride->onBoard = true;
+    ride->stops.clear();
+    for (int i = gD.boardingWait; i >= 1 && ride->stops.size() < 200; i = FollowingStop(i)) ride->stops.push_back(i);
+    const int departure = ride->stops.empty() ? 0 : timetable[ride->stops[0]].departureMinute;
+    // The traveller boards a little before the departure; the train's day is the one
+    // whose midnight lies a whole number of days before it.
+    const int offset = TripMinute() - departure;
+    ride->dayBase = (offset + 720 + 1440 * 4) / 1440 * 1440 - 1440 * 4;
+}
+
+// The station of the train's next stop at this minute: the first stop after the
+// boarded one whose arrival lies after now (at the arrival minute the train stands
+// at that stop, and its next stop is the one after it). 0 when there is none.
+int ExpectedNextStop(const RideWatch& ride) {
+    const int now = TripMinute();
+    for (std::size_t k = 1; k < ride.stops.size(); ++k) {
+        const StopRecord& s = timetable[ride.stops[k]];
+        if (s.arrivalMinute < 0) continue;  // passed without stopping
+        if (ride.dayBase + s.arrivalMinute > now) return s.station;
+    }
+    return 0;
+}
+
+// ---- What the run saw ----
+
+struct Watch {
+    std::set<std::string> screens;
+    RideWatch ride;
+    int rideMinutesChecked = 0;
+    int rides = 0;
+    std::vector<std::string> wrongNextStops;
+    bool saveScreenAsked = false;
+    int lastMinute = -1;
+};
+
+Watch watch;
+
+// What the screens leave behind: a stamp pressed, a photo taken, a ticket bought at
+// the window.
+void NoteCollections() {
+    if (gD.stampCount > 0) watch.screens.insert("stamp");
+    if (gD.admissionTicketCount > 0) watch.screens.insert("window-sale");
+    for (int place = 0; place < kPlaceCount; ++place) {
+        if (gD.photographed[place] > 0) watch.screens.insert("photo");
+    }
+}
+
+void NoteScreen() {
+    if (gD.openDialog != NoDialog) {
+        watch.screens.insert(DialogName(gD.openDialog));
+    } else {
+        watch.screens.insert(PanelName(gD.actionPanel, gD.situation));
+    }
+}
+
+// Every frame: the screen shown, and once a game minute (the frame of the minute
+// step) the next-stop word of a ride.
+void WatchFrame() {
+    NoteScreen();
+    if (gD.frameInMinute != 0 || TripMinute() == watch.lastMinute) return;
+    watch.lastMinute = TripMinute();
+    if (!IsOnBoard(gD.situation)) {
+        watch.ride.onBoard = false;
+        return;
+    }
+    if (!watch.ride.onBoard) {
+        BeginRide(&watch.ride);
+        ++watch.rides;
+    }
+    ++watch.rideMinutesChecked;
+    const int expected = ExpectedNextStop(watch.ride);
+    if (gD.moveFinalDestination != expected && watch.wrongNextStops.size() < 10) {
+        char line[160];
+        std::snprintf(line, sizeof line, "day %d %02d:%02d train %d at %d: next stop %d, expected %d", gD.tripDay,
+                      gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.currentTrainNumber, gD.currentStation,
+                      gD.moveFinalDestination, expected);
+        watch.wrongNextStops.push_back(line);
+    }
+}
+
+// The player opens the save screen once, at the station after the second day's first
+// arrival, and goes back to the journey from it.
+void MaybeOpenSaveScreen() {
+    if (watch.saveScreenAsked || gD.tripDay < 2 || gD.situation != OutsideGates || gD.actionPanel != StationPanel ||
+        gD.openDialog != NoDialog || PressCountdown != 0 || PendingCommand >= 0 || gD.frameInMinute < 1 ||
+        gD.activityMinutesLeft != 0) {
+        return;
+    }
+    watch.saveScreenAsked = true;
+    PendingCommand = 202;  // the menu box: a command of every mode, also during a replay
+    PressCountdown = 1;
+}
+
+// ---- The side screens, driven through their frame hook ----
+
+constexpr int kSaveBackX = 1750, kSaveButtonY = 512;
+constexpr int kEndingQuitX = 1688, kEndingQuitY = 966;
+
+struct EndingScript {
+    const char* name = nullptr;  // typed at the name entry, nullptr none
+    int nameEntryOpened = -1;
+    int rank = -1;
+    int recordable = -1;
+};
+
+EndingScript ending;
+
+void SideScreenFrame(int frame) {
+    if (SaveScreenPageNow() != SaveScreenEnded) {
+        watch.screens.insert("save-screen");
+        if (frame == 1) PushClick(kSaveBackX, kSaveButtonY);
+        return;
+    }
+    watch.screens.insert("ending");
+    switch (frame) {
+        case 1:
+            ending.rank = resultRank;
+            ending.recordable = resultRecordable;
+            PushKeyDown(SDL_SCANCODE_N);
+            break;
+        case 2: PushKeyUp(SDL_SCANCODE_N); break;
+        case 4:
+            ending.nameEntryOpened = EndingNameEntryState() == 2 ? 1 : 0;
+            if (ending.nameEntryOpened == 1 && ending.name != nullptr) PushText(ending.name);
+            break;
+        case 5:
+            if (ending.nameEntryOpened == 1) PushKeyDown(SDL_SCANCODE_RETURN);
+            break;
+        case 6:
+            if (ending.nameEntryOpened == 1) PushKeyUp(SDL_SCANCODE_RETURN);
+            break;
+        case 9: PushKeyDown(SDL_SCANCODE_Y); break;
+        case 10: PushKeyUp(SDL_SCANCODE_Y); break;
+        case 13: PushClick(kEndingQuitX, kEndingQuitY); break;
+        default:
+            if (frame > 400) PushQuit();  // a script that went wrong cannot hang the test
+            break;
+    }
+}
+
+// ---- Playing a log by hand ----
+
+struct LoggedCommand {
+    int tripMinute;
+    int command;
+    int subValue;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+constexpr int kTextColumn = 33;
+constexpr char kInputMark[] = "<<(input)";
+
+int Field(const std::string& line, int first, int last) {
+    return std::atoi(line.substr(first, last - first + 1).c_str());
+}
+
+std::vector<LoggedCommand> InputCommands(const std::string& log) {
+    std::vector<LoggedCommand> commands;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 66 || line.compare(kTextColumn, sizeof kInputMark - 1, kInputMark) != 0) continue;
+        commands.push_back({(Field(line, 15, 16) - 1) * 1440 + Field(line, 18, 21), Field(line, 44, 46),
+                            Field(line, 48, 49)});
+    }
+    return commands;
+}
+
+// The input lines without their frame fields (the frames follow the pace of the run).
+std::vector<std::string> InputLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() <= kTextColumn || line.compare(kTextColumn, sizeof kInputMark - 1, kInputMark) != 0) continue;
+        lines.push_back(line.substr(0, 22) + "|" + line.substr(kTextColumn));
+    }
+    return lines;
+}
+
+struct HandPlayer {
+    std::vector<LoggedCommand> commands;
+    std::size_t next = 0;
+    int lastMinutePressed = -1;
+};
+
+HandPlayer hand;
+
+bool FreeToPress() {
+    const int frame = gD.frameInMinute;
+    const int last = gD.framesPerMinute;
+    return PressCountdown == 0 && PendingCommand < 0 && frame >= 1 && frame + 1 <= last &&
+           (frame >= 6 || frame >= last - 1) && TripMinute() != hand.lastMinutePressed;
+}
+
+// Presses the logged commands at their minutes; fast-forwards over the time between
+// them as a player would with the fast-forward box, and stops it a minute ahead.
+void PlayByHandFrame() {
+    if (hand.next >= hand.commands.size() || !FreeToPress()) return;
+    const LoggedCommand& c = hand.commands[hand.next];
+    const int now = TripMinute();
+    if (now >= c.tripMinute) {
+        if (FastForward != 0) {
+            PendingCommand = 205;
+        } else {
+            departureCursor = c.subValue;  // the cursor keys put the highlight there first
+            cursorMoved = 1;
+            PendingCommand = c.command;
+            ++hand.next;
+        }
+    } else if (FastForward == 0 && c.tripMinute > now + 2) {
+        PendingCommand = 205;
+    } else if (FastForward != 0 && c.tripMinute <= now + 1) {
+        PendingCommand = 205;
+    } else {
+        return;
+    }
+    PressCountdown = 1;
+    hand.lastMinutePressed = now;
+}
+
+// Once the input is over nobody plays on: a ride, walk or chosen train under way goes
+// on to its end (the journey's last arrival reaches its goal), then the run stops as
+// a quit from the save screen.
+constexpr long kFrameLimit = 3000000;
+long framesRun = 0;
+
+void StopWhenNobodyPlaysOn(bool inputOver) {
+    const bool moving = IsOnBoard(gD.situation) || (gD.situation >= Walking && gD.situation <= TaxiAtJunction) ||
+                        gD.situation == AtInn || gD.followingStops[0] > 0;
+    if ((inputOver && !moving) || ++framesRun > kFrameLimit) {
+        if (RunPhase == Playing) RunPhase = QuitRequested;
+    }
+}
+
+void ReplayFrame() {
+    WatchFrame();
+    MaybeOpenSaveScreen();
+    StopWhenNobodyPlaysOn(Options.ReplayMode <= 0);
+}
+
+void HandFrame() {
+    WatchFrame();
+    MaybeOpenSaveScreen();
+    PlayByHandFrame();
+    StopWhenNobodyPlaysOn(hand.next >= hand.commands.size() && PendingCommand < 0);
+}
+
+// ---- The fixture ----
+
+class WholeJourneyTest : public LoopTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ResetLoopWords();
+        PutDemoData();
+        LinkPlayAssets();
+        // Nothing looks at the pictures: the null drawing mode keeps the runs short.
+        setenv("TK_DRAW", "null", 1);
+        watch = Watch{};
+        ending = EndingScript{};
+        hand = HandPlayer{};
+        framesRun = 0;
+    }
+    void TearDown() override {
+        journeyFrameHook = nullptr;
+        sideScreenFrameHook = nullptr;
+        unsetenv("TK_DRAW");
+        LoopTest::TearDown();
+    }
+
+    static fs::path LogPath(const Journey& j) { return fs::path(TK_SOURCE_DIR) / "data/demo/replay" / j.log; }
+
+    // The settings the journey was recorded with: the goal of the title menu.
+    static void PutSettings(const Journey& j) {
+        InitSettings(&gC);
+        gC.menuGoalChoice = static_cast<std::int16_t>(j.linesGoal ? 1 : 6);
+        ASSERT_EQ(WriteSettings(), 0);
+        ResetProgramState();
+    }
+
+    // The goal reached and the traveller back at the start station.
+    static void ExpectGoalReached(const Journey& j) {
+        EXPECT_GT(gD.finishTripDay, 0);
+        EXPECT_EQ(gD.currentStation, kStartStation);
+        EXPECT_LE(gD.situation, FerryWaitingRoom);
+        if (j.linesGoal) {
+            EXPECT_EQ(GoalType, AllLines);
+            EXPECT_EQ(gD.nationalLinesDone, 2);
+            EXPECT_EQ(gD.privateLinesDone, 2);
+        } else {
+            EXPECT_EQ(GoalType, AllMunicipalities);
+            EXPECT_EQ(gD.municipalitiesDone, 2);
+        }
+        EXPECT_GE(gD.health, 1);
+        EXPECT_GE(gD.moneyLeft, 1);
+    }
+
+    static void ExpectNextStopsRight() {
+        ::testing::Test::RecordProperty("rides", watch.rides);
+        ::testing::Test::RecordProperty("rideMinutesChecked", watch.rideMinutesChecked);
+        ::testing::Test::RecordProperty("tripDays", gD.tripDay);
+        EXPECT_GT(watch.rides, 3);
+        EXPECT_GT(watch.rideMinutesChecked, 60);
+        for (const std::string& wrong : watch.wrongNextStops) ADD_FAILURE() << wrong;
+    }
+
+    static void ExpectScreensShown(const Journey& j) {
+        NoteCollections();
+        std::string seen;
+        for (const std::string& screen : watch.screens) seen += (seen.empty() ? "" : " ") + screen;
+        ::testing::Test::RecordProperty("screens", seen);
+        std::printf("%s journey, %zu screens: %s\n", j.name, watch.screens.size(), seen.c_str());
+        for (const char* screen : j.shows) EXPECT_TRUE(watch.screens.count(screen) != 0) << screen;
+    }
+};
+
+class ReplayedJourney : public WholeJourneyTest, public ::testing::WithParamInterface<Journey> {};
+
+TEST_P(ReplayedJourney, ReachesItsGoalWithTheRightNextStopOnEveryRide) {
+    const Journey& j = GetParam();
+    ASSERT_TRUE(fs::exists(LogPath(j))) << LogPath(j);
+    PutSettings(j);
+    fs::copy_file(LogPath(j), "Tk951MunI.log", fs::copy_options::overwrite_existing);
+    std::ofstream("Tk951MunD.cnf") << "modeAR=1\n";
+    journeyFrameHook = ReplayFrame;
+    sideScreenFrameHook = SideScreenFrame;
+    ending.name = "Replay";
+
+    ASSERT_EQ(Run("new"), 0);
+    const std::string log = ProgramLog();
+    EXPECT_NE(Find(log, "再現実行モードで起動します。"), std::string::npos);
+    EXPECT_EQ(Find(log, "強制停止"), std::string::npos);
+    EXPECT_EQ(gD.replayStarts, 1);
+    ExpectGoalReached(j);
+    ExpectNextStopsRight();
+    ExpectScreensShown(j);
+    EXPECT_NE(Find(log, j.linesGoal ? "おめでとうございます。完乗を達成しました"
+                                    : "おめでとうございます。全市町村完全踏破を達成しました"),
+              std::string::npos);
+
+    // A replayed journey gets its place for reference only: no name, no record.
+    EXPECT_EQ(ending.rank, 0);
+    EXPECT_EQ(ending.recordable, 0);
+    EXPECT_EQ(ending.nameEntryOpened, 0);
+    EXPECT_FALSE(fs::exists("Tk951MunY.bin"));
+
+    // The replay wrote the recorded commands again.
+    EXPECT_EQ(InputLines(OperationLog()), InputLines(ReadText(LogPath(j))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ReplayedJourney, ::testing::ValuesIn(Journeys()),
+                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+
+class JourneyPlayedByHand : public WholeJourneyTest, public ::testing::WithParamInterface<Journey> {};
+
+TEST_P(JourneyPlayedByHand, EntersTheRankingUnderTheNameTypedAtTheEnding) {
+    const Journey& j = GetParam();
+    PutSettings(j);
+    hand.commands = InputCommands(ReadText(LogPath(j)));
+    ASSERT_GT(hand.commands.size(), 50u);
+    journeyFrameHook = HandFrame;
+    sideScreenFrameHook = SideScreenFrame;
+    ending.name = "Tabibito";
+
+    ASSERT_EQ(Run("new"), 0);
+    EXPECT_EQ(hand.next, hand.commands.size());
+    EXPECT_EQ(gD.replayStarts, 0);
+    ExpectGoalReached(j);
+    ExpectNextStopsRight();
+    ExpectScreensShown(j);
+    EXPECT_NE(Find(ProgramLog(), j.linesGoal ? "おめでとうございます。完乗を達成しました"
+                                             : "おめでとうございます。全市町村完全踏破を達成しました"),
+              std::string::npos);
+
+    // The same commands, at the same minutes, as the recording.
+    EXPECT_EQ(InputLines(OperationLog()), InputLines(ReadText(LogPath(j))));
+
+    // Named at the ending and recorded at the top of its list, in the results file:
+    // the list of the season and of the goal's mode (the line-goal mode, or the
+    // traversal rule after the two line modes).
+    EXPECT_EQ(ending.rank, 0);
+    EXPECT_EQ(ending.recordable, 1);
+    EXPECT_EQ(ending.nameEntryOpened, 1);
+    EXPECT_STREQ(gC.playerName, "Tabibito");
+    const int season = gD.season + (gD.nationalOnly > 0 ? 3 : 0);
+    const int mode = j.linesGoal ? gD.lineGoalMode : gD.traversalRule + 2;
+    ASSERT_TRUE(season >= 0 && season < kSeasonIndexCount && mode >= 0 && mode < kResultModeCount);
+    if (j.linesGoal) {
+        EXPECT_EQ(mode, 1);
+    }
+    ASSERT_TRUE(fs::exists("Tk951MunY.bin"));
+    ConstructPastRecords();
+    ASSERT_EQ(LoadPastRecords(), 0);
+    const ResultRecord& top = gY[season][mode][0];
+    EXPECT_STREQ(top.resultPlayerName, "Tabibito");
+    EXPECT_EQ(top.finishTripDay, gD.finishTripDay);
+    EXPECT_EQ(top.finishMinute, gD.finishMinute);
+    EXPECT_EQ(top.goalStation, gD.goalStation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, JourneyPlayedByHand, ::testing::ValuesIn(Journeys()),
+                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+
+TEST(WholeJourneys, EachShowsEveryPanelAndDialog) {
+    for (const Journey& j : Journeys()) {
+        const std::set<std::string> shown(j.shows.begin(), j.shows.end());
+        for (const char* screen : EveryScreen()) EXPECT_TRUE(shown.count(screen) != 0) << j.name << ": " << screen;
+    }
+}
+
+}  // namespace

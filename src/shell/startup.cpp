@@ -126,8 +126,9 @@ void EndKit() {
     KitSetFileOps(KitPlainFileOps());
 }
 
-int RunProgram(int argc, char** argv) {
+int StartProgram(int argc, char** argv, int* exitCode) {
     char line[256];
+    *exitCode = 0;
 
     // Identity, defaults and the command line.
     SetIdentityValues();
@@ -160,7 +161,10 @@ int RunProgram(int argc, char** argv) {
 
     LoadProxyFile();
     LoadSettings();
-    if (LoadMasterData() < 0) return -1;
+    if (LoadMasterData() < 0) {
+        *exitCode = -1;
+        return 0;
+    }
 
     gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
     CopyGameStateToSecondHalf();
@@ -234,7 +238,8 @@ int RunProgram(int argc, char** argv) {
         KitSetFileOps(KitPlainFileOps());
         LogMessage("回復不能なエラーが発生しました。(KitInit)");
         KitShowErrorBox(windowCaption, "回復不能なエラーが発生しました。(KitInit)");
-        return -1;
+        *exitCode = -1;
+        return 0;
     }
 
     // The work area and the window's frame: the frame's sizes are known only once the
@@ -297,6 +302,12 @@ int RunProgram(int argc, char** argv) {
     AppendTimetableExtension();
 
     SetUpJourney();
+    return 1;
+}
+
+int RunProgram(int argc, char** argv) {
+    int exitCode = 0;
+    if (StartProgram(argc, argv, &exitCode) == 0) return exitCode;
     MainLoop();
     return ShutDown();
 }

@@ -258,6 +258,7 @@ int KitEnd() {
     KitEndSound();
     KitReleaseBackBuffer();
     KitResetDrawState();
+    KitSetNullDrawMode(0);
     CloseWindow();
     KitInputReset();
     SDL_QuitSubSystem(headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -107,7 +107,7 @@ void MakePixelsReady(int rootSlot) {
     }
     root->pixels = pixels;
     root->allocation = pixels;
-    for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
+    for (int i = kBackBufferHandle; i < kKitMaxPictures; ++i) {
         KitPictureRecord* r = &pictures[i];
         if (r->state == 0 || r->owner != rootSlot) continue;
         if (i != rootSlot) r->pixels = pixels + static_cast<std::size_t>(r->cutY) * root->stride + r->cutX;
@@ -291,6 +291,12 @@ void KitPrepareMovieFrame(int picture) {
 int KitCreateBackBuffer(int width, int height) {
     KitReleaseBackBuffer();
     if (!KitPictureSizeAllowed(width, height)) return -1;
+    if (KitNullDrawMode()) {
+        // Nothing is drawn: the pixels are made (opaque black) when first needed.
+        const int slot = AddRoot(kBackBufferHandle, nullptr, width, height, 0);
+        if (slot > 0) pictures[slot].blank = 1;
+        return slot;
+    }
     std::uint32_t* pixels = static_cast<std::uint32_t*>(
         std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
     if (pixels == nullptr) return -1;

@@ -156,32 +156,53 @@ bool WriteOggTone(const std::string& hostPath) {
     return ok;
 }
 
+namespace {
+
+// The encoded files of the pack, made once per process: every test writes the same
+// bytes, and encoding the large sheets and the tone costs more than writing them.
+struct PackFiles {
+    std::vector<std::uint8_t> sheet, dialog, small, jpeg, bmp, ogg;
+    bool ok = false;
+};
+
+const PackFiles& EncodedPackFiles() {
+    static const PackFiles files = [] {
+        PackFiles f;
+        f.sheet = SolidPng(1024, 1024, 40, 80, 120);
+        f.dialog = SolidPng(1600, 900, 90, 60, 30);
+        f.small = SolidPng(8, 8, 200, 100, 50);
+        f.jpeg = MakeJpeg(8, 8, 10, 120, 200);
+        f.bmp = MakePaletteBmp(4, 4, false, std::vector<std::uint8_t>(16, 1), {0x000000, 0x808080});
+        const std::string tone = "./asset_pack_tone.ogg";
+        if (WriteOggTone(tone)) {
+            std::ifstream in(tone, std::ios::binary);
+            f.ogg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::error_code ignored;
+        std::filesystem::remove(tone, ignored);
+        f.ok = !f.ogg.empty();
+        return f;
+    }();
+    return files;
+}
+
+}  // namespace
+
 bool WriteAssetPack() {
-    const std::vector<std::uint8_t> sheet = SolidPng(1024, 1024, 40, 80, 120);
-    const std::vector<std::uint8_t> dialog = SolidPng(1600, 900, 90, 60, 30);
-    const std::vector<std::uint8_t> small = SolidPng(8, 8, 200, 100, 50);
-    const std::vector<std::uint8_t> jpeg = MakeJpeg(8, 8, 10, 120, 200);
-    const std::vector<std::uint8_t> bmp = MakePaletteBmp(4, 4, false, std::vector<std::uint8_t>(16, 1), {0x000000, 0x808080});
-    std::vector<std::uint8_t> ogg;
-    bool ok = true;
+    const PackFiles& files = EncodedPackFiles();
+    bool ok = files.ok;
     for (const std::string& p : StartupAssetPaths()) {
         const std::string host = HostPathOf(p);
         const std::string ext = host.substr(host.size() - 3);
         if (ext == "ogg") {
-            if (ogg.empty()) {
-                ok = ok && WriteOggTone(host);
-                std::ifstream f(host, std::ios::binary);
-                ogg.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-                continue;
-            }
-            ok = ok && WriteBytes(host, ogg);
+            ok = ok && WriteBytes(host, files.ogg);
         } else if (ext == "jpg") {
-            ok = ok && WriteBytes(host, jpeg);
+            ok = ok && WriteBytes(host, files.jpeg);
         } else if (ext == "bmp") {
-            ok = ok && WriteBytes(host, bmp);
+            ok = ok && WriteBytes(host, files.bmp);
         } else {
             const bool dialogSheet = host.find("Tk951kmSub") != std::string::npos;
-            ok = ok && WriteBytes(host, dialogSheet ? dialog : (IsSheet(host) ? sheet : small));
+            ok = ok && WriteBytes(host, dialogSheet ? files.dialog : (IsSheet(host) ? files.sheet : files.small));
         }
     }
     return ok;

@@ -19,9 +19,9 @@
 #include "data/game_state.h"
 #include "data/master_tables.h"
 
-// gD back to its defaults, every master table emptied (row counts 0), the money guard
-// in step with gD, and the rules' process-wide words (operating periods, taxi meter,
-// discount label) cleared.
+// gD back to the record the program constructs (zero, then its defaults), every
+// master table emptied (row counts 0), the money guard in step with gD, and the
+// rules' process-wide words (operating periods, taxi meter, discount label) cleared.
 void ResetRulesWorld();
 
 // The game clock: month, day, weekday (0 = Sunday) and minute of the day. No move is

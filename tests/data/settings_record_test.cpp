@@ -31,6 +31,22 @@ std::vector<std::uint8_t> SettingsImageFromFF() {
     return image;
 }
 
+// gC as the program's construction left it, copied before the first test of this
+// program runs: other tests (settings file, options file, logs) change gC.
+SettingsRecord settingsBeforeTests;
+
+class CopySettingsBeforeTests : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static bool copied = false;  // a repeated run sets the environments up again
+        if (!copied) settingsBeforeTests = gC;
+        copied = true;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const copySettings =
+    ::testing::AddGlobalTestEnvironment(new CopySettingsBeforeTests);
+
 std::vector<std::uint8_t> Bytes(const void* p, std::size_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
     return std::vector<std::uint8_t>(b, b + n);
@@ -55,7 +71,7 @@ TEST(SettingsRecord, HoldsItsDefaultsBeforeMain) {
     // Nothing of the program has run yet: the reserved bytes are still zero.
     std::vector<std::uint8_t> image = SettingsImageFromFF();
     for (int i = 46; i < 176; ++i) image[i] = 0;
-    EXPECT_EQ(image, Bytes(&gC, sizeof gC));
+    EXPECT_EQ(image, Bytes(&settingsBeforeTests, sizeof settingsBeforeTests));
 }
 
 TEST(ResultRecord, InitResultRecordClearsEveryByte) {

@@ -48,6 +48,9 @@ inline void ResetScreenWords() {
     ScenePicture = 0;
     onBoardStampStation = -1;
     taxiMeter = {};
+    // The badges the statistics column enters each frame (the frame's prologue
+    // clears them; a test that runs single sections relies on this).
+    for (RemainingBadgeEntry& e : RemainingBadge) e = {0, 0, 0};
     // A place with no panel of its own: walking, with the walk-and-taxi panel chosen.
     gD.situation = Walking;
     gD.actionPanel = WalkTaxiPanel;

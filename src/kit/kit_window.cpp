@@ -253,6 +253,7 @@ int KitStart(const KitConfig* config) {
 int KitEnd() {
     if (!started) return -1;
     KitDeleteAllPictures();  // closes the movies shown in pictures
+    KitEndPictureDecoding();
     KitCloseAllMovies();
     KitDeleteAllFonts();
     KitEndSound();

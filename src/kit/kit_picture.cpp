@@ -611,7 +611,7 @@ void KitPrefetchPicture(const char* path) {
     Pool().Add(job);
 }
 
-void KitDropPrefetchedPictures() { Pool().DropAll(); }
+void KitDropPrefetchedPictures() { Pool().Stop(); }
 
 void KitGetPictureDecodeCounts(KitPictureDecodeCounts* out) {
     if (out == nullptr) return;

@@ -38,7 +38,8 @@ int KitLoadPictureFromMemory(const void* data, std::size_t size);
 // path or bytes already waiting, for bytes whose pixels a load would find at hand, or
 // for a file that cannot be read (the load reports that).
 void KitPrefetchPicture(const char* path);
-// Lets go of the pictures decoded ahead that no load has taken (KitEnd does too).
+// Lets go of the pictures decoded ahead that no load has taken and ends the worker
+// threads until a file is next named (KitEnd does too).
 void KitDropPrefetchedPictures();
 // Counts since the process started: files named ahead (KitPrefetchPicture) and how
 // many of them a worker decoded; and how the loads of files got their pixels: decoded

@@ -81,6 +81,17 @@ void SlotCut(int slot, int sheetSlot, int x, int y, int w, int h) {
     PictureTable[slot] = Cut(sheetSlot, x, y, w, h);
 }
 
+const char* const kSceneExtras[7] = {
+    "Tk951kmK\\b04a.png", "Tk951kmK\\b05a.png", "Tk951kmK\\b05b.png", "Tk951kmK\\b05c.png",
+    "Tk951kmK\\b08a.png", "Tk951kmK\\b03a.png", "Tk951kmK\\b03b.png",
+};
+
+const char* const kOverlays[kOverlayPictureCount] = {
+    "Toumei", "22-1",  "22-2",  "40-1", "40-2", "56-1", "56-2", "82-1",  "82-2",
+    "183-1",  "183-2", "711-1", "711-2", "62-1", "62-2", "43-1", "43-2", "14-1",
+    "14-2",   "24-1",  nullptr, "583-1", nullptr, "40-3", nullptr, "22b-1", "22b-2",
+};
+
 // Scene pictures: the name is formatted into the shared text buffer.
 void ScenePicture(int entry, const char* format, int number) {
     std::snprintf(sharedText, sizeof sharedText, format, number);
@@ -177,6 +188,7 @@ void LoadFonts() {
 }
 
 void LoadImagesAndSounds() {
+    PrefetchImages();
     // Screen pictures.
     Slot(0, "Tk951MunF\\Haikei00v5.png");
     Slot(1, "Tk951MunF\\Haikei01v5.png");
@@ -288,19 +300,10 @@ void LoadImagesAndSounds() {
     for (int i = 1; i <= 21; ++i) ScenePicture(i + 20, "Tk951kmK\\b%02d.jpg", i);
     for (int i = 1; i <= 21; ++i) ScenePicture(i + 50, "Tk951kmK\\b%02d.jpg", i + 30);
     for (int i = 52; i <= 63; ++i) ScenePicture(i + 20, "Tk951kmK\\b%02d.jpg", i);
-    static const char* const kSceneExtras[7] = {
-        "Tk951kmK\\b04a.png", "Tk951kmK\\b05a.png", "Tk951kmK\\b05b.png", "Tk951kmK\\b05c.png",
-        "Tk951kmK\\b08a.png", "Tk951kmK\\b03a.png", "Tk951kmK\\b03b.png",
-    };
     for (int i = 0; i < 7; ++i) ScenePictureTable[43 + i] = LoadPicture(kSceneExtras[i]);
 
     // Overlays.
     musicHandles[blankPicture] = LoadPicture("Tk951MunG\\White.png");
-    static const char* const kOverlays[kOverlayPictureCount] = {
-        "Toumei", "22-1",  "22-2",  "40-1", "40-2", "56-1", "56-2", "82-1",  "82-2",
-        "183-1",  "183-2", "711-1", "711-2", "62-1", "62-2", "43-1", "43-2", "14-1",
-        "14-2",   "24-1",  nullptr, "583-1", nullptr, "40-3", nullptr, "22b-1", "22b-2",
-    };
     for (int i = 0; i < kOverlayPictureCount; ++i) {
         if (kOverlays[i] == nullptr) continue;
         char path[64];
@@ -320,7 +323,48 @@ void LoadImagesAndSounds() {
     EffectSounds[15] = LoadSound("Tk951kmC\\s01.ogg");
 
     musicHandles[blendPicture] = LoadPicture("Tk951MunF\\BlendGraphT.bmp");
+    KitDropPrefetchedPictures();
 }
+
+void ForEachImageFile(void (*visit)(const char* path)) {
+    static const char* const kScreenPictures[] = {
+        "Tk951MunF\\Haikei00v5.png",   "Tk951MunF\\Haikei01v5.png",   "Tk951MunF\\Haikei02v5.png",
+        "Tk951MunF\\Yajirushi03.png",  "Tk951MunF\\Tk951PosterS.png", "Tk951MunF\\Tk951PosterS2.png",
+        "Tk951MunF\\icon64x64.png",    "Tk951MunF\\Tk951kmSub.png",   "Tk951MunF\\icon192x192.png",
+        "Tk951MunF\\Tk951parts.png",   "Tk951MunF\\EscMenu.png",      "Tk951MunF\\MenuData5.png",
+        "Tk951MunF\\EscMenuData.png",  "Tk951MunJ\\x406.jpg",         "Tk951MunF\\MapSapporo1.png",
+        "Tk951MunF\\MapSapporo2.png",  "Tk951MunF\\MapHakodate1.png", "Tk951MunF\\MapHakodate2.png",
+        "Tk951MunF\\TaxiMeter2.png",   "Tk951MunF\\TaxiMeter1.png",   "Tk951MunF\\Tk951datng.png",
+    };
+    for (const char* path : kScreenPictures) visit(path);
+    char path[64];
+    for (int i = 1; i <= 18; ++i) {
+        std::snprintf(path, sizeof path, "Tk951kmK\\a%02d.png", i);
+        visit(path);
+    }
+    for (int i = 1; i <= 21; ++i) {
+        std::snprintf(path, sizeof path, "Tk951kmK\\b%02d.jpg", i);
+        visit(path);
+    }
+    for (int i = 1; i <= 21; ++i) {
+        std::snprintf(path, sizeof path, "Tk951kmK\\b%02d.jpg", i + 30);
+        visit(path);
+    }
+    for (int i = 52; i <= 63; ++i) {
+        std::snprintf(path, sizeof path, "Tk951kmK\\b%02d.jpg", i);
+        visit(path);
+    }
+    for (const char* extra : kSceneExtras) visit(extra);
+    visit("Tk951MunG\\White.png");
+    for (const char* overlay : kOverlays) {
+        if (overlay == nullptr) continue;
+        std::snprintf(path, sizeof path, "Tk951MunG\\%s.png", overlay);
+        visit(path);
+    }
+    visit("Tk951MunF\\BlendGraphT.bmp");
+}
+
+void PrefetchImages() { ForEachImageFile(KitPrefetchPicture); }
 
 int MusicSound(int fileNumber) {
     if (fileNumber < 1 || fileNumber > 36) return -1;

@@ -70,8 +70,13 @@ extern std::int32_t overlayNumber;   // the last overlay index chosen
 // Loads the eleven font data files into FontHandles (before the title menu).
 void LoadFonts();
 // Loads every picture, cut-out and sound of the journey (after the title menu; the
-// goal picks some cut-outs).
+// goal picks some cut-outs). It first names its picture files to the kit for decoding
+// ahead on worker threads (PrefetchImages); what it did not take goes at its end.
 void LoadImagesAndSounds();
+// Visits the picture files LoadImagesAndSounds loads, in its order (whatever the goal).
+void ForEachImageFile(void (*visit)(const char* path));
+// Has the kit decode those pictures ahead on worker threads (KitPrefetchPicture).
+void PrefetchImages();
 
 // The photo or movie beside the ride. mode 0 boarding, 1 departure from a stop, 2 a
 // passing station ahead; the other arguments take no part.

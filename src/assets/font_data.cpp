@@ -55,6 +55,9 @@ std::size_t Utf16Length(const char16_t* text, std::size_t limit) {
 void FreeLoadedFont(void* data) {
     LoadedFontData* font = static_cast<LoadedFontData*>(data);
     if (font == nullptr) return;
+    std::free(font->imagePath);
+    std::free(font->readBuffer);
+    std::free(font->codeTable);
     std::free(font->edgeStamp);
     std::free(font->allocation);
     std::free(font);
@@ -65,7 +68,30 @@ int GlyphSource(int font, void*, int count, const std::uint32_t* codes, const st
     return AddGlyphToFontCache(count, codes, selectors, font, updateOption);
 }
 
-// The pixels of a glyph's image: raw in the file copy, or LZ-decoded into the decode
+// length bytes of the file from offset (within fileSize): from the kept bytes, or read
+// from the file into the read buffer. nullptr when they cannot be read.
+const std::uint8_t* FileBytes(LoadedFontData* font, std::uint64_t offset, std::uint64_t length) {
+    if (length == 0) return font->file;  // an image without pixels
+    if (offset <= font->fileBytesKept && length <= font->fileBytesKept - offset) return font->file + offset;
+    if (font->imagePath == nullptr || length > font->fileSize) return nullptr;
+    if (length > font->readCapacity) {
+        std::uint8_t* grown = static_cast<std::uint8_t*>(std::realloc(font->readBuffer, static_cast<std::size_t>(length)));
+        if (grown == nullptr) return nullptr;
+        font->readBuffer = grown;
+        font->readCapacity = static_cast<std::size_t>(length);
+    }
+    const KitFileOps& ops = font->imageOps;
+    KitFileHandle file = ops.open(font->imagePath, 0, 0);
+    if (file == 0) return nullptr;
+    std::int64_t got = -1;
+    if (ops.seek(file, static_cast<std::int64_t>(offset), 0) == 0 && ops.tell(file) == static_cast<std::int64_t>(offset)) {
+        got = ops.read(font->readBuffer, 1, static_cast<std::size_t>(length), file);
+    }
+    ops.close(file);
+    return got == static_cast<std::int64_t>(length) ? font->readBuffer : nullptr;
+}
+
+// The pixels of a glyph's image: raw in the file, or LZ-decoded into the decode
 // buffer. nullptr when the image does not lie whole within the file.
 const std::uint8_t* GlyphImage(LoadedFontData* font, const GlyphRecord* g) {
     std::uint64_t w = g->imageWidth;
@@ -80,15 +106,18 @@ const std::uint8_t* GlyphImage(LoadedFontData* font, const GlyphRecord* g) {
     std::uint64_t start = font->imageDataOffset + g->imageOffset;
     if (start > font->fileSize) return nullptr;
     std::uint64_t left = font->fileSize - start;
-    const std::uint8_t* at = font->file + start;
     if (g->imagePacked != 1) {
         if (need > left) return nullptr;
-        return at;
+        return FileBytes(font, start, need);
     }
     if (left < 9) return nullptr;
-    std::uint32_t decoded = ReadU32(at);
-    std::uint32_t packed = ReadU32(at + 4);
+    const std::uint8_t* sizes = FileBytes(font, start, 8);
+    if (sizes == nullptr) return nullptr;
+    std::uint32_t decoded = ReadU32(sizes);
+    std::uint32_t packed = ReadU32(sizes + 4);
     if (packed < 9 || packed > left || decoded > font->maxImageSize || decoded < need) return nullptr;
+    const std::uint8_t* at = FileBytes(font, start, packed);
+    if (at == nullptr) return nullptr;
     std::int64_t got = DecodeArchiveLz(at, packed, font->decodeBuffer, font->maxImageSize);
     if (got != static_cast<std::int64_t>(decoded)) return nullptr;
     return font->decodeBuffer;
@@ -125,12 +154,21 @@ const GlyphRecord* FindFontGlyph(const LoadedFontData* font, std::uint32_t code)
 
 namespace {
 
-// The parse of a font data file. The font keeps one block: the file's bytes, then the
+// Where a font read lazily reads its glyph images from.
+struct ImageSource {
+    const char* path;   // program path
+    const KitFileOps* ops;
+};
+
+// The parse of a font data file of size bytes whose first kept bytes are image (the
+// whole file, or at least its head and header block when source names the file to
+// read the glyph images from). The font keeps one block: those bytes, then the
 // unpacked header, the code tables and a decode buffer. When image already is such a
 // block (malloc'd, capacity bytes) it is used in place and *taken is set (the font, or
 // the failure, frees it); otherwise the bytes are copied into a new block.
-int ParseFontDataInto(const FontDataParams* params, int handle, const void* image, std::size_t size,
-                      std::uint64_t capacity, int edgeSize, const char** reasonOut, bool* taken) {
+int ParseFontDataInto(const FontDataParams* params, int handle, const void* image, std::size_t kept,
+                      std::size_t size, const ImageSource* source, std::uint64_t capacity, int edgeSize,
+                      const char** reasonOut, bool* taken) {
     *taken = false;
     const char* unused = nullptr;
     const char** reason = reasonOut != nullptr ? reasonOut : &unused;
@@ -141,7 +179,7 @@ int ParseFontDataInto(const FontDataParams* params, int handle, const void* imag
         *reason = "edge size too large";
         return -1;
     }
-    if (image == nullptr || size < kFontHeadSize) {
+    if (image == nullptr || size < kFontHeadSize || kept < kFontHeadSize || kept > size) {
         *reason = "shorter than its head";
         return -1;
     }
@@ -160,13 +198,13 @@ int ParseFontDataInto(const FontDataParams* params, int handle, const void* imag
         *reason = "too large";
         return -1;
     }
-    if (size < kFontHeadSize + 9) {
+    if (size < kFontHeadSize + 9 || kept < kFontHeadSize + 9) {
         *reason = "no header block";
         return -1;
     }
     std::uint64_t e = ReadU32(bytes + kFontHeadSize);
     std::uint64_t packed = ReadU32(bytes + kFontHeadSize + 4);
-    if (packed < 9 || packed > size - kFontHeadSize) {
+    if (packed < 9 || packed > size - kFontHeadSize || packed > kept - kFontHeadSize) {
         *reason = "header block beyond the file";
         return -1;
     }
@@ -190,25 +228,39 @@ int ParseFontDataInto(const FontDataParams* params, int handle, const void* imag
         return -1;
     }
 
-    std::uint64_t offHeader = Align8(size);
-    std::uint64_t offCodes = Align8(offHeader + headerSize);
-    std::uint64_t offWide = offCodes + kDirectCodes * sizeof(const GlyphRecord*);
+    std::uint64_t offHeader = Align8(kept);
+    std::uint64_t offWide = Align8(offHeader + headerSize);
     std::uint64_t offDecode = offWide + static_cast<std::uint64_t>(head.wideGlyphCount) * sizeof(const GlyphRecord*);
     std::uint64_t total = offDecode + head.maxImageSize;
     LoadedFontData* font = static_cast<LoadedFontData*>(std::calloc(1, sizeof(LoadedFontData)));
     const bool inPlace = capacity >= total;
     std::uint8_t* block = inPlace ? const_cast<std::uint8_t*>(bytes) : static_cast<std::uint8_t*>(std::malloc(total));
-    if (font == nullptr || block == nullptr) {
+    // The code table on its own, cleared by the allocator: only the pages that codes of
+    // the font fall on are ever touched.
+    const GlyphRecord** codes = static_cast<const GlyphRecord**>(std::calloc(kDirectCodes, sizeof(const GlyphRecord*)));
+    if (font == nullptr || block == nullptr || codes == nullptr) {
         std::free(font);
         if (!inPlace) std::free(block);
+        std::free(codes);
         *reason = "no memory";
         return -1;
     }
     font->allocation = block;
+    font->codeTable = codes;
     *taken = inPlace;
-    if (!inPlace) std::memcpy(block, bytes, size);
+    if (!inPlace) std::memcpy(block, bytes, kept);
     font->file = block;
     font->fileSize = size;
+    font->fileBytesKept = kept;
+    if (source != nullptr && kept < size) {
+        font->imagePath = strdup(source->path);
+        font->imageOps = *source->ops;
+        if (font->imagePath == nullptr) {
+            FreeLoadedFont(font);
+            *reason = "no memory";
+            return -1;
+        }
+    }
     font->header = block + offHeader;
     font->headerSize = headerSize;
     std::int64_t got = DecodeArchiveLz(bytes + kFontHeadSize, packed, font->header + kFontHeadSize, e);
@@ -249,7 +301,6 @@ int ParseFontDataInto(const FontDataParams* params, int handle, const void* imag
     font->kerning = kerningCount > 0 ? reinterpret_cast<const KerningPair*>(font->header + kFontHeaderSize + glyphBytes)
                                      : nullptr;
     font->kerningCount = static_cast<std::uint32_t>(kerningCount);
-    font->codeTable = reinterpret_cast<const GlyphRecord**>(block + offCodes);
     font->wideList = reinterpret_cast<const GlyphRecord**>(block + offWide);
     font->decodeBuffer = block + offDecode;
     font->maxImageSize = head.maxImageSize;
@@ -261,7 +312,6 @@ int ParseFontDataInto(const FontDataParams* params, int handle, const void* imag
     font->fontType = kTypes[header.pixelFormat] + (edgeSize > 0 ? 1 : 0);
     font->bitsPerPixel = kBits[header.pixelFormat];
 
-    std::fill(font->codeTable, font->codeTable + kDirectCodes, nullptr);
     std::uint32_t wide = 0;
     for (std::uint32_t i = 0; i < head.glyphCount; ++i) {
         const GlyphRecord* g = &font->glyphs[i];
@@ -330,8 +380,8 @@ int ParseFontDataInto(const FontDataParams* params, int handle, const void* imag
     return 0;
 }
 
-// The size of the block ParseFontDataInto lays out for a file of fileSize bytes whose
-// first bytes are head (at least kFontHeadSize + 8); 0 when the head does not tell.
+// The size of the block ParseFontDataInto lays out for fileSize bytes kept of a file
+// whose first bytes are head (at least kFontHeadSize + 8); 0 when the head does not tell.
 std::uint64_t FontBlockSize(const std::uint8_t* head, std::uint64_t fileSize) {
     FontDataHead h;
     std::memcpy(&h, head, sizeof h);
@@ -339,9 +389,8 @@ std::uint64_t FontBlockSize(const std::uint8_t* head, std::uint64_t fileSize) {
     const std::uint64_t e = ReadU32(head + kFontHeadSize);
     if (e > kFontHeaderDecodedMax || h.maxImageSize > kFontImageSizeMax) return 0;
     const std::uint64_t headerSize = kFontHeadSize + e + (h.fontVersion == 0 ? kFontVersion0Gap : 0);
-    const std::uint64_t offCodes = Align8(Align8(fileSize) + headerSize);
-    return offCodes + kDirectCodes * sizeof(const GlyphRecord*) +
-           static_cast<std::uint64_t>(h.wideGlyphCount) * sizeof(const GlyphRecord*) + h.maxImageSize;
+    const std::uint64_t offWide = Align8(Align8(fileSize) + headerSize);
+    return offWide + static_cast<std::uint64_t>(h.wideGlyphCount) * sizeof(const GlyphRecord*) + h.maxImageSize;
 }
 
 }  // namespace
@@ -349,7 +398,7 @@ std::uint64_t FontBlockSize(const std::uint8_t* head, std::uint64_t fileSize) {
 int ParseFontData(const FontDataParams* params, int handle, const void* image, std::size_t size, int edgeSize,
                   const char** reasonOut) {
     bool taken = false;
-    return ParseFontDataInto(params, handle, image, size, 0, edgeSize, reasonOut, &taken);
+    return ParseFontDataInto(params, handle, image, size, size, nullptr, 0, edgeSize, reasonOut, &taken);
 }
 
 int ReadFontDataFile(const FontDataParams* params, int handle, const char16_t* path, int edgeSize) {
@@ -374,34 +423,38 @@ int ReadFontDataFile(const FontDataParams* params, int handle, const char16_t* p
         KitLog("Font Data File Format Error : %s (%s)", programPath, size < 0 ? "no size" : "too large");
         return -1;
     }
-    // The file is read straight into the block the font keeps, when its head tells
-    // how large that block is.
+    // The head and the header block are read straight into the block the font keeps,
+    // when the head tells how large that block is; the glyph images stay in the file.
     std::uint64_t capacity = 0;
+    std::uint64_t kept = static_cast<std::uint64_t>(size);
     std::uint8_t head[kFontHeadSize + 8];
     if (static_cast<std::uint64_t>(size) >= sizeof head && ops->read(head, 1, sizeof head, file) ==
                                                                static_cast<std::int64_t>(sizeof head)) {
-        capacity = FontBlockSize(head, static_cast<std::uint64_t>(size));
+        const std::uint64_t packed = ReadU32(head + kFontHeadSize + 4);
+        if (packed <= kept - kFontHeadSize) kept = kFontHeadSize + packed;
+        capacity = FontBlockSize(head, kept);
     }
     ops->seek(file, 0, 0);
-    if (capacity < static_cast<std::uint64_t>(size)) capacity = 0;
+    if (capacity < kept) capacity = 0;
     std::uint8_t* buffer = static_cast<std::uint8_t*>(
-        std::malloc(capacity > 0 ? static_cast<std::size_t>(capacity) : size > 0 ? static_cast<std::size_t>(size) : 1));
+        std::malloc(capacity > 0 ? static_cast<std::size_t>(capacity) : kept > 0 ? static_cast<std::size_t>(kept) : 1));
     if (buffer == nullptr) {
         ops->close(file);
         KitLog("Font Data File Load : Memory Alloc Error : %s", programPath);
         return -1;
     }
-    std::int64_t got = size > 0 ? ops->read(buffer, 1, static_cast<std::size_t>(size), file) : 0;
+    std::int64_t got = kept > 0 ? ops->read(buffer, 1, static_cast<std::size_t>(kept), file) : 0;
     ops->close(file);
-    if (got != size) {
+    if (got != static_cast<std::int64_t>(kept)) {
         std::free(buffer);
         KitLog("Font Data File Format Error : %s (%s)", programPath, "short read");
         return -1;
     }
     const char* reason = "";
     bool taken = false;
-    int result = ParseFontDataInto(params, handle, buffer, static_cast<std::size_t>(size), capacity, edgeSize, &reason,
-                                   &taken);
+    const ImageSource source = {programPath, ops};
+    int result = ParseFontDataInto(params, handle, buffer, static_cast<std::size_t>(kept),
+                                   static_cast<std::size_t>(size), &source, capacity, edgeSize, &reason, &taken);
     if (!taken) std::free(buffer);
     if (result != 0) KitLog("Font Data File Format Error : %s (%s)", programPath, reason);
     return result;

@@ -1,7 +1,9 @@
 // Font data files (".dft"): a plain 24-byte head, an LZ-packed header with the font's
 // name, metrics, glyph records and kerning pairs, then the glyph images. The loader
 // turns a file into a kit font handle; the glyph cache fill puts a glyph's image into
-// the font's cache when text needs it.
+// the font's cache when text needs it. A font loaded from a file keeps its head and
+// header only: a glyph's image is read from the file (through the file operations it
+// was loaded with) when the glyph first goes into the cache.
 //
 // Every value read from a font data file is outside input: sizes, counts, offsets and
 // glyph geometry are checked before use, and a damaged file gives -1 and a log line.
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kit/kit_file.h"
 #include "kit/kit_text.h"
 
 static_assert(std::endian::native == std::endian::little, "font data files are little-endian");
@@ -106,15 +109,20 @@ using FontDataParams = KitFontCreateParams;
 // What the loader keeps with a font handle.
 struct LoadedFontData {
     std::uint8_t* allocation;         // the one allocation below
-    const std::uint8_t* file;         // copy of the whole file
+    const std::uint8_t* file;         // copy of the file's first fileBytesKept bytes
     std::uint64_t fileSize;
+    std::uint64_t fileBytesKept;      // fileSize, or the head and header of a font read lazily
+    char* imagePath;                  // the file's program path (malloc'd) when read lazily
+    KitFileOps imageOps;              // the file operations it was loaded with
+    std::uint8_t* readBuffer;         // a glyph image read from the file (malloc'd)
+    std::size_t readCapacity;
     std::uint8_t* header;             // decoded header (8-byte aligned)
     std::uint64_t headerSize;
     const GlyphRecord* glyphs;
     std::uint32_t glyphCount;
     const KerningPair* kerning;       // nullptr without pairs
     std::uint32_t kerningCount;
-    const GlyphRecord** codeTable;    // 65536 entries
+    const GlyphRecord** codeTable;    // 65536 entries (malloc'd)
     const GlyphRecord** wideList;     // wideGlyphCount entries, file order
     std::uint32_t wideCount;
     std::uint8_t* decodeBuffer;       // maxImageSize bytes

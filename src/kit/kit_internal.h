@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct KitPictureRecord {
     int state;                 // 0 free, 1 live, 2 deleted but its pixels still shared
@@ -30,6 +31,11 @@ struct KitPictureRecord {
     int blank;
     int cutX;                  // on a cut-out: its place in the root
     int cutY;
+    // On a root decoded from a file: the file's size and hash, and the version its
+    // pixels had when decoded (while unchanged they are that file's pixels).
+    std::uint64_t contentSize;
+    std::uint64_t contentHash;
+    std::uint32_t contentVersion;
     std::uint8_t* grey;        // grey levels for wipes, made on first use
     std::uint32_t greyVersion;
     void* movie;
@@ -56,6 +62,13 @@ void KitReleaseBackBuffer();
 void KitResetDrawState();
 // Drops what the drawing keeps of a picture (its scaled copies) when it is deleted.
 void KitForgetPictureDraws(int picture);
+// Kit log lines of the calling thread go to *lines (one per line, each ending in a
+// newline) instead of the log while lines is not nullptr: a worker thread's lines are
+// written by the main thread.
+void KitCaptureLog(std::string* lines);
+// Ends the picture decoding of KitPrefetchPicture (its worker threads too) and lets go
+// of every picture decoded ahead or kept for a later load (KitEnd).
+void KitEndPictureDecoding();
 // The null drawing mode switch (set by KitStart).
 void KitSetNullDrawMode(int on);
 

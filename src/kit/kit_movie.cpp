@@ -23,6 +23,7 @@ extern "C" {
 #include "kit/kit_file.h"
 #include "kit/kit_sound.h"
 #include "kit/kit_sound_stream.h"
+#include "kit/kit_surface.h"
 #include "kit/kit_time.h"
 
 namespace {
@@ -36,7 +37,8 @@ constexpr int kMaxFruitlessPackets = 4096;
 // An Ogg file whose Theora headers are not found within this many bytes is refused.
 constexpr std::int64_t kMaxOggHeaderBytes = 4 << 20;
 
-enum MovieKind { kFfmpeg = 1, kTheora = 2 };
+// kTimeline: an MP4 movie opened in the null drawing mode (see OpenTimeline).
+enum MovieKind { kFfmpeg = 1, kTheora = 2, kTimeline = 3 };
 
 struct FileSource {
     KitFileOps ops;
@@ -470,6 +472,9 @@ struct MovieSlot {
     std::uint32_t pictureSerial;  // frame last put into the carrying picture
     int sound;              // the sound track's stream in the mixer, 0 for none
     bool soundDamageLogged;
+    std::int64_t endMs;     // kTimeline: the time of the last frame
+    int timelineStep;       // kTimeline: frames handed out since the start (0, 1, 2)
+    double originSeconds;   // the picture's time 0 on the file's clock
 };
 
 std::mutex movieLock;  // guards the table; movies are used from the main thread
@@ -582,7 +587,8 @@ bool FfmpegRewind(MovieSlot* m) {
     return true;
 }
 
-FfmpegDecoder* OpenFfmpeg(MovieSlot* m) {
+// The demuxer of the movie's file; nullptr (logged) when it is not a readable movie.
+FfmpegDecoder* OpenContainer(MovieSlot* m) {
     FfmpegDecoder* d = new FfmpegDecoder{};
     d->stream = -1;
     std::uint8_t* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
@@ -607,6 +613,12 @@ FfmpegDecoder* OpenFfmpeg(MovieSlot* m) {
         FreeFfmpeg(d);
         return nullptr;
     }
+    return d;
+}
+
+FfmpegDecoder* OpenFfmpeg(MovieSlot* m) {
+    FfmpegDecoder* d = OpenContainer(m);
+    if (d == nullptr) return nullptr;
     if (avformat_find_stream_info(d->format, nullptr) < 0) {
         LogMovieFailure(m->path, "damaged stream information");
         FreeFfmpeg(d);
@@ -654,6 +666,113 @@ FfmpegDecoder* OpenFfmpeg(MovieSlot* m) {
     m->width = w;
     m->height = h;
     return d;
+}
+
+// ---- the null drawing mode: the timeline alone ----
+//
+// Nothing looks at a movie's pixels in the null drawing mode, so an MP4 movie is not
+// decoded there: its frame size comes from the container or else from the header of
+// its first picture, and the time of its last frame from the container's sample
+// table. It plays, pauses, ends and starts over on the kit clock as a decoded movie
+// does; its frame buffer stays empty (KitMovieFrame gives nullptr).
+
+// How many packets the header of the first picture is looked for in.
+constexpr int kMaxSizePackets = 64;
+
+// The frame size from the header of the first picture of the stream (a container such
+// as MP4 leaves it to the picture data for some codecs). False when none tells.
+bool SizeFromFirstPicture(FfmpegDecoder* d, int* width, int* height) {
+    AVStream* st = d->format->streams[d->stream];
+    AVCodecParserContext* parser = av_parser_init(st->codecpar->codec_id);
+    AVCodecContext* context = avcodec_alloc_context3(nullptr);
+    AVPacket* packet = av_packet_alloc();
+    bool found = false;
+    if (parser != nullptr && context != nullptr && packet != nullptr &&
+        avcodec_parameters_to_context(context, st->codecpar) >= 0) {
+        // Each packet holds one whole picture: the parser reads its header at once.
+        parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+        context->max_pixels = static_cast<std::int64_t>(kKitMaxMovieWidth) * kKitMaxMovieHeight;
+        for (int n = 0; n < kMaxSizePackets && !found && av_read_frame(d->format, packet) >= 0; ++n) {
+            if (packet->stream_index == d->stream) {
+                std::uint8_t* out = nullptr;
+                int outSize = 0;
+                av_parser_parse2(parser, context, &out, &outSize, packet->data, packet->size, packet->pts,
+                                 packet->dts, packet->pos);
+                found = context->width > 0 && context->height > 0;
+            }
+            av_packet_unref(packet);
+        }
+    }
+    if (found) {
+        *width = context->width;
+        *height = context->height;
+    }
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    if (parser != nullptr) av_parser_close(parser);
+    return found;
+}
+
+// Opens an MP4 movie for its size and timeline; the file is closed again. False
+// (logged) when it is not a readable movie. *withSound: the file has a sound track.
+bool OpenTimeline(MovieSlot* m, bool* withSound) {
+    FfmpegDecoder* d = OpenContainer(m);
+    if (d == nullptr) return false;
+    const AVCodec* codec = nullptr;
+    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (d->stream < 0 || codec == nullptr) {
+        LogMovieFailure(m->path, "no video stream that can be decoded");
+        FreeFfmpeg(d);
+        return false;
+    }
+    AVStream* st = d->format->streams[d->stream];
+    if (st->time_base.num <= 0 || st->time_base.den <= 0) {
+        LogMovieFailure(m->path, "decoder cannot be set up");
+        FreeFfmpeg(d);
+        return false;
+    }
+    const double msPerTick = 1000.0 * st->time_base.num / st->time_base.den;
+    // The timeline before the size: reading the first picture moves the demuxer on.
+    const int entries = avformat_index_get_entries_count(st);
+    const AVIndexEntry* first = entries > 0 ? avformat_index_get_entry(st, 0) : nullptr;
+    const std::int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time
+                               : first != nullptr               ? first->timestamp
+                                                                : 0;
+    std::int64_t last = start;
+    for (int i = 0; i < entries; ++i) {
+        const AVIndexEntry* e = avformat_index_get_entry(st, i);
+        if (e != nullptr && e->timestamp > last) last = e->timestamp;
+    }
+    if (entries == 0 && st->duration != AV_NOPTS_VALUE && st->duration > 0 && st->duration < INT64_MAX - start) {
+        last = start + st->duration;
+    }
+    m->endMs = ClampMs((static_cast<double>(last) - static_cast<double>(start)) * msPerTick);
+    m->originSeconds = static_cast<double>(start) * msPerTick / 1000.0;
+    int w = st->codecpar->width;
+    int h = st->codecpar->height;
+    if (w <= 0 || h <= 0) SizeFromFirstPicture(d, &w, &h);
+    if (w <= 0 || h <= 0 || w > kKitMaxMovieWidth || h > kKitMaxMovieHeight) {
+        LogMovieFailure(m->path, "frame size missing or too large");
+        FreeFfmpeg(d);
+        return false;
+    }
+    m->width = w;
+    m->height = h;
+    *withSound = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    FreeFfmpeg(d);
+    m->source.ops.close(m->source.file);
+    m->source.file = 0;
+    return true;
+}
+
+// The timeline's frames: the first at 0, the last at endMs (the one frame of a movie
+// whose last frame is its first).
+bool TimelineNext(MovieSlot* m, std::int64_t* ms) {
+    const int frames = m->endMs > 0 ? 2 : 1;
+    if (m->timelineStep >= frames) return false;
+    *ms = m->timelineStep == 0 ? 0 : m->endMs;
+    ++m->timelineStep;
+    return true;
 }
 
 // Theora: reads one more page of the file into the sync layer. False at the end.
@@ -813,11 +932,12 @@ bool TheoraRewind(MovieSlot* m) {
 }
 
 bool DecodeNext(MovieSlot* m, std::int64_t* ms) {
+    if (m->kind == kTimeline) return TimelineNext(m, ms);
     return m->kind == kFfmpeg ? FfmpegNext(m, ms) : TheoraNext(m, ms);
 }
 
 bool ShowDecoded(MovieSlot* m) {
-    bool ok = m->kind == kFfmpeg ? FfmpegShow(m) : TheoraShow(m);
+    bool ok = m->kind == kTimeline || (m->kind == kFfmpeg ? FfmpegShow(m) : TheoraShow(m));
     if (ok) ++m->frameSerial;
     return ok;
 }
@@ -904,10 +1024,17 @@ int KitOpenMovie(const char* path) {
     char magic[4] = {};
     bool ogg = s.ops.read(magic, 1, 4, s.file) == 4 && std::memcmp(magic, "OggS", 4) == 0;
     s.ops.seek(s.file, 0, 0);
+    bool withSound = true;  // a decoded movie's track is looked for when it opens
     if (ogg) {
         m->kind = kTheora;
         m->theora = OpenTheora(m);
         if (m->theora == nullptr) {
+            FreeSlot(m);
+            return -1;
+        }
+    } else if (KitNullDrawMode()) {
+        m->kind = kTimeline;
+        if (!OpenTimeline(m, &withSound)) {
             FreeSlot(m);
             return -1;
         }
@@ -918,12 +1045,15 @@ int KitOpenMovie(const char* path) {
             FreeSlot(m);
             return -1;
         }
+        m->originSeconds = static_cast<double>(m->ffmpeg->startTicks) * m->ffmpeg->msPerTick / 1000.0;
     }
     // The scaler may store a little past the end of the last row: the buffer gets
     // slack, and the alignment its vector stores want.
-    m->pixels = static_cast<std::uint32_t*>(av_mallocz(
-        (static_cast<std::size_t>(m->width) * static_cast<std::size_t>(m->height) + kScalerSlackPixels) * 4));
-    if (m->pixels == nullptr) {
+    if (m->kind != kTimeline) {
+        m->pixels = static_cast<std::uint32_t*>(av_mallocz(
+            (static_cast<std::size_t>(m->width) * static_cast<std::size_t>(m->height) + kScalerSlackPixels) * 4));
+    }
+    if (m->kind != kTimeline && m->pixels == nullptr) {
         LogMovieFailure(path, "out of memory");
         FreeSlot(m);
         return -1;
@@ -937,11 +1067,12 @@ int KitOpenMovie(const char* path) {
     }
     m->lastMs = ms;
     m->volume = kKitMovieFullVolume;
-    // The sound track, when there is one the mixer can take.
+    // The sound track, when there is one the mixer can take. A movie that is not
+    // decoded has its track decoded only for a device to play.
     bool failed = false;
-    double origin =
-        m->kind == kFfmpeg ? static_cast<double>(m->ffmpeg->startTicks) * m->ffmpeg->msPerTick / 1000.0 : 0.0;
-    SoundTrack* track = OpenSoundTrack(path, m->source.ops, m->source.size, origin, &failed);
+    if (m->kind == kTimeline && KitSoundHasDevice() != 1) withSound = false;
+    SoundTrack* track =
+        withSound ? OpenSoundTrack(path, m->source.ops, m->source.size, m->originSeconds, &failed) : nullptr;
     if (track != nullptr) {
         static const KitSoundStreamOps ops{ReadSoundTrack, CloseSoundTrack};
         int stream = KitOpenSoundStream(&ops, track);
@@ -963,7 +1094,9 @@ int KitPlayMovie(int movie) {
         if (m->playing) return 0;
     }
     if (m->ended) {
-        bool ok = m->kind == kFfmpeg ? FfmpegRewind(m) : TheoraRewind(m);
+        bool ok = m->kind == kTimeline ? (m->timelineStep = 0, true)
+                  : m->kind == kFfmpeg   ? FfmpegRewind(m)
+                                         : TheoraRewind(m);
         if (!ok) return 0;  // stays at its last frame
         m->ended = false;
         m->pending = false;

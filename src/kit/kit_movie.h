@@ -7,6 +7,10 @@
 // goes to the sound mixer (kit_sound.h) and plays, pauses and stops with the picture,
 // at the picture's play time. Without an audio device it is silent, as sounds are; a
 // track that cannot be decoded is logged and the picture plays without it.
+// In the null drawing mode (kit_draw.h) an MP4 movie is opened for its size and its
+// timeline only and is not decoded: it plays, pauses and ends on the kit clock as a
+// decoded one does, its frame buffer is empty, and its sound track is decoded only
+// when an audio device plays it.
 // Handles are ints: 0 is never valid, -1 is failure; playing, pausing or closing 0,
 // -1 or a closed handle does nothing.
 #pragma once
@@ -40,8 +44,8 @@ void KitCloseAllMovies();
 int KitMovieSize(int movie, int* width, int* height);
 // Brings the frame buffer up to the movie's play time and returns it: width x height
 // pixels, rows packed, each 0xAARRGGBB (alpha 255). *serial (when not null) grows by
-// one with each new frame. nullptr for an invalid handle. The buffer stays valid until
-// the movie is closed.
+// one with each new frame. nullptr for an invalid handle and for a movie opened in the
+// null drawing mode. The buffer stays valid until the movie is closed.
 const std::uint32_t* KitMovieFrame(int movie, std::uint32_t* serial);
 
 // Movies shown in pictures. Once the player is installed, KitLoadPicture opens a

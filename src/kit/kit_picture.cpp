@@ -4,10 +4,14 @@
 #include <cairo.h>
 
 #include <algorithm>
-
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/kit_draw.h"
@@ -107,7 +111,7 @@ void MakePixelsReady(int rootSlot) {
     }
     root->pixels = pixels;
     root->allocation = pixels;
-    for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
+    for (int i = kBackBufferHandle; i < kKitMaxPictures; ++i) {
         KitPictureRecord* r = &pictures[i];
         if (r->state == 0 || r->owner != rootSlot) continue;
         if (i != rootSlot) r->pixels = pixels + static_cast<std::size_t>(r->cutY) * root->stride + r->cutX;
@@ -182,29 +186,284 @@ bool IsMoviePath(const char* path) {
     return std::strcmp(ext, "mp4") == 0 || std::strcmp(ext, "ogv") == 0;
 }
 
-// Reads a whole file through the file operations in force, capped in size.
-bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
+// Reads a whole file through the file operations in force, capped in size; quiet: no
+// log line when it cannot be read.
+bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes, bool quiet = false) {
     const KitFileOps* ops = KitCurrentFileOps();
     KitFileHandle f = ops->open(path, 0, 0);
     if (f == 0) {
-        KitLog("kit: cannot open picture %s", path);
+        if (!quiet) KitLog("kit: cannot open picture %s", path);
         return false;
     }
     bool ok = false;
     std::int64_t size = -1;
     if (ops->seek(f, 0, 2) == 0) size = ops->tell(f);
     if (size < 0 || ops->seek(f, 0, 0) != 0) {
-        KitLog("kit: cannot read picture %s", path);
+        if (!quiet) KitLog("kit: cannot read picture %s", path);
     } else if (size > kKitMaxPictureFileBytes) {
-        KitLog("kit: picture file %s too large (%lld bytes)", path, static_cast<long long>(size));
+        if (!quiet) KitLog("kit: picture file %s too large (%lld bytes)", path, static_cast<long long>(size));
     } else {
         bytes->resize(static_cast<std::size_t>(size));
         std::int64_t got = size == 0 ? 0 : ops->read(bytes->data(), 1, bytes->size(), f);
         ok = got == size;
-        if (!ok) KitLog("kit: cannot read picture %s", path);
+        if (!ok && !quiet) KitLog("kit: cannot read picture %s", path);
     }
     ops->close(f);
     return ok;
+}
+
+// ---- Decoding once ----
+//
+// A root decoded from a file remembers the file's size and hash and the version of its
+// pixels then. Loading the same bytes again while such a root lives unchanged copies
+// its pixels; the pixels of the last few such roots deleted are kept a while and taken
+// over by a later load of the same bytes. Files named ahead (KitPrefetchPicture) are
+// decoded on worker threads; the load of the same bytes takes the result.
+
+KitPictureDecodeCounts counts{};
+
+std::uint64_t ContentHash(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
+bool Pristine(const KitPictureRecord* r) {
+    return r->contentSize > 0 && r->version == r->contentVersion && r->allocation != nullptr &&
+           r->pixels == r->allocation && r->stride == r->width;
+}
+
+void NoteContent(int slot, const std::vector<std::uint8_t>& bytes, std::uint64_t hash) {
+    KitPictureRecord* r = &pictures[slot];
+    r->contentSize = bytes.size();
+    r->contentHash = hash;
+    r->contentVersion = r->version;
+}
+
+// Pixels of deleted roots kept for a later load of the same file.
+struct KeptPixels {
+    std::uint64_t size;
+    std::uint64_t hash;
+    int width;
+    int height;
+    int hasAlpha;
+    std::uint32_t* pixels;
+};
+constexpr int kKeptPictures = 2;
+constexpr std::size_t kKeptBytesMax = 32u << 20;
+KeptPixels kept[kKeptPictures];
+
+void DropKept(KeptPixels* k) {
+    std::free(k->pixels);
+    *k = KeptPixels{};
+}
+
+// A root about to be freed: an unchanged picture of a file keeps its pixels in the
+// oldest place (they are no longer the root's to free).
+void KeepPixels(KitPictureRecord* r) {
+    if (!Pristine(r) || r->movie != nullptr) return;
+    if (static_cast<std::size_t>(r->width) * static_cast<std::size_t>(r->height) * 4 > kKeptBytesMax) return;
+    DropKept(&kept[kKeptPictures - 1]);
+    for (int i = kKeptPictures - 1; i > 0; --i) kept[i] = kept[i - 1];
+    kept[0] = KeptPixels{r->contentSize, r->contentHash, r->width, r->height, r->hasAlpha, r->allocation};
+    r->allocation = nullptr;
+}
+
+// Whether a load of these bytes would find their pixels decoded before.
+bool Reusable(const std::vector<std::uint8_t>& bytes, std::uint64_t hash) {
+    for (const KeptPixels& k : kept) {
+        if (k.pixels != nullptr && k.size == bytes.size() && k.hash == hash) return true;
+    }
+    for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
+        const KitPictureRecord* r = &pictures[i];
+        if (r->state == 1 && r->owner == i && r->contentSize == bytes.size() && r->contentHash == hash && Pristine(r)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A new root with the pixels of the same file decoded before; 0 when there are none.
+int ReuseDecoded(const std::vector<std::uint8_t>& bytes, std::uint64_t hash) {
+    for (KeptPixels& k : kept) {
+        if (k.pixels == nullptr || k.size != bytes.size() || k.hash != hash) continue;
+        KitDecodedImage image{k.pixels, k.width, k.height, k.hasAlpha};
+        k = KeptPixels{};
+        ++counts.kept;
+        const int made = AddDecoded(image);
+        if (made > 0) NoteContent(made, bytes, hash);
+        return made;
+    }
+    for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
+        const KitPictureRecord* r = &pictures[i];
+        if (r->state != 1 || r->owner != i || r->contentSize != bytes.size() || r->contentHash != hash || !Pristine(r)) {
+            continue;
+        }
+        const std::size_t count = static_cast<std::size_t>(r->width) * static_cast<std::size_t>(r->height);
+        std::uint32_t* copy = static_cast<std::uint32_t*>(std::malloc(count * 4));
+        if (copy == nullptr) return 0;
+        std::memcpy(copy, r->pixels, count * 4);
+        ++counts.copied;
+        const int made = AddDecoded(KitDecodedImage{copy, r->width, r->height, r->hasAlpha});
+        if (made > 0) NoteContent(made, bytes, hash);
+        return made;
+    }
+    return 0;
+}
+
+struct DecodeJob {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+    int state = 0;         // 0 waiting, 1 being decoded, 2 decoded
+    bool dropped = false;  // nobody takes it: freed once decoded
+    int result = -1;
+    KitDecodedImage image{};
+    std::string log;       // the kit's log lines of the decoding
+};
+
+void DecodeJobNow(DecodeJob* job) {
+    KitCaptureLog(&job->log);
+    job->result = KitDecodeImage(job->bytes.data(), job->bytes.size(), job->path.c_str(), &job->image);
+    KitCaptureLog(nullptr);
+}
+
+void FreeJob(DecodeJob* job) {
+    std::free(job->image.pixels);
+    delete job;
+}
+
+struct DecodePool {
+    std::mutex lock;
+    std::condition_variable work;  // a job waits, or the workers are to stop
+    std::condition_variable done;  // a job has been decoded
+    std::deque<DecodeJob*> waiting;
+    std::vector<DecodeJob*> jobs;  // every job not yet taken or dropped
+    std::vector<std::thread> workers;
+    bool stopping = false;
+
+    ~DecodePool() { Stop(); }
+
+    void Run() {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            work.wait(guard, [this] { return stopping || !waiting.empty(); });
+            if (waiting.empty()) return;
+            DecodeJob* job = waiting.front();
+            waiting.pop_front();
+            job->state = 1;
+            guard.unlock();
+            DecodeJobNow(job);
+            guard.lock();
+            job->state = 2;
+            ++counts.decodedAhead;
+            if (job->dropped) FreeJob(job);
+            done.notify_all();
+        }
+    }
+
+    // Lets go of a job (the lock held): a decoding one is freed by its worker.
+    void DropLocked(DecodeJob* job) {
+        if (job->state == 0) waiting.erase(std::find(waiting.begin(), waiting.end(), job));
+        if (job->state == 1) {
+            job->dropped = true;
+        } else {
+            FreeJob(job);
+        }
+    }
+
+    void DropAll() {
+        std::lock_guard<std::mutex> guard(lock);
+        for (DecodeJob* job : jobs) DropLocked(job);
+        jobs.clear();
+    }
+
+    void Stop() {
+        DropAll();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            stopping = true;
+        }
+        work.notify_all();
+        for (std::thread& t : workers) t.join();
+        workers.clear();
+        stopping = false;
+    }
+
+    void Add(DecodeJob* job) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (workers.empty()) {
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned n = cores > 1 ? std::min(cores - 1, 4u) : 1u;
+            for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { Run(); });
+        }
+        jobs.push_back(job);
+        waiting.push_back(job);
+        ++counts.namedAhead;
+        work.notify_one();
+    }
+
+    // Whether a job waits for the file at path or for the same bytes.
+    bool Waits(const char* path, const std::vector<std::uint8_t>* bytes) {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const DecodeJob* job : jobs) {
+            if (job->path == path || (bytes != nullptr && job->bytes == *bytes)) return true;
+        }
+        return false;
+    }
+
+    // The job decoding these bytes, taken out (decoded: on the calling thread when no
+    // worker has begun it); nullptr when there is none.
+    DecodeJob* Take(const std::vector<std::uint8_t>& bytes) {
+        std::unique_lock<std::mutex> guard(lock);
+        auto it = std::find_if(jobs.begin(), jobs.end(), [&bytes](const DecodeJob* j) { return j->bytes == bytes; });
+        if (it == jobs.end()) return nullptr;
+        DecodeJob* job = *it;
+        jobs.erase(it);
+        ++counts.takenAhead;
+        if (job->state == 0) {
+            waiting.erase(std::find(waiting.begin(), waiting.end(), job));
+            guard.unlock();
+            DecodeJobNow(job);
+            return job;
+        }
+        done.wait(guard, [job] { return job->state == 2; });
+        return job;
+    }
+};
+
+DecodePool& Pool() {
+    static DecodePool pool;
+    return pool;
+}
+
+// Decodes file bytes for a load: from a job decoded ahead when there is one (its log
+// lines written now), else here.
+int DecodeForLoad(const std::vector<std::uint8_t>& bytes, const char* path, KitDecodedImage* image) {
+    DecodeJob* job = Pool().Take(bytes);
+    if (job == nullptr) {
+        ++counts.decoded;
+        return KitDecodeImage(bytes.data(), bytes.size(), path, image);
+    }
+    for (std::size_t at = 0; at < job->log.size();) {
+        std::size_t end = job->log.find('\n', at);
+        if (end == std::string::npos) end = job->log.size();
+        KitLog("%s", job->log.substr(at, end - at).c_str());
+        at = end + 1;
+    }
+    const int result = job->result;
+    *image = job->image;
+    job->image = KitDecodedImage{};
+    FreeJob(job);
+    return result;
 }
 
 void Unpremultiply(std::uint32_t p, std::uint32_t* out) {
@@ -291,6 +550,12 @@ void KitPrepareMovieFrame(int picture) {
 int KitCreateBackBuffer(int width, int height) {
     KitReleaseBackBuffer();
     if (!KitPictureSizeAllowed(width, height)) return -1;
+    if (KitNullDrawMode()) {
+        // Nothing is drawn: the pixels are made (opaque black) when first needed.
+        const int slot = AddRoot(kBackBufferHandle, nullptr, width, height, 0);
+        if (slot > 0) pictures[slot].blank = 1;
+        return slot;
+    }
     std::uint32_t* pixels = static_cast<std::uint32_t*>(
         std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
     if (pixels == nullptr) return -1;
@@ -324,9 +589,39 @@ int KitLoadPicture(const char* path) {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) return -1;
     if (KitNullDrawMode()) return AddEncoded(&bytes, path);
+    const std::uint64_t hash = ContentHash(bytes);
+    const int reused = ReuseDecoded(bytes, hash);
+    if (reused != 0) return reused;
     KitDecodedImage image{};
-    if (KitDecodeImage(bytes.data(), bytes.size(), path, &image) != 0) return -1;
-    return AddDecoded(image);
+    if (DecodeForLoad(bytes, path, &image) != 0) return -1;
+    const int slot = AddDecoded(image);
+    if (slot > 0) NoteContent(slot, bytes, hash);
+    return slot;
+}
+
+void KitPrefetchPicture(const char* path) {
+    if (path == nullptr || KitNullDrawMode() || IsMoviePath(path) || Pool().Waits(path, nullptr)) return;
+    DecodeJob* job = new DecodeJob;
+    job->path = path;
+    if (!ReadWholeFile(path, &job->bytes, true) || Reusable(job->bytes, ContentHash(job->bytes)) ||
+        Pool().Waits(path, &job->bytes)) {
+        delete job;
+        return;
+    }
+    Pool().Add(job);
+}
+
+void KitDropPrefetchedPictures() { Pool().Stop(); }
+
+void KitGetPictureDecodeCounts(KitPictureDecodeCounts* out) {
+    if (out == nullptr) return;
+    std::lock_guard<std::mutex> guard(Pool().lock);
+    *out = counts;
+}
+
+void KitEndPictureDecoding() {
+    Pool().Stop();
+    for (KeptPixels& k : kept) DropKept(&k);
 }
 
 int KitLoadPictureFromMemory(const void* data, std::size_t size) {
@@ -423,7 +718,10 @@ int KitDeletePicture(int picture) {
         // A cut-out: drop its share; a deleted root goes with its last cut-out.
         ReleaseRecord(r);
         KitPictureRecord* root = &pictures[owner];
-        if (--root->shares == 0 && root->state == 2) ReleaseRecord(root);
+        if (--root->shares == 0 && root->state == 2) {
+            KeepPixels(root);
+            ReleaseRecord(root);
+        }
         return 0;
     }
     if (r->shares > 0) {
@@ -436,6 +734,7 @@ int KitDeletePicture(int picture) {
         r->grey = nullptr;
         return 0;
     }
+    KeepPixels(r);
     ReleaseRecord(r);
     return 0;
 }

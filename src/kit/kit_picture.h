@@ -27,6 +27,34 @@ int KitLoadPicture(const char* path);
 // The same from bytes in memory (no movies).
 int KitLoadPictureFromMemory(const void* data, std::size_t size);
 
+// A file is decoded once: loading the same bytes again while an unchanged picture of
+// them lives copies its pixels, and the pixels of the last pictures of files deleted
+// unchanged are kept for a later load of the same bytes.
+//
+// Decoding ahead: reads the picture file at path now and decodes it on a worker
+// thread, for a later KitLoadPicture of the same file, which then takes the result (the
+// pixels, or the failure and its log line) instead of decoding; a file found changed by
+// then is decoded again. Nothing happens in the null drawing mode, for a movie, for a
+// path or bytes already waiting, for bytes whose pixels a load would find at hand, or
+// for a file that cannot be read (the load reports that).
+void KitPrefetchPicture(const char* path);
+// Lets go of the pictures decoded ahead that no load has taken and ends the worker
+// threads until a file is next named (KitEnd does too).
+void KitDropPrefetchedPictures();
+// Counts since the process started: files named ahead (KitPrefetchPicture) and how
+// many of them a worker decoded; and how the loads of files got their pixels: decoded
+// at the load, taken from a file named ahead (decoded by a worker, or at the load when
+// no worker had begun it), copied from a live picture, taken over from a deleted one.
+struct KitPictureDecodeCounts {
+    int namedAhead;
+    int decodedAhead;
+    int decoded;
+    int takenAhead;
+    int copied;
+    int kept;
+};
+void KitGetPictureDecodeCounts(KitPictureDecodeCounts* out);
+
 // A picture over the rectangle (x, y, width, height) of source, sharing its pixels.
 // -1 when the rectangle is empty or not inside the source.
 int KitCutPicture(int source, int x, int y, int width, int height);

@@ -253,11 +253,13 @@ int KitStart(const KitConfig* config) {
 int KitEnd() {
     if (!started) return -1;
     KitDeleteAllPictures();  // closes the movies shown in pictures
+    KitEndPictureDecoding();
     KitCloseAllMovies();
     KitDeleteAllFonts();
     KitEndSound();
     KitReleaseBackBuffer();
     KitResetDrawState();
+    KitSetNullDrawMode(0);
     CloseWindow();
     KitInputReset();
     SDL_QuitSubSystem(headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS);

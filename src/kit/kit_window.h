@@ -33,7 +33,8 @@ int KitHeadlessSwitch(int argc, char** argv);
 
 // Starts the kit: window (unless headless), back buffer, input. 0, or -1 (logged).
 int KitStart(const KitConfig* config);
-// Ends the kit: every picture is deleted, the window closed. 0, or -1 when not started.
+// Ends the kit: every picture is deleted, the window closed, the raster drawing mode
+// back. 0, or -1 when not started.
 int KitEnd();
 int KitIsStarted();
 int KitIsHeadless();

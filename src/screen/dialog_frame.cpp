@@ -12,6 +12,7 @@
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
+#include "kit/kit_surface.h"
 #include "kit/kit_text.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
@@ -27,8 +28,10 @@ bool IsSmallDialog(int dialog) {
 }
 
 // The translucent square behind the F12 slot, spread over the whole screen: its
-// centre pixel gives the colour and the opacity of the veil.
+// centre pixel gives the colour and the opacity of the veil. In the null drawing mode
+// the veil is not drawn, and its sheet is not decoded for the colour.
 void DrawVeil() {
+    if (KitNullDrawMode()) return;
     const int square = ItemIcons[255];
     std::uint32_t argb = 0;
     int w = 0;

@@ -126,10 +126,9 @@ void EndKit() {
     KitSetFileOps(KitPlainFileOps());
 }
 
-namespace {
-
-int StartAndPlay(int argc, char** argv) {
+int StartProgram(int argc, char** argv, int* exitCode) {
     char line[256];
+    *exitCode = 0;
 
     // Identity, defaults and the command line.
     SetIdentityValues();
@@ -162,7 +161,10 @@ int StartAndPlay(int argc, char** argv) {
 
     LoadProxyFile();
     LoadSettings();
-    if (LoadMasterData() < 0) return -1;
+    if (LoadMasterData() < 0) {
+        *exitCode = -1;
+        return 0;
+    }
 
     gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
     CopyGameStateToSecondHalf();
@@ -236,7 +238,8 @@ int StartAndPlay(int argc, char** argv) {
         KitSetFileOps(KitPlainFileOps());
         LogMessage("回復不能なエラーが発生しました。(KitInit)");
         KitShowErrorBox(windowCaption, "回復不能なエラーが発生しました。(KitInit)");
-        return -1;
+        *exitCode = -1;
+        return 0;
     }
 
     // The work area and the window's frame: the frame's sizes are known only once the
@@ -299,16 +302,17 @@ int StartAndPlay(int argc, char** argv) {
     AppendTimetableExtension();
 
     SetUpJourney();
-    MainLoop();
-    return ShutDown();
+    return 1;
 }
 
-}  // namespace
-
 int RunProgram(int argc, char** argv) {
-    const int code = StartAndPlay(argc, argv);
+    int exitCode = 0;
+    if (StartProgram(argc, argv, &exitCode) != 0) {
+        MainLoop();
+        exitCode = ShutDown();
+    }
     // The timetable lock's handle goes with the run, whichever way it ended.
     if (timetableMutex > 0) KitCloseNamedMutex(timetableMutex);
     timetableMutex = -1;
-    return code;
+    return exitCode;
 }

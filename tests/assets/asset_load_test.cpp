@@ -86,6 +86,28 @@ TEST_F(AssetLoadTest, TheFullListFillsEveryEntry) {
     EXPECT_EQ(0, Occurrences(ProgramLog(), "Tk951"));
 }
 
+// The picture files are named ahead in load order, each decoded once (on a worker
+// unless the load reached it first), and every one named is taken by its load.
+TEST_F(AssetLoadTest, EveryPictureFileIsNamedAheadAndDecodedOnce) {
+    static std::vector<std::string> visited;
+    visited.clear();
+    ForEachImageFile([](const char* path) { visited.push_back(path); });
+    ASSERT_FALSE(visited.empty());
+    EXPECT_EQ("Tk951MunF\\Haikei00v5.png", visited.front());
+    EXPECT_EQ("Tk951MunF\\BlendGraphT.bmp", visited.back());
+
+    KitPictureDecodeCounts before{};
+    KitGetPictureDecodeCounts(&before);
+    GoalType = AllMunicipalities;
+    LoadImagesAndSounds();
+    KitPictureDecodeCounts after{};
+    KitGetPictureDecodeCounts(&after);
+    const int named = after.namedAhead - before.namedAhead;
+    EXPECT_GT(named, 0);  // fewer than the files: the small pack repeats its bytes
+    EXPECT_EQ(named, after.takenAhead - before.takenAhead);
+    EXPECT_EQ(0, after.decoded - before.decoded);
+}
+
 TEST_F(AssetLoadTest, TheLineGoalLeavesTwoSlotsEmpty) {
     GoalType = AllLines;
     LoadImagesAndSounds();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -322,6 +323,42 @@ TEST_F(FontTest, AGoodFileLoadsThroughTheFileOperations) {
     ASSERT_GT(font, 0);
     EXPECT_GE(KitGetGlyph(font, 'a'), 0);
     EXPECT_EQ(12, KitGetFontSize(font));
+}
+
+// A font loaded from a file keeps its head and header only and reads each glyph's image
+// when the glyph first goes into the cache: the images come back as written, in every
+// pixel format, raw and packed. A file cut short afterwards costs the glyphs not yet
+// cached their images (no glyph, nothing read beyond the file); cached ones stay.
+TEST_F(FontTest, AFileFontReadsItsGlyphImagesWhenTheyAreFirstNeeded) {
+    for (int format = 0; format < 3; ++format) {
+        SCOPED_TRACE(format);
+        const std::vector<FontWriteGlyph> glyphs = {
+            PatternGlyph(format, 'A', 7, 9, true),          PatternGlyph(format, 'B', 9, 6, false),
+            PatternGlyph(format, 0x3042, 11, 11, true),     PatternGlyph(format, ' ', 0, 0, false, 0, 0, 6),
+            PatternGlyph(format, 0x1F600, 9, 8, false),     PatternGlyph(format, 'Z', 12, 12, true),
+        };
+        const std::vector<std::uint8_t> bytes = FontBytes(SmallFont(1, format, glyphs));
+        ASSERT_TRUE(WriteBytes("lazy.dft", bytes));
+        const int font = LoadFontData("lazy.dft", 0);
+        ASSERT_GT(font, 0);
+        const LoadedFontData* data = GetLoadedFontData(font);
+        ASSERT_NE(nullptr, data);
+        EXPECT_EQ(bytes.size(), data->fileSize);
+        EXPECT_LE(data->fileBytesKept, data->imageDataOffset);
+        for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) ExpectCachedLike(font, glyphs[i], format, kKitFontCacheTexture);
+
+        // The last glyph's image is the last in the file: cut into it.
+        const std::uint64_t lastImage = data->imageDataOffset + FindFontGlyph(data, 'Z')->imageOffset;
+        ASSERT_LT(lastImage, bytes.size());
+        ASSERT_TRUE(WriteBytes("lazy.dft", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + lastImage + 3)));
+        EXPECT_EQ(-1, KitGetGlyph(font, 'Z'));
+        EXPECT_GE(KitFindCachedGlyph(font, 'A', 0), 0);
+        EXPECT_GT(KitGetTextWidth("AZA", 3, font), 0);
+        ASSERT_TRUE(WriteBytes("lazy.dft", bytes));
+        EXPECT_GE(KitGetGlyph(font, 'Z'), 0);
+        std::remove("lazy.dft");
+        KitDeleteFontHandle(font);
+    }
 }
 
 // Rebuilds the file from a decoded header changed by edit (the bytes from offset 0,

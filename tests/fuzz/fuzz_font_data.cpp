@@ -2,9 +2,14 @@
 // font that loads can be fetched into the cache and drawn, never a crash.
 //
 // The edge size follows from the input's length (0, 1, 2 or 5), so the outline stamps
-// are reached too. The cache is kept small so that the slot ring wraps.
+// are reached too. The cache is kept small so that the slot ring wraps. Every other
+// input is loaded from a file, whose glyph images are read when first needed.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "assets/font_data.h"
@@ -51,11 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint16_t>& reverse = ReverseTable();
     const int edges[4] = {0, 1, 2, 5};
     KitFontCreateParams params = {static_cast<int>(size & 4) != 0 ? kKitFontCacheMemory : kKitFontCacheTexture, 8};
-    int font = KitCreateFontHandle();
-    if (font < 0) return 0;
-    if (ParseFontData(&params, font, data, size, edges[size & 3]) != 0) {
-        KitDeleteFontHandle(font);
-        return 0;
+    int font = -1;
+    if ((size & 8) != 0) {
+        static const std::string path = "fuzz_font_" + std::to_string(static_cast<long>(getpid())) + ".dft";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr) return 0;
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+        std::u16string wide(path.begin(), path.end());
+        font = LoadFontDataWithParams(&params, wide.c_str(), edges[size & 3]);
+        if (font < 0) return 0;
+    } else {
+        font = KitCreateFontHandle();
+        if (font < 0) return 0;
+        if (ParseFontData(&params, font, data, size, edges[size & 3]) != 0) {
+            KitDeleteFontHandle(font);
+            return 0;
+        }
     }
     const LoadedFontData* loaded = GetLoadedFontData(font);
     std::uint32_t count = loaded->glyphCount < 2048 ? loaded->glyphCount : 2048;

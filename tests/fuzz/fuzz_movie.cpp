@@ -1,12 +1,14 @@
 // Movie files from outside (MP4 and Ogg Theora, with or without a sound track):
 // opening and playing them, pictures and sound, must never crash, hang or read out of
-// bounds. The sound is pulled through the mixer as the audio callback would.
+// bounds. The sound is pulled through the mixer as the audio callback would. Each
+// input is opened decoded and in the null drawing mode (size and timeline only).
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "kit/kit_internal.h"
 #include "kit/kit_log.h"
 #include "kit/kit_movie.h"
 #include "kit/kit_sound.h"
@@ -30,20 +32,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     static std::int16_t mix[2400 * 2];
-    int h = KitOpenMovie(path.c_str());
-    if (h > 0) {
-        KitSetMovieVolume(h, 5228);
-        KitPlayMovie(h);
-        for (int i = 0; i < 12 && KitMovieState(h) == 1; ++i) {
-            KitMixSound(mix, 2400);  // 50 ms pulled; the clock then moves the track on
-            KitWait(100);
+    for (int nullDrawing = 0; nullDrawing < 2; ++nullDrawing) {
+        KitSetNullDrawMode(nullDrawing);
+        int h = KitOpenMovie(path.c_str());
+        if (h > 0) {
+            KitSetMovieVolume(h, 5228);
+            KitPlayMovie(h);
+            for (int i = 0; i < 12 && KitMovieState(h) == 1; ++i) {
+                KitMixSound(mix, 2400);  // 50 ms pulled; the clock then moves the track on
+                KitWait(100);
+                KitMovieFrame(h, nullptr);
+            }
+            KitPauseMovie(h);
+            KitPlayMovie(h);  // from the start again once ended
+            KitMixSound(mix, 2400);
             KitMovieFrame(h, nullptr);
+            KitCloseMovie(h);
         }
-        KitPauseMovie(h);
-        KitPlayMovie(h);  // from the start again once ended
-        KitMixSound(mix, 2400);
-        KitMovieFrame(h, nullptr);
-        KitCloseMovie(h);
     }
+    KitSetNullDrawMode(0);
     return 0;
 }

@@ -344,3 +344,145 @@ TEST_F(KitNullPictureTest, ScreensStartClearedWhenFirstRead) {
     const int part = KitCutPicture(clear, 10, 10, 5, 5);
     EXPECT_EQ(0u, Pixel(part, 4, 4));
 }
+
+// Pictures of files are decoded once: ahead on worker threads when named ahead, and a
+// load of bytes whose pixels are already at hand (a live unchanged picture of them, or
+// one deleted a moment ago) takes those pixels.
+namespace {
+
+class KitDecodeOnceTest : public KitTest {
+protected:
+    static void Write(const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::FILE* f = std::fopen(name, "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    // The loads' counts since the test's start.
+    KitPictureDecodeCounts Counts() const {
+        KitPictureDecodeCounts now{};
+        KitGetPictureDecodeCounts(&now);
+        return KitPictureDecodeCounts{now.namedAhead - start.namedAhead, now.decodedAhead - start.decodedAhead,
+                                      now.decoded - start.decoded,       now.takenAhead - start.takenAhead,
+                                      now.copied - start.copied,         now.kept - start.kept};
+    }
+    static std::vector<std::uint8_t> Gradient(int size, int seed) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 + seed);
+        return rgba;
+    }
+    // Every pixel of picture equals the picture the kit makes of bytes in memory.
+    static void ExpectPixelsOf(const std::vector<std::uint8_t>& bytes, int picture) {
+        const int want = KitLoadPictureFromMemory(bytes.data(), bytes.size());
+        ASSERT_GT(want, 0);
+        int w = 0, h = 0, ww = 0, wh = 0;
+        KitGetPictureSize(picture, &w, &h);
+        KitGetPictureSize(want, &ww, &wh);
+        ASSERT_EQ(ww, w);
+        ASSERT_EQ(wh, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) ASSERT_EQ(Pixel(want, x, y), Pixel(picture, x, y)) << x << "," << y;
+        }
+        KitDeletePicture(want);
+    }
+    void SetUp() override {
+        KitTest::SetUp();
+        KitGetPictureDecodeCounts(&start);
+    }
+    KitPictureDecodeCounts start{};
+};
+
+TEST_F(KitDecodeOnceTest, FilesNamedAheadAreDecodedOnWorkersAndTakenInLoadOrder) {
+    std::vector<std::vector<std::uint8_t>> files;
+    const char* names[] = {"a.png", "b.jpg", "c.png", "d.bmp", "e.png", "f.png"};
+    files.push_back(MakeRgbaPng(64, 48, Gradient(64, 1)));
+    files.push_back(MakeJpeg(40, 24, 10, 200, 30));
+    files.push_back(MakeRgbaPng(64, 64, Gradient(64, 2)));
+    files.push_back(MakePaletteBmp(3, 2, false, {0, 1, 2, 2, 1, 0}, {0x000000, 0x102030, 0xFFFFFF}));
+    files.push_back(MakeRgbaPng(16, 16, Gradient(16, 3)));
+    auto damaged = MakeRgbaPng(8, 8, Gradient(8, 4));
+    damaged.resize(damaged.size() / 2);
+    files.push_back(damaged);
+    for (std::size_t i = 0; i < files.size(); ++i) ASSERT_NO_FATAL_FAILURE(Write(names[i], files[i]));
+
+    for (const char* name : names) KitPrefetchPicture(name);
+    KitPrefetchPicture("b.jpg");       // already waiting
+    KitPrefetchPicture("missing.png");  // cannot be read: the load says so
+    EXPECT_TRUE(KitLogLines().empty());
+    EXPECT_EQ(6, Counts().namedAhead);
+
+    // Handles in load order, as without decoding ahead.
+    std::vector<int> handles;
+    for (const char* name : names) handles.push_back(KitLoadPicture(name));
+    for (std::size_t i = 0; i + 2 < handles.size(); ++i) EXPECT_LT(handles[i], handles[i + 1]);
+    EXPECT_EQ(-1, handles.back());
+    ASSERT_EQ(1u, KitLogLines().size());  // the damaged file's line, written at its load
+    EXPECT_NE(std::string::npos, KitLogLines()[0].find("f.png"));
+    KitLogLines().clear();
+    EXPECT_EQ(-1, KitLoadPicture("missing.png"));
+    EXPECT_EQ(1u, KitLogLines().size());
+    for (std::size_t i = 0; i + 1 < files.size(); ++i) ASSERT_NO_FATAL_FAILURE(ExpectPixelsOf(files[i], handles[i]));
+
+    const KitPictureDecodeCounts c = Counts();
+    EXPECT_EQ(6, c.takenAhead);
+    EXPECT_EQ(0, c.decoded);
+    EXPECT_EQ(0, c.copied + c.kept);
+}
+
+TEST_F(KitDecodeOnceTest, AFileChangedAfterItWasNamedIsDecodedAgain) {
+    const auto before = MakeRgbaPng(32, 32, Gradient(32, 5));
+    const auto after = MakeRgbaPng(32, 16, Gradient(32, 6));
+    ASSERT_NO_FATAL_FAILURE(Write("x.png", before));
+    KitPrefetchPicture("x.png");
+    ASSERT_NO_FATAL_FAILURE(Write("x.png", after));
+    const int pic = KitLoadPicture("x.png");
+    ASSERT_GT(pic, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectPixelsOf(after, pic));
+    EXPECT_EQ(1, Counts().decoded);
+    EXPECT_EQ(0, Counts().takenAhead);
+    KitDropPrefetchedPictures();  // the job of the old bytes goes
+    KitPrefetchPicture("x.png");  // the live picture has these pixels: nothing to decode
+    EXPECT_EQ(1, Counts().namedAhead);
+}
+
+TEST_F(KitDecodeOnceTest, LoadsOfTheSameBytesTakeUnchangedPixelsAndOnlyThose) {
+    const auto bytes = MakeRgbaPng(24, 24, Gradient(24, 7));
+    ASSERT_NO_FATAL_FAILURE(Write("same.png", bytes));
+    ASSERT_NO_FATAL_FAILURE(Write("copy.png", bytes));
+    const int first = KitLoadPicture("same.png");
+    const int second = KitLoadPicture("copy.png");  // other name, same bytes
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, first);
+    EXPECT_EQ(1, Counts().decoded);
+    EXPECT_EQ(1, Counts().copied);
+
+    // The copy is a picture of its own.
+    ASSERT_EQ(0, KitSetDrawTarget(second));
+    KitDrawBox(0, 0, 24, 24, 0xFF00FF00u, 1);
+    KitSetDrawTarget(KitBackBuffer());
+    ASSERT_NO_FATAL_FAILURE(ExpectPixelsOf(bytes, first));
+    EXPECT_EQ(0xFF00FF00u, Pixel(second, 5, 5));
+
+    // A picture drawn into no longer gives its pixels, deleted or not.
+    ASSERT_EQ(0, KitDeletePicture(first));
+    const int fourth = KitLoadPicture("same.png");  // from the pixels of the deleted first
+    EXPECT_EQ(1, Counts().kept);
+    ASSERT_NO_FATAL_FAILURE(ExpectPixelsOf(bytes, fourth));
+    ASSERT_EQ(0, KitDeletePicture(fourth));
+    ASSERT_EQ(0, KitDeletePicture(second));
+    const int fifth = KitLoadPicture("same.png");
+    EXPECT_EQ(2, Counts().kept);  // the first's pixels again, not the changed second's
+    ASSERT_NO_FATAL_FAILURE(ExpectPixelsOf(bytes, fifth));
+
+    // A cut-out drawn into changes its root.
+    const int cut = KitCutPicture(fifth, 2, 2, 4, 4);
+    ASSERT_GT(cut, 0);
+    ASSERT_EQ(0, KitSetDrawTarget(cut));
+    KitDrawBox(0, 0, 4, 4, 0xFFFF0000u, 1);
+    KitSetDrawTarget(KitBackBuffer());
+    const int sixth = KitLoadPicture("same.png");
+    EXPECT_EQ(2, Counts().decoded);
+    ASSERT_NO_FATAL_FAILURE(ExpectPixelsOf(bytes, sixth));
+}
+
+}  // namespace

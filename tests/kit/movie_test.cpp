@@ -307,4 +307,66 @@ TEST_F(MoviePictureBase, PicturesWithoutMovieAreLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, MoviePicture, ::testing::Values("grey.mp4", "grey.ogv"));
 
+// In the null drawing mode an MP4 movie is not decoded: it has the decoded movie's
+// size and plays, pauses, ends and starts over at the same times, with an empty frame
+// buffer. (An Ogg Theora movie is decoded in either mode.)
+struct MovieNullDrawing : MoviePictureBase, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MovieNullDrawing, KeepsTheDecodedMoviesTimeline) {
+    const int decoded = KitOpenMovie(GetParam());
+    ASSERT_GT(decoded, 0);
+    ASSERT_EQ(0, KitSetDrawMode(kKitDrawNull));
+    const int plain = KitOpenMovie(GetParam());
+    ASSERT_GT(plain, 0);
+    const int picture = KitLoadPicture(GetParam());
+    ASSERT_GT(picture, 0);
+    int w = 0;
+    int h = 0;
+    ASSERT_EQ(0, KitMovieSize(plain, &w, &h));
+    EXPECT_EQ(64, w);
+    EXPECT_EQ(48, h);
+    ASSERT_EQ(0, KitGetPictureSize(picture, &w, &h));
+    EXPECT_EQ(64, w);
+    EXPECT_EQ(48, h);
+    if (std::string(GetParam()).find(".mp4") != std::string::npos) {
+        EXPECT_EQ(nullptr, KitMovieFrame(plain, nullptr));
+    }
+    // Frame k is due at k * 100 ms: the last at 900 ms of play time.
+    enum Act { kWait, kPlay, kPause };
+    struct Step {
+        Act act;
+        int ms;
+    };
+    const Step steps[] = {{kWait, 300}, {kPlay, 0}, {kWait, 450},  {kPause, 0}, {kWait, 700}, {kPlay, 0},
+                          {kWait, 440}, {kWait, 9}, {kWait, 1},    {kWait, 500}, {kPause, 0}, {kPlay, 0},
+                          {kWait, 899}, {kWait, 1}, {kPlay, 0},    {kWait, 50}};
+    int step = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(step++);
+        const int handles[] = {decoded, plain};
+        for (int movie : handles) {
+            if (s.act == kPlay) {
+                EXPECT_EQ(0, KitPlayMovie(movie));
+            } else if (s.act == kPause) {
+                EXPECT_EQ(0, KitPauseMovie(movie));
+            }
+        }
+        if (s.act == kPlay) {
+            EXPECT_EQ(0, KitPlayMoviePicture(picture));
+        } else if (s.act == kPause) {
+            EXPECT_EQ(0, KitPauseMoviePicture(picture));
+        }
+        if (s.act == kWait) KitWait(s.ms);
+        const int state = KitMovieState(decoded);
+        EXPECT_EQ(state, KitMovieState(plain)) << "at " << KitMilliseconds();
+        EXPECT_EQ(state, KitMoviePictureState(picture)) << "at " << KitMilliseconds();
+        KitDrawPicture(0, 0, picture, 1);
+    }
+    EXPECT_EQ(0, KitDeletePicture(picture));
+    EXPECT_EQ(0, KitCloseMovie(plain));
+    EXPECT_EQ(0, KitCloseMovie(decoded));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MovieNullDrawing, ::testing::Values("grey.mp4", "grey_sound.mp4", "grey.ogv"));
+
 }  // namespace

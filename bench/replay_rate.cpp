@@ -1,0 +1,145 @@
+// The replay rate: a recorded new journey replayed headless as the program runs it
+// (start-up through the title menu with TK_AUTOPLAY=new, the main loop until the
+// replay has ended, then the shutdown), in a run folder of its own.
+// Counters:
+// - startup_s: the start-up up to the first frame of the main loop (dynamic linking
+//   not included: scripts/perf_figures.sh start measures the whole process);
+// - loop_s: the main loop;
+// - game_minutes: game time the main loop went through;
+// - minutes_per_s = game_minutes / loop_s. Goal in null drawing: at least 2000.
+// The label names the drawing mode and a hash of the journey record at the end (the
+// same for a replay in either mode, before and after any change that keeps behaviour).
+// The replay is data/demo/replay/Tk951MunI.log unless TK_REPLAY_LOG names another
+// "<<(input)" log of a new journey. The drawing mode is null unless TK_BENCH_DRAW=raster.
+// The program's records are process-wide: one replay per process.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/game_state.h"
+#include "shell/main_loop.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+long GameMinute() { return static_cast<long>(gD.tripDay) * 1440 + gD.minuteOfDay; }
+
+// FNV-1a of the journey record but its first start (a wall-clock time): the same
+// replay must end in the same record, whatever the drawing mode and however fast it ran.
+std::uint64_t RecordHash() {
+    static GameState copy;
+    copy = gD;
+    copy.firstStartTime = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(&copy);
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < sizeof gD; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A run folder of its own: the demo master data, the built fonts and archives, the
+// replay and an options file that turns the replay on.
+bool MakeRunFolder(fs::path* folderOut) {
+    char folder[] = "/tmp/tk_bench_replayXXXXXX";
+    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return false;
+    *folderOut = folder;
+    std::error_code ignored;
+    for (const fs::directory_entry& e : fs::directory_iterator(TK_PLAY_DIR, ignored)) {
+        const std::string name = e.path().filename().string();
+        if (name == "Tk951MunB.bin") {
+            fs::copy_file(e.path(), name, ignored);
+        } else if (name.rfind("Tk951", 0) == 0) {
+            fs::create_symlink(e.path(), name, ignored);
+        }
+    }
+    const char* log = std::getenv("TK_REPLAY_LOG");
+    const fs::path replay = log != nullptr && log[0] != '\0' ? fs::path(log)
+                                                            : fs::path(TK_SOURCE_DIR) / "data/demo/replay/Tk951MunI.log";
+    fs::copy_file(replay, "Tk951MunI.log", ignored);
+    std::ofstream("Tk951MunD.cnf") << "modeAR=1\n";
+    return fs::exists("Tk951MunB.bin") && fs::exists("Tk951MunI.log");
+}
+
+void BM_Replay(benchmark::State& state) {
+    static bool used = false;
+    if (used) {
+        state.SkipWithError("one replay per process");
+        return;
+    }
+    used = true;
+    const char* draw = std::getenv("TK_BENCH_DRAW");
+    const bool raster = draw != nullptr && std::strcmp(draw, "raster") == 0;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TK_HEADLESS", "1", 1);
+    setenv("TK_AUTOPLAY", "new", 1);
+    if (raster) {
+        unsetenv("TK_DRAW");
+    } else {
+        setenv("TK_DRAW", "null", 1);
+    }
+    const fs::path home = fs::current_path();
+    fs::path folder;
+    if (!MakeRunFolder(&folder)) {
+        state.SkipWithError("the run folder could not be made");
+        return;
+    }
+    double startup = 0.0;
+    double loop = 0.0;
+    long minutes = 0;
+    for (auto _ : state) {
+        char name[] = "tk951mun";
+        char* argv[] = {name, nullptr};
+        int exitCode = 0;
+        const double t0 = Now();
+        const int started = StartProgram(1, argv, &exitCode);
+        const double t1 = Now();
+        if (started == 0) {
+            state.SkipWithError("the journey did not start");
+            break;
+        }
+        const long first = GameMinute();
+        MainLoop();
+        const double t2 = Now();
+        minutes = GameMinute() - first;
+        char label[64];
+        std::snprintf(label, sizeof label, "%s, journey record %016llx", raster ? "raster" : "null",
+                      static_cast<unsigned long long>(RecordHash()));
+        state.SetLabel(label);
+        ShutDown();
+        startup = t1 - t0;
+        loop = t2 - t1;
+        state.SetIterationTime(loop);
+    }
+    state.counters["startup_s"] = startup;
+    state.counters["loop_s"] = loop;
+    state.counters["game_minutes"] = static_cast<double>(minutes);
+    state.counters["minutes_per_s"] = loop > 0.0 ? static_cast<double>(minutes) / loop : 0.0;
+    std::error_code ignored;
+    fs::current_path(home, ignored);
+    fs::remove_all(folder, ignored);
+}
+
+BENCHMARK(BM_Replay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -389,6 +389,9 @@ std::uint64_t FontBlockSize(const std::uint8_t* head, std::uint64_t fileSize) {
     const std::uint64_t e = ReadU32(head + kFontHeadSize);
     if (e > kFontHeaderDecodedMax || h.maxImageSize > kFontImageSizeMax) return 0;
     const std::uint64_t headerSize = kFontHeadSize + e + (h.fontVersion == 0 ? kFontVersion0Gap : 0);
+    // Glyph counts the header block cannot hold are refused by the parse: no block for them.
+    const std::uint64_t glyphBytes = static_cast<std::uint64_t>(h.glyphCount) * sizeof(GlyphRecord);
+    if (kFontHeaderSize + glyphBytes > headerSize || h.wideGlyphCount > h.glyphCount) return 0;
     const std::uint64_t offWide = Align8(Align8(fileSize) + headerSize);
     return offWide + static_cast<std::uint64_t>(h.wideGlyphCount) * sizeof(const GlyphRecord*) + h.maxImageSize;
 }

@@ -422,6 +422,9 @@ TEST_F(FontTest, DamagedFilesGiveMinusOneAndALogLine) {
          Repack(good, [&](std::vector<std::uint8_t>& b) { Put<std::uint32_t>(b, 300, 1000); }, HeadEdit())},
         {"wide count understated", Repack(good, nullptr, [](FontDataHead& h) { h.wideGlyphCount = 0; })},
         {"wide count overstated", Repack(good, nullptr, [](FontDataHead& h) { h.wideGlyphCount = 2; })},
+        // The block kept for the font must not be sized from it first.
+        {"wide count far beyond the glyphs",
+         Repack(good, nullptr, [](FontDataHead& h) { h.wideGlyphCount = 0xF6000000u; })},
         {"pixel format 3", Repack(good, [](std::vector<std::uint8_t>& b) { b[344] = 3; }, HeadEdit())},
         {"height 0", Repack(good, [&](std::vector<std::uint8_t>& b) { Put<std::uint16_t>(b, metrics + 4, 0); },
                             HeadEdit())},

@@ -28,7 +28,16 @@ std::vector<std::uint8_t> EncodeArchiveLz(const std::uint8_t* data, std::size_t 
     constexpr std::size_t kMaxDistance = 1u << 24;
     constexpr std::size_t kMaxLength = 8195;
     constexpr int kChainDepth = 48;
-    std::vector<std::int64_t> head(1u << kHashBits, -1);
+    // The hash heads stay between calls (a glyph image is a few hundred bytes, the table
+    // half a megabyte); a call puts back only the heads it set, however it ends.
+    thread_local std::vector<std::int64_t> head(1u << kHashBits, -1);
+    struct HeadsPutBack {
+        std::vector<std::int64_t>& heads;
+        std::vector<std::uint32_t> set;
+        ~HeadsPutBack() {
+            for (std::uint32_t h : set) heads[h] = -1;
+        }
+    } putBack{head, {}};
     std::vector<std::int64_t> previous(length, -1);
     auto hashAt = [&](std::size_t i) {
         std::uint32_t v;
@@ -38,6 +47,7 @@ std::vector<std::uint8_t> EncodeArchiveLz(const std::uint8_t* data, std::size_t 
     auto insert = [&](std::size_t i) {
         if (i + 4 > length) return;
         const std::uint32_t h = hashAt(i);
+        if (head[h] < 0) putBack.set.push_back(h);
         previous[i] = head[h];
         head[h] = static_cast<std::int64_t>(i);
     };

@@ -57,27 +57,18 @@ struct Journey {
 void PrintTo(const Journey& j, std::ostream* out) { *out << j.name; }
 
 const std::vector<Journey>& Journeys() {
+    // Each journey shows every panel and dialog.
+    static const std::vector<const char*> everyScreen = {
+        "panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
+        "panel:walk-taxi", "panel:taxi-junction", "panel:walking", "panel:inn-room", "dialog:timetable",
+        "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
+        "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
+        "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
+        "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "dialog:dining-car",
+        "save-screen", "ending"};
     static const std::vector<Journey> journeys = {
-        {"lines",
-         "lines.log",
-         true,
-         {"panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
-          "panel:walk-taxi", "panel:taxi-junction", "panel:walking", "panel:inn-room", "dialog:timetable",
-          "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
-          "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
-          "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
-          "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "dialog:dining-car",
-          "save-screen", "ending"}},
-        {"municipalities",
-         "municipalities.log",
-         false,
-         {"panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
-          "panel:walk-taxi", "panel:taxi-junction", "panel:walking", "panel:inn-room", "dialog:timetable",
-          "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
-          "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
-          "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
-          "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "dialog:dining-car",
-          "save-screen", "ending"}},
+        {"lines", "lines.log", true, everyScreen},
+        {"municipalities", "municipalities.log", false, everyScreen},
     };
     return journeys;
 }

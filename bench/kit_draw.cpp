@@ -1,6 +1,6 @@
 // Drawing speed against memcpy of the same bytes, measured in the same run: a
-// full-screen opaque picture, a full-screen alpha-blended picture and a 1000 x 930
-// wipe through a grey pattern. The counter ratio_to_memcpy is memcpy time / draw time
+// full-screen opaque picture, a full-screen alpha-blended picture, a 1000 x 930
+// wipe through a grey pattern and 2000 short smooth lines spread over the screen. The counter ratio_to_memcpy is memcpy time / draw time
 // (1.0 = as fast as copying the bytes).
 #include <benchmark/benchmark.h>
 
@@ -121,5 +121,26 @@ void BM_DrawWipe1000x930(benchmark::State& state) {
     KitDeletePicture(pattern);
 }
 BENCHMARK(BM_DrawWipe1000x930);
+
+// Map-like thick smooth lines: 2000 short segments of width 4, one call each.
+void BM_SmoothLines2000(benchmark::State& state) {
+    EnsureKit();
+    KitSetDrawTarget(KitBackBuffer());
+    std::vector<int> ends;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int i = 0; i < 2000; ++i) {
+        int x = 100 + next(1700), y = 60 + next(900);
+        ends.insert(ends.end(), {x, y, x + next(61) - 30, y + next(61) - 30});
+    }
+    RunAgainstMemcpy(state, 1920u * 1024u * 4u, [&] {
+        for (std::size_t i = 0; i < ends.size(); i += 4)
+            KitDrawLineSmooth(ends[i], ends[i + 1], ends[i + 2], ends[i + 3], 0xFFCFC1B3u, 4);
+    });
+}
+BENCHMARK(BM_SmoothLines2000);
 
 }  // namespace

@@ -691,10 +691,22 @@ int KitDrawLineSmooth(double x1, double y1, double x2, double y2, std::uint32_t 
     KitPictureRecord* t = Target();
     if (t == nullptr) return -1;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return 0;
+    const double width = thickness > 0 ? thickness : 1.0;
+    // An opaque line is filled by the kit itself (the pixels of cairo's stroke, at about
+    // two thirds of its cost); a translucent one, or one near the border, by cairo.
+    if (blendMode != kKitBlendAlpha || blendParam >= 255) {
+        const std::uint32_t pixel = 0xFF000000u | (ColorRed(color) * brightRed / 255) << 16 |
+                                    (ColorGreen(color) * brightGreen / 255) << 8 | ColorBlue(color) * brightBlue / 255;
+        if (KitFillSmoothLine(t->pixels, t->width, t->height, t->stride, x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5, width,
+                              pixel)) {
+            KitTouchPicture(t);
+            return 0;
+        }
+    }
     cairo_surface_t* surface;
     cairo_t* cr = ShapeContext(t, color, &surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_line_width(cr, thickness > 0 ? thickness : 1.0);
+    cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
     cairo_line_to(cr, x2 + 0.5, y2 + 0.5);

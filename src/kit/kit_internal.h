@@ -95,3 +95,9 @@ inline bool KitPictureSizeAllowed(std::int64_t width, std::int64_t height) {
     return width >= 1 && height >= 1 && width <= 8192 && height <= 8192 &&
            width * height <= 32LL * 1024 * 1024;
 }
+
+// A thick smooth line with round ends in an opaque colour (premultiplied pixel), the
+// pixels cairo's stroke of it gives. False, with nothing drawn, where the line comes
+// near the target's border or is wider than the fill handles: stroke it with cairo.
+bool KitFillSmoothLine(std::uint32_t* pixels, int width, int height, int stride, double x1, double y1, double x2,
+                       double y2, double lineWidth, std::uint32_t pixel);

@@ -5,7 +5,9 @@
 //   opened;
 // - Full: the same with the tables filled to capacity (1100 places, 700 segments,
 //   every place visited and marked, every segment ridden, a full ticker).
-// Each in the raster and the null drawing mode. Counters: frame_ms (the time of one
+// Each in the raster and the null drawing mode; full tables once more with every place
+// moved a pixel each frame (64 places in turn), so that no map line is drawn as in an
+// earlier frame and the kit computes each one's coverage anew. Counters: frame_ms (the time of one
 // frame), memcpy_ms (one memcpy of a 1920 x 1024 x 4 frame, measured in the same run)
 // and ratio_to_memcpy = memcpy_ms / frame_ms. Goals in raster mode: frame_ms at most
 // 4 on the demo moment and at most 8 on full tables.
@@ -186,7 +188,14 @@ bool FullTables() {
     return true;
 }
 
-void RunFrames(benchmark::State& state, bool (*moment)(), int drawMode) {
+// Moves every place of the full tables to its column plus shift.
+void ShiftPlaces(int shift) {
+    for (int p = 1; p < kStationCapacity; ++p) {
+        stationTable[p].mapX = static_cast<std::int16_t>(20 + (p * 37) % 960 + shift);
+    }
+}
+
+void RunFrames(benchmark::State& state, bool (*moment)(), int drawMode, bool movePlaces = false) {
     if (!moment()) {
         state.SkipWithError("the moment could not be reached");
         return;
@@ -194,7 +203,9 @@ void RunFrames(benchmark::State& state, bool (*moment)(), int drawMode) {
     KitSetDrawMode(drawMode);
     const double copy = MemcpySeconds();
     const double start = Now();
+    int frame = 0;
     for (auto _ : state) {
+        if (movePlaces) ShiftPlaces(++frame % 64);
         DrawFrameBackground();
         DrawMapAndCrossFade();
         RefreshMoneyLeft();
@@ -208,16 +219,21 @@ void RunFrames(benchmark::State& state, bool (*moment)(), int drawMode) {
     state.counters["memcpy_ms"] = copy * 1e3;
     state.counters["ratio_to_memcpy"] = copy / each;
     KitSetDrawMode(kKitDrawNull);
+    if (movePlaces) ShiftPlaces(0);
 }
 
 void BM_DemoFrameRaster(benchmark::State& state) { RunFrames(state, DemoMoment, kKitDrawRaster); }
 void BM_DemoFrameNull(benchmark::State& state) { RunFrames(state, DemoMoment, kKitDrawNull); }
 void BM_FullTablesFrameRaster(benchmark::State& state) { RunFrames(state, FullTables, kKitDrawRaster); }
 void BM_FullTablesFrameNull(benchmark::State& state) { RunFrames(state, FullTables, kKitDrawNull); }
+void BM_FullTablesNewLinesFrameRaster(benchmark::State& state) {
+    RunFrames(state, FullTables, kKitDrawRaster, true);
+}
 
 BENCHMARK(BM_DemoFrameRaster)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_DemoFrameNull)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_FullTablesFrameRaster)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_FullTablesFrameNull)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_FullTablesNewLinesFrameRaster)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

@@ -692,8 +692,9 @@ int KitDrawLineSmooth(double x1, double y1, double x2, double y2, std::uint32_t 
     if (t == nullptr) return -1;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return 0;
     const double width = thickness > 0 ? thickness : 1.0;
-    // An opaque line is filled by the kit itself (the pixels of cairo's stroke, at about
-    // two thirds of its cost); a translucent one, or one near the border, by cairo.
+    // An opaque line is filled by the kit itself (the pixels of cairo's stroke; a line
+    // drawn again is blended from the coverage kept the first time); a translucent
+    // one, or one near the border, is stroked by cairo.
     if (blendMode != kKitBlendAlpha || blendParam >= 255) {
         const std::uint32_t pixel = 0xFF000000u | (ColorRed(color) * brightRed / 255) << 16 |
                                     (ColorGreen(color) * brightGreen / 255) << 8 | ColorBlue(color) * brightBlue / 255;

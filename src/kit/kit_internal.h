@@ -97,7 +97,8 @@ inline bool KitPictureSizeAllowed(std::int64_t width, std::int64_t height) {
 }
 
 // A thick smooth line with round ends in an opaque colour (premultiplied pixel), the
-// pixels cairo's stroke of it gives. False, with nothing drawn, where the line comes
-// near the target's border or is wider than the fill handles: stroke it with cairo.
+// pixels cairo's stroke of it gives. The coverage of recent lines is kept (at most
+// 16 MB, per thread). False, with nothing drawn, where the line comes near the
+// target's border or is wider than the fill handles: stroke it with cairo.
 bool KitFillSmoothLine(std::uint32_t* pixels, int width, int height, int stride, double x1, double y1, double x2,
                        double y2, double lineWidth, std::uint32_t pixel);

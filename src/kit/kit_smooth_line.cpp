@@ -2,17 +2,20 @@
 //
 // The region map draws hundreds of lines each frame, and cairo's general path (path,
 // stroker, polygon, scan converter, span renderer) costs several microseconds for
-// each. This file fills the very outline cairo's stroker builds for one segment (the two sides offset by half the
-// width, the round ends made of the corners of cairo's circle "pen" for the default
-// tolerance of 0.1) with the same scan conversion (15 sub-rows per pixel row and x in
-// 1/256 pixel, whole rows measured by area where no edge starts or ends there) and the
-// same blend of an opaque colour, so the pixels are the ones cairo_stroke would give.
-// Lines that reach outside the target are left to cairo.
+// each. This file fills the very outline cairo's stroker builds for one segment (the
+// two sides offset by half the width, the round ends made of the corners of cairo's
+// circle "pen" for the default tolerance of 0.1) with the same scan conversion (15
+// sub-rows per pixel row and x in 1/256 pixel, whole rows measured by area where no
+// edge starts or ends there) and the same blend of an opaque colour, so the pixels
+// are the ones cairo_stroke would give. The coverage is kept by the line's geometry:
+// the same line drawn again, as the map's are frame after frame, is only blended.
+// Lines that reach near the target's border are left to cairo.
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/kit_internal.h"
@@ -441,47 +444,77 @@ std::uint32_t Mix(std::uint64_t srcLanes, std::uint32_t a, std::uint32_t dst) {
     return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
 }
 
-struct Target {
-    std::uint32_t* pixels;
-    int stride;
-    std::uint32_t pixel;
-    std::uint64_t pixelLanes;
-};
-
 std::uint8_t Alpha(int area) {
     const int a = static_cast<std::int16_t>(area);
     return static_cast<std::uint8_t>((a + (a << 4) + 256) >> 9);
 }
 
-void PaintRun(const Target& target, std::uint32_t* d, int n, std::uint8_t a) {
-    if (a == 0) return;
-    for (int i = 0; i < n; ++i) d[i] = a == 0xFF ? target.pixel : Mix(target.pixelLanes, a, d[i]);
-}
+// A line's coverage: for each pixel row it touches, a run of alphas (0 where a
+// column inside the run is left as it is). It depends on the geometry alone, so the
+// same line drawn again (the map's network, frame after frame) is painted from it.
+struct RowRun {
+    int y;
+    int x;
+    int count;
+    int offset;  // into Mask::alpha
+};
+
+struct Mask {
+    std::vector<RowRun> rows;
+    std::vector<std::uint8_t> alpha;
+};
 
 // One pixel row from its cells: coverage to alpha as cairo's a8 spans carry it.
 // Columns without a cell of their own take the coverage running at them. The cells
 // are left cleared for the next row.
-void PaintRow(const Target& target, int y, Cells* cells) {
-    std::uint32_t* row = target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.stride) +
-                         cells->left;
+void RecordRow(int y, Cells* cells, Mask* mask) {
     int cover = cells->heightLeftOfBox * kGridX * 2;
+    const std::uint8_t leftAlpha = Alpha(cover);
     if (cells->first > cells->last) {
-        PaintRun(target, row, cells->count, Alpha(cover));
+        if (leftAlpha != 0 && cells->count > 0) {
+            mask->rows.push_back({y, cells->left, cells->count, static_cast<int>(mask->alpha.size())});
+            mask->alpha.insert(mask->alpha.end(), static_cast<std::size_t>(cells->count), leftAlpha);
+        }
         return;
     }
-    PaintRun(target, row, cells->first, Alpha(cover));
+    const std::size_t offset = mask->alpha.size();
+    const int from = leftAlpha != 0 ? 0 : cells->first;
+    mask->alpha.insert(mask->alpha.end(), static_cast<std::size_t>(cells->first - from), leftAlpha);
     Cell* cell = cells->cell;
     for (int i = cells->first; i <= cells->last; ++i) {
         cover += cell[i].height * kGridX * 2;
-        const std::uint8_t a = Alpha(cover - cell[i].uncovered);
+        mask->alpha.push_back(Alpha(cover - cell[i].uncovered));
         cell[i] = Cell{0, 0};
-        if (a == 0xFF) {
-            row[i] = target.pixel;
-        } else if (a != 0) {
-            row[i] = Mix(target.pixelLanes, a, row[i]);
+    }
+    const std::uint8_t rightAlpha = Alpha(cover);
+    const int to = rightAlpha != 0 ? cells->count - 1 : cells->last;
+    mask->alpha.insert(mask->alpha.end(), static_cast<std::size_t>(to - cells->last), rightAlpha);
+    mask->rows.push_back({y, cells->left + from, to - from + 1, static_cast<int>(offset)});
+}
+
+// The colour over the pixels by the mask. The next row's pixels are a whole stride
+// away: they are asked for ahead.
+void PaintMask(const Mask& mask, std::uint32_t* pixels, int stride, std::uint32_t pixel) {
+    const std::uint64_t lanes = Lanes(pixel);
+    const std::size_t rowCount = mask.rows.size();
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        const RowRun& run = mask.rows[r];
+        if (r + 1 < rowCount) {
+            const RowRun& below = mask.rows[r + 1];
+            const std::uint32_t* p = pixels + static_cast<std::size_t>(below.y) * stride + below.x;
+            for (int x = 0; x < below.count; x += 16) __builtin_prefetch(p + x, 1);
+        }
+        std::uint32_t* row = pixels + static_cast<std::size_t>(run.y) * stride + run.x;
+        const std::uint8_t* alpha = mask.alpha.data() + run.offset;
+        for (int i = 0; i < run.count; ++i) {
+            const std::uint32_t a = alpha[i];
+            if (a == 0xFF) {
+                row[i] = pixel;
+            } else if (a != 0) {
+                row[i] = Mix(lanes, a, row[i]);
+            }
         }
     }
-    PaintRun(target, row + cells->last + 1, cells->count - cells->last - 1, Alpha(cover));
 }
 
 // The active edges in the order of their cells (few: two on a convex outline).
@@ -580,7 +613,7 @@ void FullRow(Edge** active, int* activeCount, Cells* cells) {
 // The scan conversion, row by row: a row where an edge starts or ends, or where edges
 // cross, is sampled at the middle of each of its 15 sub-rows; any other row is
 // measured by area.
-void FillEdges(const Target& target, Edge* edges, int edgeCount, Cells* cells) {
+void FillEdges(Edge* edges, int edgeCount, Cells* cells, Mask* mask) {
     std::sort(edges, edges + edgeCount, [](const Edge& a, const Edge& b) { return a.top < b.top; });
     Edge* active[kEdgeMax];
     int activeCount = 0;
@@ -623,37 +656,51 @@ void FillEdges(const Target& target, Edge* edges, int edgeCount, Cells* cells) {
                 SubRow(active, &activeCount, cells);
             }
         }
-        PaintRow(target, row, cells);
-        // The next row's pixels are a whole stride away: ask for them ahead, around
-        // where this row's were.
-        if (cells->first <= cells->last) {
-            const int reach = std::min(cells->last - cells->first + 8, 32);
-            const int from = std::max(cells->first - reach, 0);
-            const int to = std::min(cells->last + reach, cells->count - 1);
-            const std::uint32_t* below = target.pixels + static_cast<std::size_t>(row + 1) * target.stride + cells->left;
-            for (int x = from; x <= to; x += 16) __builtin_prefetch(below + x, 1);
-            __builtin_prefetch(below + to, 1);
-        }
+        RecordRow(row, cells, mask);
         ++row;
     }
 }
 
-}  // namespace
+// The masks of the lines drawn lately, by their geometry. When they hold too much,
+// they are all dropped and gathered again.
+struct MaskKey {
+    Fixed x1, y1, x2, y2;
+    std::uint64_t width;  // the bits of the double
+    bool operator==(const MaskKey&) const = default;
+};
 
-bool KitFillSmoothLine(std::uint32_t* pixels, int width, int height, int stride, double x1, double y1, double x2,
-                       double y2, double lineWidth, std::uint32_t pixel) {
-    if (!(lineWidth > 0.0 && lineWidth <= kMaxWidth)) return false;
-    const double halfWidth = lineWidth / 2.0;
-    // Only lines well inside the target: near its border cairo cuts the outline to it.
-    const double margin = halfWidth + 2.0;
-    const double limit = 1 << 20;
-    for (double v : {x1, y1, x2, y2}) {
-        if (!(std::fabs(v) < limit)) return false;
+struct MaskKeyHash {
+    std::size_t operator()(const MaskKey& k) const {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::uint64_t v : {static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.x1)),
+                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.y1)),
+                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.x2)),
+                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.y2)), k.width}) {
+            h = (h ^ v) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        return static_cast<std::size_t>(h);
     }
-    if (std::min(x1, x2) - margin < 0 || std::min(y1, y2) - margin < 0 || std::max(x1, x2) + margin > width ||
-        std::max(y1, y2) + margin > height) {
-        return false;
-    }
+};
+
+constexpr std::size_t kMaskBytesMax = 16u << 20;
+constexpr std::size_t kMasksMax = 16384;
+
+struct MaskCache {
+    std::unordered_map<MaskKey, Mask, MaskKeyHash> masks;
+    std::size_t bytes = 0;
+};
+
+// About how many pixels a row of the line spans: its width across plus its run
+// along x per row.
+double RowSpanGuess(double halfWidth, Point a, Point b, std::size_t rows) {
+    const double run = std::fabs(b.x - a.x) / 256.0;
+    return 2 * halfWidth + 3 + run / static_cast<double>(rows);
+}
+
+// The outline of the line, scan converted into a mask. False where the fill cannot
+// take the line (too wide).
+bool MakeMask(Point a, Point b, double halfWidth, Mask* mask) {
     // The pens of the last few widths (the map draws with two or three).
     struct CachedPen {
         double radius = -1.0;
@@ -675,29 +722,73 @@ bool KitFillSmoothLine(std::uint32_t* pixels, int width, int height, int stride,
     }
     const Pen& pen = *found;
     if (pen.count <= 1) return true;  // thinner than the tolerance: cairo draws nothing
-    const Point a{FixedFromDouble(x1), FixedFromDouble(y1)};
-    const Point b{FixedFromDouble(x2), FixedFromDouble(y2)};
     Outline outline;
     Contour contours[3];
     const int contourCount = BuildOutline(a, b, halfWidth, pen, &outline, contours);
     Edge edges[kEdgeMax];
     int edgeCount = 0;
-    int left = std::numeric_limits<int>::max();
-    int right = std::numeric_limits<int>::min();
     for (int c = 0; c < contourCount; ++c) {
         const int dir = c == 2 ? 1 : -1;
         for (int i = contours[c].first + 1; i < contours[c].last; ++i) {
             if (MakeEdge(outline.point[i - 1], outline.point[i], dir, &edges[edgeCount])) ++edgeCount;
         }
     }
+    if (edgeCount == 0) return true;
     // The box cairo composites in: the ends of the edges, rounded outwards.
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
     for (int i = 0; i < outline.count; ++i) {
         left = std::min(left, outline.point[i].x >> 8);
         right = std::max(right, (outline.point[i].x + 255) >> 8);
     }
-    if (edgeCount == 0) return true;
     thread_local Cells cells;
     cells.Reset(left, right - left);
-    FillEdges({pixels, stride, pixel, Lanes(pixel)}, edges, edgeCount, &cells);
+    int top = edges[0].top;
+    int bottom = edges[0].top + edges[0].heightLeft;
+    for (int k = 1; k < edgeCount; ++k) {
+        top = std::min(top, edges[k].top);
+        bottom = std::max(bottom, edges[k].top + edges[k].heightLeft);
+    }
+    const std::size_t rows = static_cast<std::size_t>((bottom - 1) / kGridY - top / kGridY + 1);
+    const double across = RowSpanGuess(halfWidth, a, b, rows);
+    mask->rows.reserve(rows);
+    mask->alpha.reserve(static_cast<std::size_t>(across) * rows + 16);
+    FillEdges(edges, edgeCount, &cells, mask);
+    return true;
+}
+
+}  // namespace
+
+bool KitFillSmoothLine(std::uint32_t* pixels, int width, int height, int stride, double x1, double y1, double x2,
+                       double y2, double lineWidth, std::uint32_t pixel) {
+    if (!(lineWidth > 0.0 && lineWidth <= kMaxWidth)) return false;
+    const double halfWidth = lineWidth / 2.0;
+    // Only lines well inside the target: near its border cairo cuts the outline to it.
+    const double margin = halfWidth + 2.0;
+    const double limit = 1 << 20;
+    for (double v : {x1, y1, x2, y2}) {
+        if (!(std::fabs(v) < limit)) return false;
+    }
+    if (std::min(x1, x2) - margin < 0 || std::min(y1, y2) - margin < 0 || std::max(x1, x2) + margin > width ||
+        std::max(y1, y2) + margin > height) {
+        return false;
+    }
+    const Point a{FixedFromDouble(x1), FixedFromDouble(y1)};
+    const Point b{FixedFromDouble(x2), FixedFromDouble(y2)};
+    thread_local MaskCache cache;
+    const MaskKey key{a.x, a.y, b.x, b.y, std::bit_cast<std::uint64_t>(lineWidth)};
+    auto found = cache.masks.find(key);
+    if (found == cache.masks.end()) {
+        Mask mask;
+        if (!MakeMask(a, b, halfWidth, &mask)) return false;
+        const std::size_t bytes = mask.alpha.size() + mask.rows.size() * sizeof(RowRun) + 64;
+        if (cache.bytes + bytes > kMaskBytesMax || cache.masks.size() >= kMasksMax) {
+            cache.masks.clear();
+            cache.bytes = 0;
+        }
+        cache.bytes += bytes;
+        found = cache.masks.emplace(key, std::move(mask)).first;
+    }
+    PaintMask(found->second, pixels, stride, pixel);
     return true;
 }

@@ -1,10 +1,12 @@
-// Smooth lines: the kit fills opaque ones itself, and its pixels must be exactly
-// those of a cairo stroke (width, round ends, antialiasing, tolerance) of the same
-// line over the same pixels. Each case draws through the kit onto a noisy opaque
-// picture and strokes the same line with cairo onto a copy of it.
+// Smooth lines: the kit fills opaque ones itself (and paints a line drawn again from
+// the coverage it kept), and its pixels must be exactly those of a cairo stroke
+// (width, round ends, antialiasing, tolerance) of the same line over the same pixels.
+// Each case draws through the kit onto a noisy opaque picture and strokes the same
+// line with cairo onto a copy of it.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -117,8 +119,9 @@ TEST_F(SmoothLineTest, RandomLinesEqualCairosStroke) {
         line.y2 = i % 5 == 0 ? line.y1 : 10 + next(160);
         line.width = i % 2 == 0 ? 1 + next(6) : 0.25 + next(90) / 10.0;
         line.color = MakeColor(next(256), next(256), next(256));
+        // Twice: the second time the line is painted from what the first one left.
         std::string where;
-        const int worst = Worst(line, 255, &where);
+        const int worst = std::max(Worst(line, 255, &where), Worst(line, 255, &where));
         if (worst != 0 && ++differing <= 5) {
             ADD_FAILURE() << "line (" << line.x1 << "," << line.y1 << ")-(" << line.x2 << "," << line.y2
                           << ") width " << line.width << " differs by " << worst << " at " << where;

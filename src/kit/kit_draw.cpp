@@ -141,6 +141,29 @@ void DropAllScaledCopies() {
     for (ScaledCopy& c : scaledCopies) DropScaledCopy(&c);
 }
 
+// An untransformed blend of src changes only the pixels under its ink box (where
+// the root's pixels are not fully transparent): narrows the source origin (sx, sy),
+// the destination (dx, dy) and the size (dw, dh) to it. False when nothing of src is
+// ink. Left as it is while the box is unknown or out of date.
+bool InkBox(const KitPictureRecord* src, const KitPictureRecord* root, int* sx, int* sy, int* dx, int* dy, int* dw,
+            int* dh) {
+    if (root->inkKnown == 0 || root->version != root->opaqueVersion) return true;
+    const int offsetX = src == root ? 0 : src->cutX;
+    const int offsetY = src == root ? 0 : src->cutY;
+    const int left = std::max(root->inkLeft - offsetX, *sx);
+    const int top = std::max(root->inkTop - offsetY, *sy);
+    const int right = std::min(root->inkRight - offsetX, *sx + *dw);
+    const int bottom = std::min(root->inkBottom - offsetY, *sy + *dh);
+    if (left >= right || top >= bottom) return false;
+    *dx += left - *sx;
+    *dy += top - *sy;
+    *sx = left;
+    *sy = top;
+    *dw = right - left;
+    *dh = bottom - top;
+    return true;
+}
+
 // Composites src (already in source pixels) through transform t (dest to source) over
 // the destination box, with the blend mode's mask.
 int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_transform_t* t,
@@ -168,6 +191,11 @@ int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_
     }
     int sx = t != nullptr ? dx : 0;
     int sy = t != nullptr ? dy : 0;
+    if (t == nullptr && useAlpha && !InkBox(src, root, &sx, &sy, &dx, &dy, &dw, &dh)) {
+        pixman_image_unref(image);
+        if (mask != nullptr) pixman_image_unref(mask);
+        return 0;
+    }
     pixman_image_composite32(op, image, mask, target->image, sx, sy, 0, 0, dx, dy, dw, dh);
     if (t != nullptr) {
         pixman_image_set_transform(image, nullptr);

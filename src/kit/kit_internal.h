@@ -23,6 +23,14 @@ struct KitPictureRecord {
     std::uint32_t serial;      // on a root: unique to this root among all pictures ever made
     int opaqueContent;         // on a root with alpha: 1 when every pixel was opaque at...
     std::uint32_t opaqueVersion;  // ...this version (drawn as an opaque picture while unchanged)
+    // On a root with alpha whose pixels were looked at (inkKnown), at opaqueVersion:
+    // the box of its pixels that are not fully transparent (left, top included; right,
+    // bottom excluded; empty when none). Blending leaves everything outside it alone.
+    int inkKnown;
+    int inkLeft;
+    int inkTop;
+    int inkRight;
+    int inkBottom;
     // A root made in the null drawing mode gets its pixels on first use: decoded from
     // its file bytes, or cleared (a screen). Until then pixels and images are nullptr.
     std::uint8_t* encoded;

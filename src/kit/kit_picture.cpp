@@ -69,15 +69,38 @@ bool Waiting(const KitPictureRecord* root) { return root->encoded != nullptr || 
 
 // Notes whether a picture with alpha is opaque throughout: it then draws as an opaque
 // one (a plain copy instead of a blend) until it is drawn into.
+// It also notes the box of its pixels that are not fully transparent.
 void NoteOpaqueContent(KitPictureRecord* r) {
     if (!r->hasAlpha) return;
     std::uint32_t all = 0xFF000000u;
+    int left = r->width;
+    int right = 0;
+    int top = r->height;
+    int bottom = 0;
     for (int y = 0; y < r->height; ++y) {
         const std::uint32_t* row = r->pixels + static_cast<std::size_t>(y) * r->stride;
-        for (int x = 0; x < r->width; ++x) all &= row[x];
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < r->width; ++x) {
+            all &= row[x];
+            if (row[x] != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
     }
     r->opaqueContent = all == 0xFF000000u ? 1 : 0;
     r->opaqueVersion = r->version;
+    r->inkKnown = 1;
+    r->inkLeft = left;
+    r->inkTop = top;
+    r->inkRight = right;
+    r->inkBottom = bottom;
 }
 
 // Gives a waiting root its pixels (decoded, or cleared) and its cut-outs theirs. A file

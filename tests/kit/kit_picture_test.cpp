@@ -173,6 +173,72 @@ TEST_F(KitPictureTest, CutOutsShareTheirSourcesPixels) {
     EXPECT_EQ(0, KitDeletePicture(inner));
 }
 
+// A blended picture with a little ink in a wide transparent field: drawn whole, from a
+// cut-out, half off the target, and after being drawn into, it gives the pixels of the
+// same picture made from raw pixels (whose transparent part the kit has not looked at).
+TEST_F(KitPictureTest, BlendedPicturesChangeOnlyUnderTheirInk) {
+    const int w = 64;
+    const int h = 40;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 22; y < 30; ++y) {
+        for (int x = 37; x < 50; ++x) {
+            const int a = x == 37 ? 128 : 255;  // a soft left edge
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = 200;
+            p[1] = 40;
+            p[2] = 90;
+            p[3] = static_cast<std::uint8_t>(a);
+            argb[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(a) << 24 | 200u << 16 | 40u << 8 | 90u;
+        }
+    }
+    const std::vector<std::uint8_t> png = MakeRgbaPng(w, h, rgba);
+    const int decoded = KitLoadPictureFromMemory(png.data(), png.size());
+    const int raw = KitCreatePictureFromPixels(w, h, argb.data(), w, 1);
+    ASSERT_GT(decoded, 0);
+    ASSERT_GT(raw, 0);
+    ASSERT_EQ(Pixel(raw, 40, 25), Pixel(decoded, 40, 25));
+    ASSERT_EQ(Pixel(raw, 37, 25), Pixel(decoded, 37, 25));
+    const int targets[2] = {KitMakeScreen(96, 64, 0), KitMakeScreen(96, 64, 0)};
+    auto same = [&](const char* what, auto draw) {
+        for (int k = 0; k < 2; ++k) {
+            KitSetDrawTarget(targets[k]);
+            for (int y = 0; y < 64; ++y) KitDrawBox(0, y, 96, y + 1, static_cast<std::uint32_t>(y * 0x030507), 1);
+            draw(k == 0 ? decoded : raw);
+        }
+        int differing = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 96; ++x) differing += Pixel(targets[0], x, y) != Pixel(targets[1], x, y);
+        }
+        EXPECT_EQ(0, differing) << what;
+    };
+    same("whole", [](int p) { KitDrawPicture(10, 5, p, 1); });
+    same("half off the target", [](int p) { KitDrawPicture(-40, 40, p, 1); });
+    same("through the blend mode", [](int p) {
+        KitSetBlendMode(kKitBlendAlpha, 100);
+        KitDrawPicture(3, 7, p, 1);
+        KitSetBlendMode(kKitBlendNormal, 255);
+    });
+    same("drawn opaque", [](int p) { KitDrawPicture(3, 7, p, 0); });
+    same("a cut-out across the ink", [](int p) {
+        const int cut = KitCutPicture(p, 30, 20, 12, 12);
+        KitDrawPicture(50, 10, cut, 1);
+        KitDeletePicture(cut);
+    });
+    same("a cut-out without ink", [](int p) {
+        const int cut = KitCutPicture(p, 0, 0, 30, 20);
+        KitDrawPicture(50, 10, cut, 1);
+        KitDeletePicture(cut);
+    });
+    // Ink drawn where there was none counts from then on.
+    for (int p : {decoded, raw}) {
+        KitSetDrawTarget(p);
+        KitDrawBox(2, 2, 6, 6, 0x00FF00, 1);
+    }
+    same("after being drawn into", [](int p) { KitDrawPicture(10, 5, p, 1); });
+    EXPECT_EQ(0xFF00FF00u, Pixel(targets[0], 13, 8));
+}
+
 TEST_F(KitPictureTest, CutOutsOutsideTheSourceFail) {
     int source = KitMakeScreen(20, 10, 1);
     struct Rect {

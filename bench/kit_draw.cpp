@@ -1,6 +1,7 @@
 // Drawing speed against memcpy of the same bytes, measured in the same run: a
 // full-screen opaque picture, a full-screen alpha-blended picture, a 1000 x 930
-// wipe through a grey pattern and 2000 short smooth lines spread over the screen. The counter ratio_to_memcpy is memcpy time / draw time
+// wipe through a grey pattern and 2000 short smooth lines spread over the screen
+// (drawn again as they were, and moved). The counter ratio_to_memcpy is memcpy time / draw time
 // (1.0 = as fast as copying the bytes).
 #include <benchmark/benchmark.h>
 
@@ -122,8 +123,10 @@ void BM_DrawWipe1000x930(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawWipe1000x930);
 
-// Map-like thick smooth lines: 2000 short segments of width 4, one call each.
-void BM_SmoothLines2000(benchmark::State& state) {
+// Map-like thick smooth lines: 2000 short segments of width 4, one call each. Drawn
+// the same each time (the kit blends them from the coverage it kept), or moved by a
+// pixel each time (64 places in turn: the coverage is computed anew).
+void SmoothLines(benchmark::State& state, bool move) {
     EnsureKit();
     KitSetDrawTarget(KitBackBuffer());
     std::vector<int> ends;
@@ -136,11 +139,17 @@ void BM_SmoothLines2000(benchmark::State& state) {
         int x = 100 + next(1700), y = 60 + next(900);
         ends.insert(ends.end(), {x, y, x + next(61) - 30, y + next(61) - 30});
     }
+    int shift = 0;
     RunAgainstMemcpy(state, 1920u * 1024u * 4u, [&] {
-        for (std::size_t i = 0; i < ends.size(); i += 4)
-            KitDrawLineSmooth(ends[i], ends[i + 1], ends[i + 2], ends[i + 3], 0xFFCFC1B3u, 4);
+        if (move) shift = (shift + 1) % 64;
+        for (std::size_t i = 0; i < ends.size(); i += 4) {
+            KitDrawLineSmooth(ends[i] + shift, ends[i + 1], ends[i + 2] + shift, ends[i + 3], 0xFFCFC1B3u, 4);
+        }
     });
 }
+void BM_SmoothLines2000(benchmark::State& state) { SmoothLines(state, false); }
+void BM_SmoothLines2000Moved(benchmark::State& state) { SmoothLines(state, true); }
 BENCHMARK(BM_SmoothLines2000);
+BENCHMARK(BM_SmoothLines2000Moved);
 
 }  // namespace

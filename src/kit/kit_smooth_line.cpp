@@ -206,34 +206,9 @@ struct QuoRem {
     std::int64_t rem;
 };
 
-// n / d truncated towards zero, with its remainder (the sign of n), as C++ divides;
-// the quotient comes from a double and is then put right, cheaper than a 64-bit
-// division. The quotients here fit in 32 bits.
+// n / d truncated towards zero, with its remainder (the sign of n), as C++ divides.
 QuoRem Divide(std::int64_t n, std::int64_t d) {
-    std::int64_t q = static_cast<std::int64_t>(static_cast<double>(n) / static_cast<double>(d));
-    std::int64_t r = n - q * d;
-    const std::int64_t step = d > 0 ? 1 : -1;
-    const std::int64_t size = d > 0 ? d : -d;
-    if (n >= 0) {
-        while (r < 0) {
-            q -= step;
-            r += size;
-        }
-        while (r >= size) {
-            q += step;
-            r -= size;
-        }
-    } else {
-        while (r > 0) {
-            q += step;
-            r -= size;
-        }
-        while (r <= -size) {
-            q -= step;
-            r += size;
-        }
-    }
-    return {static_cast<std::int32_t>(q), r};
+    return {static_cast<std::int32_t>(n / d), n % d};
 }
 
 void Normalise(QuoRem* v, std::int64_t dy) {

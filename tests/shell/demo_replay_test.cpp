@@ -19,14 +19,12 @@
 #include "rules/tickets.h"
 #include "shell/journey_setup.h"
 #include "shell/loop_fixture.h"
+#include "shell/operation_log_lines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMarkColumn = 33;         // the logged text starts here
-constexpr int kFrameFieldsStart = 22;   // "-fff/ppp): " the frame and the frames per minute
-constexpr char kInputMark[] = "<<(input)";
 constexpr int kMilkPrice = 100;         // the kiosk's first item (shops.tsv)
 
 std::string ReadText(const fs::path& path) {
@@ -34,19 +32,6 @@ std::string ReadText(const fs::path& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// The "<<(input)" lines of an operation log without their frame fields, which follow
-// the replay's own pace: date, trip day and minute, then the text.
-std::vector<std::string> InputLines(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() <= kMarkColumn || line.compare(kMarkColumn, sizeof kInputMark - 1, kInputMark) != 0) continue;
-        lines.push_back(line.substr(0, kFrameFieldsStart) + "|" + line.substr(kMarkColumn));
-    }
-    return lines;
 }
 
 class DemoReplayTest : public LoopTest {

@@ -35,6 +35,7 @@
 #include "shell/game_clock.h"
 #include "shell/journey_setup.h"
 #include "shell/loop_fixture.h"
+#include "shell/operation_log_lines.h"
 #include "shell/main_loop.h"
 #include "shell/ranking.h"
 #include "shell/save_screen.h"
@@ -322,8 +323,6 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-constexpr int kTextColumn = 33;
-constexpr char kInputMark[] = "<<(input)";
 
 int Field(const std::string& line, int first, int last) {
     return std::atoi(line.substr(first, last - first + 1).c_str());
@@ -334,23 +333,11 @@ std::vector<LoggedCommand> InputCommands(const std::string& log) {
     std::istringstream in(log);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.size() < 66 || line.compare(kTextColumn, sizeof kInputMark - 1, kInputMark) != 0) continue;
+        if (line.size() < 66 || line.compare(kLogTextColumn, sizeof kLogInputMark - 1, kLogInputMark) != 0) continue;
         commands.push_back({(Field(line, 15, 16) - 1) * 1440 + Field(line, 18, 21), Field(line, 44, 46),
                             Field(line, 48, 49)});
     }
     return commands;
-}
-
-// The input lines without their frame fields (the frames follow the pace of the run).
-std::vector<std::string> InputLines(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() <= kTextColumn || line.compare(kTextColumn, sizeof kInputMark - 1, kInputMark) != 0) continue;
-        lines.push_back(line.substr(0, 22) + "|" + line.substr(kTextColumn));
-    }
-    return lines;
 }
 
 struct HandPlayer {

@@ -38,6 +38,7 @@
 #include "screen/journey_screen.h"
 #include "shell/journey_setup.h"
 #include "shell/main_loop.h"
+#include "run_folder.h"
 #include "shell/replay.h"
 #include "shell/title_menu.h"
 
@@ -73,17 +74,8 @@ double MemcpySeconds() {
 
 // A run folder of its own: the demo master data, the built fonts and archives.
 bool MakeRunFolder() {
-    char folder[] = "/tmp/tk_bench_frameXXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return false;
+    if (EnterRunFolder("/tmp/tk_bench_frameXXXXXX").empty()) return false;
     std::error_code ignored;
-    for (const fs::directory_entry& e : fs::directory_iterator(TK_PLAY_DIR, ignored)) {
-        const std::string name = e.path().filename().string();
-        if (name == "Tk951MunB.bin") {
-            fs::copy_file(e.path(), name, ignored);
-        } else if (name.rfind("Tk951", 0) == 0) {
-            fs::create_symlink(e.path(), name, ignored);
-        }
-    }
     fs::copy_file(fs::path(TK_SOURCE_DIR) / "data/demo/replay/Tk951MunI.log", "Tk951MunI.log", ignored);
     return fs::exists("Tk951MunB.bin") && fs::exists("Tk951MunI.log");
 }

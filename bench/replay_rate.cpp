@@ -29,6 +29,7 @@
 #include "shell/main_loop.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "run_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -60,18 +61,9 @@ std::uint64_t RecordHash() {
 // A run folder of its own: the demo master data, the built fonts and archives, the
 // replay and an options file that turns the replay on.
 bool MakeRunFolder(fs::path* folderOut) {
-    char folder[] = "/tmp/tk_bench_replayXXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return false;
-    *folderOut = folder;
+    *folderOut = EnterRunFolder("/tmp/tk_bench_replayXXXXXX");
+    if (folderOut->empty()) return false;
     std::error_code ignored;
-    for (const fs::directory_entry& e : fs::directory_iterator(TK_PLAY_DIR, ignored)) {
-        const std::string name = e.path().filename().string();
-        if (name == "Tk951MunB.bin") {
-            fs::copy_file(e.path(), name, ignored);
-        } else if (name.rfind("Tk951", 0) == 0) {
-            fs::create_symlink(e.path(), name, ignored);
-        }
-    }
     const char* log = std::getenv("TK_REPLAY_LOG");
     const fs::path replay = log != nullptr && log[0] != '\0' ? fs::path(log)
                                                             : fs::path(TK_SOURCE_DIR) / "data/demo/replay/Tk951MunI.log";

@@ -616,6 +616,16 @@ FfmpegDecoder* OpenContainer(MovieSlot* m) {
     return d;
 }
 
+// The movie's video stream and its decoder into d->stream and *codec. False when it
+// has none that can be decoded: logged, and d freed.
+bool FindVideoStream(MovieSlot* m, FfmpegDecoder* d, const AVCodec** codec) {
+    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, codec, 0);
+    if (d->stream >= 0 && *codec != nullptr) return true;
+    LogMovieFailure(m->path, "no video stream that can be decoded");
+    FreeFfmpeg(d);
+    return false;
+}
+
 FfmpegDecoder* OpenFfmpeg(MovieSlot* m) {
     FfmpegDecoder* d = OpenContainer(m);
     if (d == nullptr) return nullptr;
@@ -625,12 +635,7 @@ FfmpegDecoder* OpenFfmpeg(MovieSlot* m) {
         return nullptr;
     }
     const AVCodec* codec = nullptr;
-    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (d->stream < 0 || codec == nullptr) {
-        LogMovieFailure(m->path, "no video stream that can be decoded");
-        FreeFfmpeg(d);
-        return nullptr;
-    }
+    if (!FindVideoStream(m, d, &codec)) return nullptr;
     AVStream* st = d->format->streams[d->stream];
     int w = st->codecpar->width;
     int h = st->codecpar->height;
@@ -719,12 +724,7 @@ bool OpenTimeline(MovieSlot* m, bool* withSound) {
     FfmpegDecoder* d = OpenContainer(m);
     if (d == nullptr) return false;
     const AVCodec* codec = nullptr;
-    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (d->stream < 0 || codec == nullptr) {
-        LogMovieFailure(m->path, "no video stream that can be decoded");
-        FreeFfmpeg(d);
-        return false;
-    }
+    if (!FindVideoStream(m, d, &codec)) return false;
     AVStream* st = d->format->streams[d->stream];
     if (st->time_base.num <= 0 || st->time_base.den <= 0) {
         LogMovieFailure(m->path, "decoder cannot be set up");

@@ -12,6 +12,7 @@
 #include "data/identity.h"
 #include "data/settings_record.h"
 #include "kit/kit_clock.h"
+#include "kit/kit_file.h"
 
 namespace {
 
@@ -65,18 +66,20 @@ void LogFileName(char* name, std::size_t size, char suffix) {
 
 }  // namespace
 
+// A log is written only where it is a regular file or nothing yet: a FIFO, device or
+// folder in its place counts as a log that cannot be opened.
 void ResetLogFiles() {
     char name[48];
     LogFileName(name, sizeof name, 'X');
-    if (std::FILE* f = std::fopen(name, "w")) std::fclose(f);
+    if (std::FILE* f = KitOpenRegularFileForWriting(name, 0)) std::fclose(f);
     LogFileName(name, sizeof name, 'O');
-    if (std::FILE* f = std::fopen(name, "w")) std::fclose(f);
+    if (std::FILE* f = KitOpenRegularFileForWriting(name, 0)) std::fclose(f);
 }
 
 void AppendDebugLog(const char* text) {
     char name[48];
     LogFileName(name, sizeof name, 'X');
-    std::FILE* f = std::fopen(name, "a");
+    std::FILE* f = KitOpenRegularFileForWriting(name, 1);
     if (f == nullptr) return;
     KitDateTime now;
     KitGetDateTime(&now);
@@ -88,7 +91,7 @@ void AppendDebugLog(const char* text) {
 void AppendOperationLog(const char* text) {
     char name[48];
     LogFileName(name, sizeof name, 'O');
-    std::FILE* f = std::fopen(name, "a");
+    std::FILE* f = KitOpenRegularFileForWriting(name, 1);
     if (f == nullptr) return;
     std::fprintf(f, "%s\n", text);
     std::fclose(f);

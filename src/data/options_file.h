@@ -14,5 +14,6 @@ struct OptionWords {
 
 extern OptionWords Options;
 
-// Reads the options file. Returns 0, or -1 when there is no options file.
+// Reads the options file. Returns 0, or -1 when there is no options file (or one far
+// too large to be one, which sets nothing).
 int LoadOptionsFile();

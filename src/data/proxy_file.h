@@ -5,5 +5,5 @@ extern char proxyHost[128];  // host name or address; empty: no proxy
 extern char proxyPort[32];   // port, as text
 
 // Reads the proxy file ("PROXY=" host, "PPORT=" port). Returns 0, or -1 when there
-// is no proxy file.
+// is no proxy file (or one far too large to be one, which sets nothing).
 int LoadProxyFile();

@@ -1,6 +1,8 @@
 // Save games, their log copies and the slot scan.
 #include "data/save_game.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,36 +43,6 @@ bool OpenForReading(const char* programPath, std::FILE** file) {
     return *file != nullptr;
 }
 
-// The whole of a file in a new buffer (std::free); nullptr when it cannot be read.
-unsigned char* ReadWholeFile(const char* programPath, std::size_t* size) {
-    *size = 0;
-    std::FILE* f = nullptr;
-    if (!OpenForReading(programPath, &f)) return nullptr;
-    std::size_t capacity = 65536;
-    unsigned char* bytes = static_cast<unsigned char*>(std::malloc(capacity));
-    std::size_t used = 0;
-    while (bytes != nullptr) {
-        used += std::fread(bytes + used, 1, capacity - used, f);
-        if (used < capacity) break;
-        unsigned char* grown = static_cast<unsigned char*>(std::realloc(bytes, capacity * 2));
-        if (grown == nullptr) {
-            std::free(bytes);
-            bytes = nullptr;
-            break;
-        }
-        bytes = grown;
-        capacity *= 2;
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        std::free(bytes);
-        return nullptr;
-    }
-    *size = used;
-    return bytes;
-}
-
 void SavePath(char* out, std::size_t size, const char* kind, const char* slot, const char* extension) {
     std::snprintf(out, size, "SaveData\\%s%s%.2s.%s", productCodeCopy, kind, slot, extension);
 }
@@ -79,15 +51,95 @@ void LogFilePath(char* out, std::size_t size, char suffix) {
     std::snprintf(out, size, "%.31s%c.log", productCodeCopy, suffix);
 }
 
+// Logs a log or log copy that holds more than any log the program writes.
+void LogOversizedLog(const char* word, const char* programPath, long long size) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%sファイル：%sが不正です(サイズ)。%lld", word, programPath, size);
+    LogMessage(line);
+}
+
+long long SizeOf(std::FILE* f) {
+    struct stat st;
+    return fstat(fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// Opens a log or a log copy for reading. nullptr when it cannot be opened, or when it is
+// larger than a log ever is (then logged as damaged, and *damaged set).
+std::FILE* OpenLogForCopy(const char* programPath, const char* word, bool* damaged) {
+    *damaged = false;
+    std::FILE* f = nullptr;
+    if (!OpenForReading(programPath, &f)) return nullptr;
+    const long long size = SizeOf(f);
+    if (size >= 0 && size <= kLogFileMaxBytes) return f;
+    std::fclose(f);
+    LogOversizedLog(word, programPath, size);
+    *damaged = true;
+    return nullptr;
+}
+
+// Where the bytes of a log copy go: a file being replaced, or a file appended to.
+struct CopyTarget {
+    KitWriteSink* sink;
+    std::FILE* file;
+};
+
+// Copies the rest of from to the target in pieces, at most kLogFileMaxBytes in all. 0; -1
+// when a read or write fails; -2 when from holds more (it grew after it was opened; what
+// fitted was copied). *lastByte: the last byte copied, a line end when none was.
+int CopyLogBytes(std::FILE* from, const CopyTarget& to, char* lastByte) {
+    unsigned char piece[16384];
+    long long copied = 0;
+    *lastByte = '\n';
+    for (;;) {
+        const std::size_t n = std::fread(piece, 1, sizeof piece, from);
+        if (n == 0) return std::ferror(from) != 0 ? -1 : 0;
+        if (copied + static_cast<long long>(n) > kLogFileMaxBytes) return -2;
+        copied += static_cast<long long>(n);
+        const bool written = to.sink != nullptr ? KitSinkWrite(to.sink, piece, n) == 0
+                                                : std::fwrite(piece, 1, n, to.file) == n;
+        if (!written) return -1;
+        *lastByte = static_cast<char>(piece[n - 1]);
+    }
+}
+
+// A log copied whole into a file being replaced; the result of CopyLogBytes in status.
+struct LogCopy {
+    std::FILE* from;
+    bool separatorAfter;  // a line end if the copy lacks one, then the separator line
+    int status;
+};
+
+void SeparatorLine(char (&line)[kSeparatorWidth + 2]) {
+    std::memset(line, '=', kSeparatorWidth);
+    line[kSeparatorWidth] = '\n';
+    line[kSeparatorWidth + 1] = '\0';
+}
+
+int FillWithLogCopy(KitWriteSink* sink, void* context) {
+    LogCopy* copy = static_cast<LogCopy*>(context);
+    char last = '\n';
+    copy->status = CopyLogBytes(copy->from, CopyTarget{sink, nullptr}, &last);
+    if (copy->status != 0) return -1;
+    if (!copy->separatorAfter) return 0;
+    if (last != '\n' && KitSinkWrite(sink, "\n", 1) != 0) return -1;
+    char separator[kSeparatorWidth + 2];
+    SeparatorLine(separator);
+    return KitSinkWrite(sink, separator, kSeparatorWidth + 1);
+}
+
 // Copies a log file to a slot's copy through the replacing writer.
 void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     char source[64];
     char line[512];
     LogFilePath(source, sizeof source, suffix);
-    std::size_t size = 0;
-    unsigned char* bytes = ReadWholeFile(source, &size);
-    const int result = bytes != nullptr ? WriteFileReplacing(copyPath, bytes, size) : -1;
-    std::free(bytes);
+    bool damaged = false;
+    LogCopy copy = {OpenLogForCopy(source, word, &damaged), false, 0};
+    int result = -1;
+    if (copy.from != nullptr) {
+        result = KitWriteFileReplacingFrom(copyPath, FillWithLogCopy, &copy);
+        if (copy.status == -2) LogOversizedLog(word, source, SizeOf(copy.from));
+        std::fclose(copy.from);
+    }
     if (result == 0)
         std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", word, copyPath);
     else
@@ -95,22 +147,15 @@ void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     LogDetail(line);
 }
 
-void AppendSeparator(std::FILE* f) {
-    char separator[kSeparatorWidth + 2];
-    std::memset(separator, '=', kSeparatorWidth);
-    separator[kSeparatorWidth] = '\n';
-    separator[kSeparatorWidth + 1] = '\0';
-    std::fputs(separator, f);
-}
-
 // Restores the program log from the slot's copy: separator, the copy, separator.
 void RestoreProgramLog(const char* slot) {
     char copyPath[128];
     char line[512];
     SavePath(copyPath, sizeof copyPath, "Lg", slot, "bin");
-    std::size_t size = 0;
-    unsigned char* bytes = ReadWholeFile(copyPath, &size);
-    if (bytes == nullptr) {
+    bool damaged = false;
+    std::FILE* from = OpenLogForCopy(copyPath, "セーブ(ログ)", &damaged);
+    if (from == nullptr) {
+        if (damaged) return;
         std::snprintf(line, sizeof line, "%sファイル：%sがオープンできません。", "セーブ(ログ)", copyPath);
         LogDetail(line);
         return;
@@ -118,17 +163,20 @@ void RestoreProgramLog(const char* slot) {
     char logName[64];
     char host[1024];
     LogFilePath(logName, sizeof logName, 'X');
-    std::FILE* f = HostPath(logName, host, sizeof host) == 0 ? std::fopen(host, "ab") : nullptr;
+    std::FILE* f = HostPath(logName, host, sizeof host) == 0 ? KitOpenRegularFileForWriting(host, 1) : nullptr;
+    int status = 0;
     if (f != nullptr) {
-        AppendSeparator(f);
-        if (size > 0) {
-            std::fwrite(bytes, 1, size, f);
-            if (bytes[size - 1] != '\n') std::fputc('\n', f);
-        }
-        AppendSeparator(f);
+        char separator[kSeparatorWidth + 2];
+        SeparatorLine(separator);
+        std::fputs(separator, f);
+        char last = '\n';
+        status = CopyLogBytes(from, CopyTarget{nullptr, f}, &last);
+        if (last != '\n') std::fputc('\n', f);
+        std::fputs(separator, f);
         std::fclose(f);
     }
-    std::free(bytes);
+    if (status == -2) LogOversizedLog("セーブ(ログ)", copyPath, SizeOf(from));
+    std::fclose(from);
 }
 
 // Rewrites the operation log from the slot's copy, or with the marker that makes it
@@ -139,27 +187,18 @@ void RestoreOperationLog(const char* slot) {
     char line[512];
     SavePath(copyPath, sizeof copyPath, "Op", slot, "bin");
     LogFilePath(logName, sizeof logName, 'O');
-    std::size_t size = 0;
-    unsigned char* bytes = ReadWholeFile(copyPath, &size);
-    if (bytes == nullptr) {
+    bool damaged = false;
+    LogCopy copy = {OpenLogForCopy(copyPath, "セーブ(操作ログ)", &damaged), true, 0};
+    if (copy.from != nullptr) {
+        KitWriteFileReplacingFrom(logName, FillWithLogCopy, &copy);
+        if (copy.status == -2) LogOversizedLog("セーブ(操作ログ)", copyPath, SizeOf(copy.from));
+        std::fclose(copy.from);
+        if (copy.status == 0) return;
+    } else if (!damaged) {
         std::snprintf(line, sizeof line, "%sファイル：%sがオープンできません。", "セーブ(操作ログ)", copyPath);
         LogDetail(line);
-        WriteFileReplacing(logName, kUnusableOperationLog, sizeof kUnusableOperationLog - 1);
-        return;
     }
-    const bool needsLineEnd = size > 0 && bytes[size - 1] != '\n';
-    const std::size_t total = size + (needsLineEnd ? 1 : 0) + kSeparatorWidth + 1;
-    unsigned char* text = static_cast<unsigned char*>(std::malloc(total));
-    if (text != nullptr) {
-        std::memcpy(text, bytes, size);
-        std::size_t at = size;
-        if (needsLineEnd) text[at++] = '\n';
-        std::memset(text + at, '=', kSeparatorWidth);
-        text[at + kSeparatorWidth] = '\n';
-        WriteFileReplacing(logName, text, total);
-        std::free(text);
-    }
-    std::free(bytes);
+    WriteFileReplacing(logName, kUnusableOperationLog, sizeof kUnusableOperationLog - 1);
 }
 
 // Copies at most limit bytes of a NUL-terminated (or limit-bounded) source into a

@@ -1,5 +1,7 @@
 #include "data/settings_lines.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "data/host_path.h"
@@ -20,7 +22,30 @@ int ReadSettingsLines(const char* suffix, unsigned char lowest, std::size_t minL
         LogDetail(line);
         return -1;
     }
-    while (std::fgets(line, 128, f) != nullptr) {
+    // The whole file, when it is no larger than such a file ever is; one byte more tells
+    // a file that grew after it was looked at.
+    char text[kSettingsTextMaxBytes + 1];
+    struct stat st;
+    const long long fileSize = fstat(fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+    const std::size_t size = fileSize >= 0 && fileSize <= static_cast<long long>(kSettingsTextMaxBytes)
+                                 ? std::fread(text, 1, sizeof text, f)
+                                 : sizeof text;
+    std::fclose(f);
+    if (size > kSettingsTextMaxBytes) {
+        std::snprintf(line, sizeof line, "環境ファイル：%sが不正です(サイズ)。%lld", name, fileSize);
+        LogMessage(line);
+        return -1;
+    }
+    // Lines of at most 127 characters, as a line reader with a 128-byte buffer takes them.
+    std::size_t at = 0;
+    while (at < size) {
+        std::size_t taken = 0;
+        while (taken < 127 && at < size) {
+            const char c = text[at++];
+            line[taken++] = c;
+            if (c == '\n') break;
+        }
+        line[taken] = '\0';
         if (line[0] == '#') continue;
         std::size_t n = 0;
         while (n + 1 < sizeof line && line[n] != '\0') {
@@ -32,7 +57,6 @@ int ReadSettingsLines(const char* suffix, unsigned char lowest, std::size_t minL
         if (n < minLength) continue;
         handle(line, sizeof line);
     }
-    std::fclose(f);
     std::snprintf(line, sizeof line, "環境ファイル：%sの入力が正常終了しました。", name);
     LogDetail(line);
     return 0;

@@ -6,9 +6,14 @@
 
 #include <cstddef>
 
+// The most bytes such a file holds (a few dozen lines of settings and comments); a
+// larger file is not read: it is logged as damaged and counts as no file.
+inline constexpr std::size_t kSettingsTextMaxBytes = 8192;
+
 // Reads "<product><suffix>" from the working folder and hands every line that counts to
 // handle (its text and the size of its buffer, which it may reuse for a log line).
-// Logs the open failure or the end of the input as detail lines. Returns 0, or -1 when
-// the file cannot be opened.
+// Logs the open failure or the end of the input as detail lines, a file larger than
+// kSettingsTextMaxBytes as damaged. Returns 0, or -1 when the file cannot be opened or
+// is that large.
 int ReadSettingsLines(const char* suffix, unsigned char lowest, std::size_t minLength,
                       void (*handle)(char* line, std::size_t size));

@@ -62,16 +62,31 @@ int KitMatchWildcard(const char* pattern, const char* name);
 // for a writer on the other end of a FIFO.
 std::FILE* KitOpenRegularFile(const char* hostPath);
 
+// Opens a host file for writing (append 0: emptied, append 1: at its end) only when it is
+// a regular file or does not exist yet (it is then created); a link to a regular file is
+// followed, as the readers follow it. A FIFO, device, socket or folder there is never
+// opened for writing (nullptr), and the open never waits for a reader of a FIFO.
+std::FILE* KitOpenRegularFileForWriting(const char* hostPath, int append);
+
 // Writes size bytes to path (a program path) without ever losing the previous file:
 // the bytes go to "<path>.part" in the same folder, every write is checked, the file is
 // flushed and synced to disk, renamed over path, and the folder is synced so that the
 // rename itself survives a power loss. An existing file keeps its permission bits.
 // Returns 0, or -1 when the file cannot be written: the previous file (if any) is left
 // as it was and the temporary file removed. An existing path that may not be written
-// (a read-only file, or something other than a regular file) is such a failure. When
+// (a read-only file, or a folder, FIFO or device: nothing of it is opened) is such a
+// failure; a link at path is replaced by the new file (what it points to is left). When
 // only the final sync of the folder fails, the new file is in place but -1 tells that
 // it is not known to be on disk.
 int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size);
+
+// KitWriteFileReplacing for bytes that are not at hand all at once: fill writes them in
+// pieces through KitSinkWrite and returns 0, or -1 to give the write up (the previous
+// file then stays as it was). Returns as KitWriteFileReplacing.
+struct KitWriteSink;
+int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context), void* context);
+// Adds bytes to the file being written. 0, or -1 when they could not be written.
+int KitSinkWrite(KitWriteSink* sink, const void* bytes, std::size_t size);
 
 // Test seam of KitWriteFileReplacing: makes one step of the following writes fail, or
 // kills the process right there (to test what an interrupted write leaves behind).

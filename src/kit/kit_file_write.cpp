@@ -1,5 +1,5 @@
-// Reading only regular files, and the replacing file writer every file write of the
-// program goes through.
+// Reading and appending only regular files, and the replacing file writer every other
+// file write of the program goes through.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +10,12 @@
 #include <cstring>
 
 #include "kit/kit_file.h"
+
+// The temporary file a replacing write fills, and how much it holds.
+struct KitWriteSink {
+    int fd;
+    long long written;
+};
 
 namespace {
 
@@ -27,16 +33,16 @@ bool FaultAt(int step) {
     return true;
 }
 
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
+bool WriteAll(KitWriteSink* sink, const unsigned char* bytes, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         std::size_t chunk = size - done < kWriteChunk ? size - done : kWriteChunk;
         if (writeFault.step == kKitWriteStepBytes && writeFault.afterBytes >= 0) {
-            const long long room = writeFault.afterBytes - static_cast<long long>(done);
+            const long long room = writeFault.afterBytes - sink->written;
             if (room <= 0) return !FaultAt(kKitWriteStepBytes);
             if (static_cast<unsigned long long>(room) < chunk) chunk = static_cast<std::size_t>(room);
         }
-        const ssize_t n = ::write(fd, bytes + done, chunk);
+        const ssize_t n = ::write(sink->fd, bytes + done, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -46,8 +52,19 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
             return false;
         }
         done += static_cast<std::size_t>(n);
+        sink->written += n;
     }
     return true;
+}
+
+struct WholeBytes {
+    const void* bytes;
+    std::size_t size;
+};
+
+int FillWithWholeBytes(KitWriteSink* sink, void* context) {
+    const WholeBytes* whole = static_cast<const WholeBytes*>(context);
+    return KitSinkWrite(sink, whole->bytes, whole->size);
 }
 
 // Syncs the folder that holds path, so that a rename in it is on disk.
@@ -94,6 +111,30 @@ std::FILE* KitOpenRegularFile(const char* hostPath) {
     return f;
 }
 
+std::FILE* KitOpenRegularFileForWriting(const char* hostPath, int append) {
+    if (hostPath == nullptr) return nullptr;
+    // Looked at first: opening a device may act on it, and a plain open of a FIFO waits
+    // for a reader. Whatever is put there in between is caught by the open (which does
+    // not wait) and the test of what was opened.
+    struct stat st;
+    if (::stat(hostPath, &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = ::open(hostPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0),
+                          0666);
+    if (fd < 0) return nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!append && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // O_NONBLOCK means nothing to a regular file: it stays.
+    std::FILE* f = ::fdopen(fd, append ? "ab" : "wb");
+    if (f == nullptr) ::close(fd);
+    return f;
+}
+
 void KitSetWriteFault(const KitWriteFault* fault) {
     if (fault == nullptr) {
         writeFault = {kKitWriteStepNone, -1, 0};
@@ -102,8 +143,19 @@ void KitSetWriteFault(const KitWriteFault* fault) {
     }
 }
 
+int KitSinkWrite(KitWriteSink* sink, const void* bytes, std::size_t size) {
+    if (sink == nullptr || (bytes == nullptr && size > 0)) return -1;
+    return WriteAll(sink, static_cast<const unsigned char*>(bytes), size) ? 0 : -1;
+}
+
 int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size) {
-    if (path == nullptr || (bytes == nullptr && size > 0)) return -1;
+    if (bytes == nullptr && size > 0) return -1;
+    WholeBytes whole = {bytes, size};
+    return KitWriteFileReplacingFrom(path, FillWithWholeBytes, &whole);
+}
+
+int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context), void* context) {
+    if (path == nullptr || fill == nullptr) return -1;
     char target[kHostPathSize];
     if (KitHostPath(path, target, sizeof target) != 0) return -1;
     char temporary[kHostPathSize + 8];
@@ -130,7 +182,8 @@ int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size)
     if (fd < 0) return -1;
     bool ok = true;
     if (keepMode && ::fchmod(fd, mode) != 0) ok = false;
-    ok = ok && WriteAll(fd, static_cast<const unsigned char*>(bytes), size);
+    KitWriteSink sink = {fd, 0};
+    ok = ok && fill(&sink, context) == 0;
     ok = ok && !FaultAt(kKitWriteStepSync) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && !FaultAt(kKitWriteStepRename) && std::rename(temporary, target) == 0;

@@ -1,6 +1,7 @@
 #include "kit/kit_mutex.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -100,8 +101,21 @@ NamedLock* LockOfHandle(int handle) {
 int AddLockLocked(const char* name, bool create) {
     char path[kNameMax + 8];
     std::snprintf(path, sizeof path, "%s.lock", name);
-    int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
-    int fd = ::open(path, flags, 0644);
+    // Only a regular file serves: a FIFO, device or folder of that name is not opened
+    // (nor one put there in between: the open does not wait, and what it opened is tested).
+    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0);
+    struct stat st;
+    int fd = -1;
+    if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+    } else {
+        fd = ::open(path, flags, 0644);
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            fd = -1;
+            errno = EINVAL;
+        }
+    }
     if (fd < 0) {
         if (create) {
             KitLog("kit: named mutex %s: the lock file cannot be opened (errno %d)", name, errno);

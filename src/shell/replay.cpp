@@ -1,5 +1,7 @@
 #include "shell/replay.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -66,6 +68,13 @@ int OpenInputAt(const char* path) {
     if (replayFile == nullptr) {
         Options.ReplayMode = 0;
         LogDetail(kNoFile);
+        return -1;
+    }
+    // A replay input is an operation log: one larger than any log is damaged.
+    struct stat st;
+    if (fstat(fileno(replayFile), &st) != 0 || st.st_size > kLogFileMaxBytes) {
+        CloseReplayInput();
+        LogDetail(kBadData);
         return -1;
     }
     if (!ReadLine()) {

@@ -1,7 +1,8 @@
 // The program's files under hostile conditions: a read-only save, settings or results
 // file is refused and left as it is; a save killed while its thumbnail is written
 // keeps its old thumbnail and body; a FIFO in place of any file the program reads is
-// treated as missing and never holds the program up; the temporary files of writes
+// treated as missing, and one in place of a log as a log that cannot be opened, and
+// neither holds the program up; the temporary files of writes
 // cut short are removed at start-up, and nothing else is.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -87,7 +88,8 @@ void* RunFifoCall(void* argument) {
 }
 
 // Calls load with a FIFO at path. A load that waits on the FIFO fails the test and is
-// then let go (a writer opens and closes the other end).
+// then let go: the test opens the FIFO for both ends, which ends the wait of a reader
+// and of a writer, and keeps it open until the load is done.
 int WithFifoAt(const char* path, const std::function<int()>& load) {
     EXPECT_EQ(0, mkfifo(path, 0644)) << path;
     FifoCall call = {&load, 0, {false}};
@@ -97,13 +99,14 @@ int WithFifoAt(const char* path, const std::function<int()>& load) {
         return 0;
     }
     for (int waited = 0; waited < 1000 && !call.done; ++waited) usleep(10000);
+    int fd = -1;
     if (!call.done) {
         ADD_FAILURE() << "the program waited on the FIFO " << path;
-        const int fd = open(path, O_WRONLY);
-        if (fd >= 0) close(fd);
+        fd = open(path, O_RDWR | O_NONBLOCK);
     }
     pthread_join(thread, nullptr);
-    unlink(path);
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(0, unlink(path)) << path << " is no longer the FIFO";
     return call.value;
 }
 
@@ -208,6 +211,33 @@ TEST_F(FileSafetyTest, AFifoInPlaceOfAFileCountsAsMissing) {
     fs::remove("SaveData/Tk951MunLg08.bin");
     EXPECT_EQ(0, WithFifoAt("SaveData/Tk951MunLg08.bin", [] { return LoadSaveGame("08"); }));
     EXPECT_TRUE(Logged("セーブ(ログ)ファイル：SaveData\\Tk951MunLg08.binがオープンできません。"));
+}
+
+TEST_F(FileSafetyTest, ALogInPlaceOfAFifoOrAFolderIsSkippedAndTheOtherLogGoesOn) {
+    // A save to continue from: a continue appends its program-log copy to the program
+    // log and puts its operation-log copy in place of the operation log.
+    WriteText("Tk951MunX.log", "saved program log\n");
+    WriteText("Tk951MunO.log", "<<(input) saved\n");
+    ASSERT_EQ(0, WriteSaveGame("03"));
+    const auto writeBothLogs = [] {
+        ResetLogFiles();
+        LogMessage("a program-log line");
+        LogGameEvent("<<(input) an operation-log line");
+        return LoadSaveGame("03");
+    };
+    fs::remove("Tk951MunX.log");
+    EXPECT_EQ(0, WithFifoAt("Tk951MunX.log", writeBothLogs));
+    EXPECT_NE(std::string::npos, ReadText("Tk951MunO.log").find("<<(input) saved\n===="));
+    fs::remove("Tk951MunO.log");
+    EXPECT_EQ(0, WithFifoAt("Tk951MunO.log", writeBothLogs));
+    EXPECT_NE(std::string::npos, ReadText("Tk951MunX.log").find("a program-log line"));
+    EXPECT_NE(std::string::npos, ReadText("Tk951MunX.log").find("saved program log"));
+
+    fs::remove("Tk951MunX.log");
+    fs::create_directory("Tk951MunX.log");
+    EXPECT_EQ(0, writeBothLogs());
+    EXPECT_TRUE(fs::is_directory("Tk951MunX.log"));
+    EXPECT_TRUE(fs::is_empty("Tk951MunX.log"));
 }
 
 TEST_F(FileSafetyTest, StartUpRemovesOnlyTheProgramsOwnTemporaryFiles) {

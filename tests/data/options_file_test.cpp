@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "data/proxy_file.h"
@@ -110,6 +112,28 @@ TEST_F(TextFilesTest, OptionsFileOfGarbageSetsNothingOutOfRange) {
     EXPECT_LE(gC.logLevel, 3);
     EXPECT_TRUE(Options.screenDebug == 0 || Options.screenDebug == 1 || Options.screenDebug == 9);
     EXPECT_LE(Options.ReplayMode, 2);
+}
+
+TEST_F(TextFilesTest, TextsLargerThanSuchAFileEverIsAreDamagedAndSetNothing) {
+    // The tail past the first line is zero bytes (a sparse file: no disk), which end
+    // their lines at once.
+    for (const std::uintmax_t size : {std::uintmax_t{8192}, std::uintmax_t{8193}, std::uintmax_t{4} << 30}) {
+        Reset();
+        WriteText("Tk951MunX.log", "");
+        WriteText("Tk951MunD.cnf", "logLvl=3\n");
+        WriteText("Tk951MunP.ini", "PROXY=proxy.example.com\n");
+        std::filesystem::resize_file("Tk951MunD.cnf", size);
+        std::filesystem::resize_file("Tk951MunP.ini", size);
+        const bool read = size <= 8192;
+        EXPECT_EQ(read ? 0 : -1, LoadOptionsFile()) << size;
+        EXPECT_EQ(read ? 0 : -1, LoadProxyFile()) << size;
+        EXPECT_EQ(read ? 3 : 0, gC.logLevel) << size;
+        EXPECT_STREQ(read ? "proxy.example.com" : "", proxyHost) << size;
+        for (const char* name : {"Tk951MunD.cnf", "Tk951MunP.ini"}) {
+            const std::string damaged = std::string("環境ファイル：") + name + "が不正です(サイズ)。" + std::to_string(size);
+            EXPECT_EQ(!read, Log().find(damaged) != std::string::npos) << name << " " << size;
+        }
+    }
 }
 
 TEST_F(TextFilesTest, ProxyLinesSetHostAndPort) {

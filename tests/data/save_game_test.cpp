@@ -1,10 +1,12 @@
 // Save games: gD round-trips byte for byte; a damaged or unfitting save is refused with
 // gD untouched; a failed write keeps the old save; the log copies go out and come
-// back; the slot scan follows the slot rules and replaces its thumbnails.
+// back, and one larger than any log is neither read nor made; the slot scan follows
+// the slot rules and replaces its thumbnails.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -257,6 +259,33 @@ TEST_F(SaveGameTest, LogCopiesGoOutWithTheSaveAndComeBackAroundSeparators) {
     EXPECT_EQ("=====【この操作ログは不完全です（利用できません）】==========================================="
               "==========================\n",
               ReadText("Tk951MunO.log"));
+}
+
+TEST_F(SaveGameTest, LogsAndCopiesLargerThanAnyLogAreDamagedAndNeitherReadNorCopied) {
+    WriteText("Tk951MunX.log", "program log\n");
+    WriteText("Tk951MunO.log", "<<(input) one\n");
+    ASSERT_EQ(0, WriteSaveGame("03"));
+    // Sparse files of 3 GiB: no disk, and nothing in them but zero bytes.
+    const std::uintmax_t huge = std::uintmax_t{3} << 30;
+    std::filesystem::resize_file("SaveData/Tk951MunLg03.bin", huge);
+    std::filesystem::resize_file("SaveData/Tk951MunOp03.bin", huge);
+    WriteText("Tk951MunX.log", "before\n");
+    ASSERT_EQ(0, LoadSaveGame("03"));
+    EXPECT_TRUE(Logged("セーブ(ログ)ファイル：SaveData\\Tk951MunLg03.binが不正です(サイズ)。3221225472"));
+    EXPECT_TRUE(Logged("セーブ(操作ログ)ファイル：SaveData\\Tk951MunOp03.binが不正です(サイズ)。3221225472"));
+    EXPECT_LT(std::filesystem::file_size("Tk951MunX.log"), 4096u);
+    EXPECT_EQ("=====【この操作ログは不完全です（利用できません）】==========================================="
+              "==========================\n",
+              ReadText("Tk951MunO.log"));
+
+    // A log grown past any log is not copied into a save, and the save stands.
+    std::filesystem::resize_file("Tk951MunO.log", huge);
+    ASSERT_EQ(0, WriteSaveGame("04"));
+    EXPECT_TRUE(Logged("セーブ(操作ログ)ファイル：Tk951MunO.logが不正です(サイズ)。3221225472"));
+    EXPECT_TRUE(Logged("セーブ(操作ログ)ファイル：SaveData\\Tk951MunOp04.binが作成できません。"));
+    EXPECT_FALSE(std::filesystem::exists("SaveData/Tk951MunOp04.bin"));
+    EXPECT_TRUE(std::filesystem::exists("SaveData/Tk951MunLg04.bin"));
+    EXPECT_EQ(0, LoadSaveGame("04"));
 }
 
 // ---- The slot scan ----

@@ -1,6 +1,7 @@
-// The replacing writer and the regular-file reader: a write that fails or is killed at
-// any step leaves the previous file whole, a read-only file is never replaced, the
-// folder is synced after the rename, and a FIFO or device is never opened for reading.
+// The replacing writer and the regular-file reader and appender: a write that fails or
+// is killed at any step leaves the previous file whole, a read-only file is never
+// replaced, the folder is synced after the rename, and a FIFO or device is never opened
+// for reading or writing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -137,6 +138,81 @@ TEST_F(FileWriteTest, AReadOnlyFileIsNeitherReplacedNorMadeWritable) {
     fs::create_directories("folder.bin");
     EXPECT_EQ(-1, KitWriteFileReplacing("folder.bin", "new", 3));
     EXPECT_TRUE(fs::is_directory("folder.bin"));
+    ASSERT_EQ(0, mkfifo("pipe.bin", 0644));
+    EXPECT_EQ(-1, KitWriteFileReplacing("pipe.bin", "new", 3));
+    EXPECT_TRUE(fs::is_fifo("pipe.bin"));
+    EXPECT_FALSE(fs::exists("pipe.bin.part"));
+}
+
+struct Pieces {
+    std::vector<std::string> pieces;
+    bool giveUp;
+};
+
+int FillWithPieces(KitWriteSink* sink, void* context) {
+    const Pieces* p = static_cast<const Pieces*>(context);
+    for (const std::string& piece : p->pieces) {
+        if (KitSinkWrite(sink, piece.data(), piece.size()) != 0) return -1;
+    }
+    return p->giveUp ? -1 : 0;
+}
+
+TEST_F(FileWriteTest, AWriteInPiecesMakesOneFileAndOneGivenUpOrCutLeavesTheOldFile) {
+    const std::string a = Pattern(20000, 3);
+    const std::string b = Pattern(30000, 4);
+    Pieces whole = {{a, "", b}, false};
+    ASSERT_EQ(0, KitWriteFileReplacingFrom("SaveData\\file.bin", FillWithPieces, &whole));
+    EXPECT_EQ(a + b, ReadAll("SaveData/file.bin"));
+
+    Pieces givenUp = {{b, a}, true};
+    EXPECT_EQ(-1, KitWriteFileReplacingFrom("SaveData\\file.bin", FillWithPieces, &givenUp));
+    EXPECT_EQ(a + b, ReadAll("SaveData/file.bin"));
+    EXPECT_FALSE(fs::exists("SaveData/file.bin.part"));
+
+    // The bytes of a cut count from the start of the file, over every piece.
+    const KitWriteFault cut = {kKitWriteStepBytes, 25000, 1};
+    Pieces cutPieces = {{b, a}, false};
+    struct Run {
+        const KitWriteFault* fault;
+        Pieces* pieces;
+    } run = {&cut, &cutPieces};
+    ExpectKilledChild(
+        [](const void* argument) {
+            const Run* r = static_cast<const Run*>(argument);
+            KitSetWriteFault(r->fault);
+            KitWriteFileReplacingFrom("SaveData\\file.bin", FillWithPieces, r->pieces);
+        },
+        &run);
+    EXPECT_EQ(a + b, ReadAll("SaveData/file.bin"));
+    EXPECT_EQ(25000u, fs::file_size("SaveData/file.bin.part"));
+}
+
+TEST_F(FileWriteTest, OnlyRegularFilesAreOpenedForWriting) {
+    // Created when missing, emptied or appended to when a file; a link to one is followed.
+    std::FILE* f = KitOpenRegularFileForWriting("new.log", 1);
+    ASSERT_NE(nullptr, f);
+    std::fputs("one\n", f);
+    std::fclose(f);
+    fs::create_symlink("new.log", "link.log");
+    f = KitOpenRegularFileForWriting("link.log", 1);
+    ASSERT_NE(nullptr, f);
+    std::fputs("two\n", f);
+    std::fclose(f);
+    EXPECT_EQ("one\ntwo\n", ReadAll("new.log"));
+    f = KitOpenRegularFileForWriting("new.log", 0);
+    ASSERT_NE(nullptr, f);
+    std::fclose(f);
+    EXPECT_EQ("", ReadAll("new.log"));
+
+    // A FIFO nobody reads would hold a plain open up for ever; a device or folder is no log.
+    ASSERT_EQ(0, mkfifo("pipe.log", 0644));
+    fs::create_directories("folder.log");
+    fs::create_symlink("/dev/null", "device.log");
+    for (const char* name : {"pipe.log", "folder.log", "device.log"}) {
+        for (int append : {0, 1}) EXPECT_EQ(nullptr, KitOpenRegularFileForWriting(name, append)) << name;
+    }
+    EXPECT_TRUE(fs::is_fifo("pipe.log"));
+    EXPECT_TRUE(fs::is_directory("folder.log"));
 }
 
 TEST_F(FileWriteTest, AStaleTemporaryFileIsReplacedNotFollowed) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,26 @@ TEST(NamedMutex, HolderKilledDoesNotBlockNextRun) {
     // the waiter thread holds it; closing the last handle from here gives it up with the file
     EXPECT_EQ(0, KitCloseNamedMutex(h));
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+}
+
+TEST(NamedMutex, OnlyARegularLockFileServes) {
+    const std::string fifo = ProcessFileName("FifoLock", "");
+    const std::string device = ProcessFileName("DeviceLock", "");
+    const std::string folder = ProcessFileName("FolderLock", "");
+    ASSERT_EQ(0, mkfifo((fifo + ".lock").c_str(), 0644));
+    ASSERT_EQ(0, symlink("/dev/null", (device + ".lock").c_str()));
+    ASSERT_EQ(0, mkdir((folder + ".lock").c_str(), 0755));
+    for (const std::string& name : {fifo, device, folder}) {
+        EXPECT_EQ(-1, KitCreateNamedMutex(name.c_str())) << name;
+        EXPECT_EQ(-1, KitOpenNamedMutex(name.c_str())) << name;
+    }
+    struct stat st = {};
+    EXPECT_TRUE(stat((fifo + ".lock").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(lstat((device + ".lock").c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+    EXPECT_TRUE(stat((folder + ".lock").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    unlink((fifo + ".lock").c_str());
+    unlink((device + ".lock").c_str());
+    rmdir((folder + ".lock").c_str());
 }
 
 }  // namespace

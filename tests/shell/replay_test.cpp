@@ -1,5 +1,6 @@
 // The replay: the option line of the input, the timing of the injected commands, the
 // end of the data and the stop command.
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "assets/hit_table.h"
 #include "data/game_state.h"
+#include "data/log.h"
 #include "data/options_file.h"
 #include "data/settings_record.h"
 #include "rules/timetable.h"
@@ -100,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RefusedCase {
     const char* content;  // nullptr: no file
     const char* message;
+    long long size;       // > 0: the file is made this large (zero bytes after the content)
 };
 
 class ReplayRefusedTest : public ReplayTest, public ::testing::WithParamInterface<RefusedCase> {};
@@ -107,6 +110,7 @@ class ReplayRefusedTest : public ReplayTest, public ::testing::WithParamInterfac
 TEST_P(ReplayRefusedTest, BadInputLeavesNormalPlay) {
     const RefusedCase& c = GetParam();
     if (c.content != nullptr) WriteLines("Tk951MunI.log", c.content);
+    if (c.size > 0) std::filesystem::resize_file("Tk951MunI.log", static_cast<std::uintmax_t>(c.size));
     gC.logLevel = 2;
     Options.ReplayMode = 1;
     EXPECT_EQ(OpenReplayInput(), -1);
@@ -116,14 +120,18 @@ TEST_P(ReplayRefusedTest, BadInputLeavesNormalPlay) {
 
 const std::string kInputFirst = InputLine(1, 271, 0, 55, 0, 851) + "\n";
 const std::string kRuleNine = OperationLine(7, 23, 1, 270, 0, 40, ">>(option) [ 1, 0, 0, 0, 0, 9]") + "\n";
+const std::string kSound = OptionLine(1, 0, 0, 0, 2) + "\n" + kInputFirst;
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ReplayRefusedTest,
-    ::testing::Values(RefusedCase{nullptr, "再現実行ファイルがありません。通常モードで起動します。"},
-                      RefusedCase{"", "再現実行データがありません。通常モードで起動します。"},
-                      RefusedCase{kInputFirst.c_str(), "再現実行データが不正です。通常モードで起動します。"},
-                      RefusedCase{kRuleNine.c_str(), "再現実行データが不正です。通常モードで起動します。"},
-                      RefusedCase{"(option)\n", "再現実行データが不正です。通常モードで起動します。"}));
+    ::testing::Values(RefusedCase{nullptr, "再現実行ファイルがありません。通常モードで起動します。", 0},
+                      RefusedCase{"", "再現実行データがありません。通常モードで起動します。", 0},
+                      RefusedCase{kInputFirst.c_str(), "再現実行データが不正です。通常モードで起動します。", 0},
+                      RefusedCase{kRuleNine.c_str(), "再現実行データが不正です。通常モードで起動します。", 0},
+                      RefusedCase{"(option)\n", "再現実行データが不正です。通常モードで起動します。", 0},
+                      // Sound lines in a file larger than any operation log (sparse: no disk).
+                      RefusedCase{kSound.c_str(), "再現実行データが不正です。通常モードで起動します。",
+                                  kLogFileMaxBytes + 1}));
 
 TEST_F(ReplayTest, OptionLineWithoutCommandsEndsTheReplay) {
     WriteLines("Tk951MunI.log", OptionLine(1, 0, 0, 0, 0) + "\n");

@@ -118,7 +118,30 @@ TEST(MusicVolumeTest, StepTimes255OverNineZeroWhileMutedAndDamagedStepsKeptInRan
     gC = saved;
 }
 
-class StartupTest : public ProgramTest {};
+class StartupTest : public ProgramTest {
+protected:
+    // Runs the program in a child process, so that a start-up that hangs is stopped:
+    // the child's exit code, or -1 (a failure of the test) when it had to be killed.
+    int RunInChild(const char* choice) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child < 0) return -1;
+        if (child == 0) _exit(Run(choice) == 0 ? 0 : 1);
+        int status = 0;
+        pid_t done = 0;
+        for (int waited = 0; waited < 1200 && done == 0; ++waited) {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0) usleep(100000);
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the start-up waited on a FIFO";
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
 
 TEST_F(StartupTest, DamagedVolumesInTheSettingsFileDoNotStopTheRun) {
     PutDemoData();
@@ -198,28 +221,23 @@ TEST_F(StartupTest, FifosAndLeftoversOfAKilledWriteDoNotHoldTheStartUp) {
     for (const char* name : {"Tk951MunY.bin.part", "SaveData/Tk951MunSv03.bin.part", "SaveData/keep.part"})
         std::ofstream(name) << "cut short";
 
-    // The run goes on in a child process, so that a start-up that hangs is stopped.
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(Run("quit") == 0 ? 0 : 1);
-    int status = 0;
-    pid_t done = 0;
-    for (int waited = 0; waited < 1200 && done == 0; ++waited) {
-        done = waitpid(child, &status, WNOHANG);
-        if (done == 0) usleep(100000);
-    }
-    if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the start-up waited on a FIFO";
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    ASSERT_EQ(0, RunInChild("quit"));
     EXPECT_NE(Find(ProgramLog(), "プログラムを終了しました。(メニュー)"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("Tk951MunY.bin.part"));
     EXPECT_FALSE(std::filesystem::exists("SaveData/Tk951MunSv03.bin.part"));
     EXPECT_TRUE(std::filesystem::exists("SaveData/keep.part"));
+}
+
+TEST_F(StartupTest, FifosInPlaceOfBothLogsAreSkippedAndTheJourneyStarts) {
+    PutDemoData();
+    ASSERT_EQ(0, mkfifo("Tk951MunX.log", 0644));
+    ASSERT_EQ(0, mkfifo("Tk951MunO.log", 0644));
+    std::ofstream("Tk951MunD.cnf") << "logLvl=2\n";
+    ASSERT_EQ(0, RunInChild("new"));
+    // The run went on to its end: the settings are written when nobody plays on.
+    EXPECT_TRUE(std::filesystem::exists("Tk951MunZ.bin"));
+    EXPECT_EQ(std::filesystem::file_type::fifo, std::filesystem::status("Tk951MunX.log").type());
+    EXPECT_EQ(std::filesystem::file_type::fifo, std::filesystem::status("Tk951MunO.log").type());
 }
 
 TEST_F(StartupTest, HeadlessRunWithoutAChoiceQuitsFromTheMenu) {

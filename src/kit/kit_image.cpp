@@ -31,8 +31,7 @@ std::uint32_t Premultiply(std::uint32_t argb) {
 }
 
 std::uint32_t* AllocatePixels(int width, int height) {
-    return static_cast<std::uint32_t*>(
-        std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
+    return KitAllocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
 // --- PNG -----------------------------------------------------------------------------

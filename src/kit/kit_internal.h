@@ -80,6 +80,9 @@ void KitEndPictureDecoding();
 // The null drawing mode switch (set by KitStart).
 void KitSetNullDrawMode(int on);
 
+// A block of count pixels for a picture (malloc'd), or nullptr when it cannot be had.
+std::uint32_t* KitAllocatePixels(std::size_t count);
+
 // Decoded picture: premultiplied ARGB, width * height pixels allocated with malloc.
 struct KitDecodedImage {
     std::uint32_t* pixels;

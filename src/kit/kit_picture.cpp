@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@ constexpr int kBackBufferHandle = 1;
 KitPictureRecord pictures[kKitMaxPictures];
 KitMovieHooks movieHooks{};
 std::uint32_t nextSerial = 0;
+std::atomic<long long> pixelBlockLimit{-1};
 
 KitPictureRecord* Slot(int picture) {
     if (picture <= 0 || picture >= kKitMaxPictures) return nullptr;
@@ -103,24 +105,25 @@ void NoteOpaqueContent(KitPictureRecord* r) {
     r->inkBottom = bottom;
 }
 
-// Gives a waiting root its pixels (decoded, or cleared) and its cut-outs theirs. A file
-// that turns out damaged leaves a fully transparent picture of its size (logged).
+// Gives a waiting root its pixels (decoded, or cleared) and its cut-outs theirs. The
+// block reserved when the picture was made takes them, unless the decoder hands its own.
+// A file that turns out damaged leaves a fully transparent picture of its size (logged).
 void MakePixelsReady(int rootSlot) {
     KitPictureRecord* root = &pictures[rootSlot];
     const std::size_t count = static_cast<std::size_t>(root->width) * static_cast<std::size_t>(root->height);
-    std::uint32_t* pixels = nullptr;
+    std::uint32_t* pixels = root->allocation;
     if (root->encoded != nullptr) {
         KitDecodedImage image{};
         if (KitDecodeImage(root->encoded, root->encodedSize, root->encodedName, &image) == 0 &&
             image.width == root->width && image.height == root->height) {
+            std::free(pixels);
             pixels = image.pixels;
         } else {
             std::free(image.pixels);
-            pixels = static_cast<std::uint32_t*>(std::calloc(count, 4));
+            std::fill(pixels, pixels + count, 0u);
         }
     } else {
-        pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
-        if (pixels != nullptr) std::fill(pixels, pixels + count, root->hasAlpha ? 0u : 0xFF000000u);
+        std::fill(pixels, pixels + count, root->hasAlpha ? 0u : 0xFF000000u);
     }
     std::free(root->encoded);
     std::free(root->encodedName);
@@ -128,10 +131,6 @@ void MakePixelsReady(int rootSlot) {
     root->encodedName = nullptr;
     root->encodedSize = 0;
     root->blank = 0;
-    if (pixels == nullptr) {
-        KitLog("kit: no memory for the pixels of picture %d (%d x %d)", rootSlot, root->width, root->height);
-        pixels = static_cast<std::uint32_t*>(std::calloc(1, 4));  // never drawn: its images fail below
-    }
     root->pixels = pixels;
     root->allocation = pixels;
     for (int i = kBackBufferHandle; i < kKitMaxPictures; ++i) {
@@ -144,8 +143,18 @@ void MakePixelsReady(int rootSlot) {
 }
 
 // Fills a free slot with a root picture owning pixels (premultiplied, malloc'd), or
-// with one waiting for its pixels (pixels nullptr).
+// with one waiting for its pixels (pixels nullptr). The block of a waiting picture is
+// reserved at once: a picture whose pixels cannot be had fails here (-1, logged), as
+// one made with its pixels does, and never gets to be drawn or read without them.
 int AddRoot(int slot, std::uint32_t* pixels, int width, int height, int hasAlpha) {
+    std::uint32_t* block = pixels;
+    if (block == nullptr) {
+        block = KitAllocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        if (block == nullptr) {
+            KitLog("kit: no memory for the pixels of a picture of %d x %d", width, height);
+            return -1;
+        }
+    }
     KitPictureRecord* r = &pictures[slot];
     *r = KitPictureRecord{};
     r->state = 1;
@@ -155,7 +164,7 @@ int AddRoot(int slot, std::uint32_t* pixels, int width, int height, int hasAlpha
     r->stride = width;
     r->hasAlpha = hasAlpha;
     r->pixels = pixels;
-    r->allocation = pixels;
+    r->allocation = block;
     r->serial = ++nextSerial;
     if (pixels != nullptr && !MakeImages(r)) {
         ReleaseRecord(r);
@@ -192,6 +201,10 @@ int AddEncoded(std::vector<std::uint8_t>* bytes, const char* name) {
         return -1;
     }
     slot = AddRoot(slot, nullptr, width, height, hasAlpha);
+    if (slot < 0) {
+        std::free(kept);
+        return -1;
+    }
     pictures[slot].encoded = kept;
     pictures[slot].encodedSize = bytes->size();
     pictures[slot].encodedName = name != nullptr ? strdup(name) : nullptr;
@@ -332,7 +345,7 @@ int ReuseDecoded(const std::vector<std::uint8_t>& bytes, std::uint64_t hash) {
             continue;
         }
         const std::size_t count = static_cast<std::size_t>(r->width) * static_cast<std::size_t>(r->height);
-        std::uint32_t* copy = static_cast<std::uint32_t*>(std::malloc(count * 4));
+        std::uint32_t* copy = KitAllocatePixels(count);
         if (copy == nullptr) return 0;
         std::memcpy(copy, r->pixels, count * 4);
         ++counts.copied;
@@ -528,6 +541,14 @@ void CopyInPixels(KitPictureRecord* r, const std::uint32_t* src, int stridePixel
 
 }  // namespace
 
+std::uint32_t* KitAllocatePixels(std::size_t count) {
+    const long long limit = pixelBlockLimit.load();
+    if (limit >= 0 && count > static_cast<std::size_t>(limit) / 4) return nullptr;
+    return static_cast<std::uint32_t*>(std::malloc(count * 4));
+}
+
+void KitSetPictureMemoryLimit(long long bytes) { pixelBlockLimit = bytes < 0 ? -1 : bytes; }
+
 int KitPictureIsLive(int picture) { return Live(picture) != nullptr ? 1 : 0; }
 
 KitPictureRecord* KitPictureRecordOf(int picture) {
@@ -579,8 +600,7 @@ int KitCreateBackBuffer(int width, int height) {
         if (slot > 0) pictures[slot].blank = 1;
         return slot;
     }
-    std::uint32_t* pixels = static_cast<std::uint32_t*>(
-        std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
+    std::uint32_t* pixels = KitAllocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (pixels == nullptr) return -1;
     for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
         pixels[i] = 0xFF000000u;
@@ -701,7 +721,7 @@ int KitMakeScreen(int width, int height, int hasAlpha) {
         return slot;
     }
     std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::uint32_t* pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
+    std::uint32_t* pixels = KitAllocatePixels(count);
     if (pixels == nullptr) return -1;
     std::uint32_t fill = hasAlpha ? 0 : 0xFF000000u;
     for (std::size_t i = 0; i < count; ++i) pixels[i] = fill;

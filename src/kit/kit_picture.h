@@ -83,6 +83,10 @@ int KitPictureHasAlpha(int picture);
 // Reads one pixel as non-premultiplied 0xAARRGGBB (tests and the golden images).
 int KitGetPicturePixel(int picture, int x, int y, std::uint32_t* argb);
 
+// Test seam: a block of picture pixels larger than this many bytes cannot be had, as
+// when the memory runs out; a negative value lifts the limit.
+void KitSetPictureMemoryLimit(long long bytes);
+
 // The handle of the back buffer (valid between KitStart and KitEnd).
 int KitBackBuffer();
 

@@ -331,6 +331,10 @@ protected:
         drawMode = kKitDrawNull;
         KitTest::SetUp();
     }
+    void TearDown() override {
+        KitSetPictureMemoryLimit(-1);
+        KitTest::TearDown();
+    }
     static void Write(const char* name, const std::vector<std::uint8_t>& bytes) {
         std::FILE* f = std::fopen(name, "wb");
         ASSERT_NE(nullptr, f);
@@ -409,6 +413,35 @@ TEST_F(KitNullPictureTest, ScreensStartClearedWhenFirstRead) {
     EXPECT_EQ(0u, Pixel(clear, 0, 0));
     const int part = KitCutPicture(clear, 10, 10, 5, 5);
     EXPECT_EQ(0u, Pixel(part, 4, 4));
+}
+
+TEST_F(KitNullPictureTest, APictureWhosePixelsCannotBeHadFailsWhenMade) {
+    // 64 x 64 pixels take 16384 bytes; the memory allows a block of 16383.
+    const auto grey = [](int side) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4, 90);
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        return MakeRgbaPng(side, side, rgba);
+    };
+    ASSERT_NO_FATAL_FAILURE(Write("big.png", grey(64)));
+    ASSERT_NO_FATAL_FAILURE(Write("small.png", grey(8)));
+    KitSetPictureMemoryLimit(16383);
+    KitLogLines().clear();
+    EXPECT_EQ(-1, KitLoadPicture("big.png"));
+    EXPECT_EQ(-1, KitMakeScreen(64, 64, 1));
+    const std::vector<std::uint32_t> pixels(64 * 64, 0xFF102030u);
+    EXPECT_EQ(-1, KitCreatePictureFromPixels(64, 64, pixels.data(), 64, 0));
+    EXPECT_FALSE(KitLogLines().empty());
+
+    // What fits is made, and reads back whole up to its last pixel.
+    const int small = KitLoadPicture("small.png");
+    const int screen = KitMakeScreen(64, 63, 0);
+    KitSetPictureMemoryLimit(-1);
+    ASSERT_GT(small, 0);
+    ASSERT_GT(screen, 0);
+    EXPECT_EQ(0xFF5A5A5Au, Pixel(small, 7, 7));
+    EXPECT_EQ(0xFF000000u, Pixel(screen, 63, 62));
+    KitDeletePicture(small);
+    KitDeletePicture(screen);
 }
 
 // Pictures of files are decoded once: ahead on worker threads when named ahead, and a

@@ -184,10 +184,12 @@ KitSearchToken PlainFindFirst(const char* pattern, KitFileFindData* out) {
         if (KitUtf8ToCp932(e->d_name, entry.name, sizeof entry.name) < 0) continue;
         if (!KitMatchWildcard(namePattern, entry.name)) continue;
         std::string full = hostDir + "/" + e->d_name;
+        // A link that leads nowhere (dangling, or in a loop) is listed as what it is, an
+        // entry that is no folder, so that whoever opens it learns that it cannot.
         struct stat st;
-        if (stat(full.c_str(), &st) != 0) continue;
+        if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) continue;
         entry.isDirectory = S_ISDIR(st.st_mode) ? 1 : 0;
-        entry.size = entry.isDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
+        entry.size = entry.isDirectory || S_ISLNK(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
         entry.lastWriteTime = static_cast<std::int64_t>(st.st_mtime);
         // The host keeps no creation time; the last change of the entry stands in.
         entry.creationTime = static_cast<std::int64_t>(std::min(st.st_ctime, st.st_mtime));

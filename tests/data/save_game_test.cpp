@@ -1,12 +1,13 @@
 // Save games: gD round-trips byte for byte; a damaged or unfitting save is refused with
 // gD untouched; a failed write keeps the old save; the log copies go out and come
 // back, and one larger than any log is neither read nor made; the slot scan follows
-// the slot rules and replaces its thumbnails.
+// the slot rules, replaces its thumbnails and names the entries it cannot open.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -398,6 +399,33 @@ TEST_F(SlotScanTest, DamagedFilesAreSkippedAndMissingThumbnailIsMinusOne) {
     EXPECT_EQ(0, SaveSlotInfo[9].present);
     EXPECT_EQ(0, SaveSlotInfo[10].present);
     EXPECT_TRUE(Logged("セーブファイル：Tk951MunSv09.binが不正です　1-(258)。1024001"));
+}
+
+TEST_F(SlotScanTest, LinksThatLeadNowhereAreLoggedAndALinkToASaveIsRead) {
+    struct Case {
+        const char* slot;
+        const char* target;
+    };
+    const Case nowhere[] = {
+        {"02", "nowhere"},            // dangling
+        {"04", "Tk951MunSv04.bin"},   // to itself
+        {"05", "Tk951MunSv06.bin"},   // two links in a loop
+        {"06", "Tk951MunSv05.bin"},
+    };
+    for (const Case& c : nowhere) {
+        std::filesystem::create_symlink(c.target, std::string("SaveData/Tk951MunSv") + c.slot + ".bin");
+    }
+    ASSERT_EQ(0, WriteSaveGame("01"));
+    std::filesystem::rename("SaveData/Tk951MunSv01.bin", "SaveData/kept.bin");
+    std::filesystem::create_symlink("kept.bin", "SaveData/Tk951MunSv08.bin");
+
+    ASSERT_EQ(0, ScanSaveSlots());
+    for (const Case& c : nowhere) {
+        EXPECT_EQ(0, SaveSlotInfo[std::atoi(c.slot)].present) << c.slot;
+        EXPECT_TRUE(Logged(std::string("セーブファイル：Tk951MunSv") + c.slot + ".binがオープンできません。")) << c.slot;
+    }
+    EXPECT_EQ(1, SaveSlotInfo[8].present);
+    EXPECT_EQ(0, SaveSlotInfo[1].present);
 }
 
 TEST(SaveSlotName, SlotFromFileName) {

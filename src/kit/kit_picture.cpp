@@ -832,12 +832,25 @@ int KitSavePicturePng(int picture, const char* path) {
     KitPictureRecord* r = KitPictureRecordOf(picture);
     char host[4096];
     if (r == nullptr || path == nullptr || KitHostPath(path, host, sizeof host) != 0) return -1;
+    // Written only into a regular file: a FIFO, device or folder there is not opened.
+    std::FILE* f = KitOpenRegularFileForWriting(host, 0);
+    if (f == nullptr) {
+        KitLog("kit: cannot write PNG picture %s", path);
+        return -1;
+    }
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(r->pixels),
         r->hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, r->width, r->height,
         r->stride * 4);
-    cairo_status_t status = cairo_surface_write_to_png(s, host);
+    cairo_status_t status = cairo_surface_write_to_png_stream(
+        s,
+        [](void* file, const unsigned char* data, unsigned int length) {
+            return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                          : CAIRO_STATUS_WRITE_ERROR;
+        },
+        f);
     cairo_surface_destroy(s);
+    if (std::fclose(f) != 0 && status == CAIRO_STATUS_SUCCESS) status = CAIRO_STATUS_WRITE_ERROR;
     if (status != CAIRO_STATUS_SUCCESS) {
         KitLog("kit: cannot write PNG picture %s", path);
         return -1;

@@ -92,7 +92,8 @@ int KitBackBuffer();
 
 // Saves a picture as an uncompressed 24-bit BMP / as a PNG with alpha at a program
 // path (CP932). 0 or -1 (logged). The BMP goes through the replacing writer, so a
-// write that fails or is cut short leaves the previous file whole.
+// write that fails or is cut short leaves the previous file whole; the PNG is written
+// only into a regular file (or a new one), never into a FIFO, device or folder.
 int KitSavePictureBmp(int picture, const char* path);
 int KitSavePicturePng(int picture, const char* path);
 

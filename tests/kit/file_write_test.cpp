@@ -2,6 +2,7 @@
 // is killed at any step leaves the previous file whole, a read-only file is never
 // replaced, the folder is synced after the rename, and a FIFO or device is never opened
 // for reading or writing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -213,6 +214,20 @@ TEST_F(FileWriteTest, OnlyRegularFilesAreOpenedForWriting) {
     }
     EXPECT_TRUE(fs::is_fifo("pipe.log"));
     EXPECT_TRUE(fs::is_directory("folder.log"));
+
+    // A screenshot neither: with a reader at the other end of the FIFO, so that a
+    // plain write would go through instead of waiting, nothing comes out there.
+    const int reader = open("pipe.log", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::vector<std::uint32_t> pixels(16 * 8, 0xFF0000FFu);
+    const int picture = KitCreatePictureFromPixels(16, 8, pixels.data(), 16, 0);
+    EXPECT_EQ(-1, KitSavePicturePng(picture, "pipe.log"));
+    char byte = 0;
+    EXPECT_EQ(0, read(reader, &byte, 1));
+    close(reader);
+    ASSERT_EQ(0, KitSavePicturePng(picture, "shot.png"));
+    EXPECT_EQ("\x89PNG", ReadAll("shot.png").substr(0, 4));
+    KitDeletePicture(picture);
 }
 
 TEST_F(FileWriteTest, AStaleTemporaryFileIsReplacedNotFollowed) {

@@ -80,4 +80,4 @@ extern const int kMapScreenBoxCount;
 // Width of a Shift-JIS text in a font (FontIndex) as the demo fonts measure it: a
 // two-byte character one font size, a one-byte character half of it (a whole size
 // in the proportional fonts Tahm72 and RTTN20, as a bound).
-int TextWidth(const std::string& sjis, int font);
+int ScreenTextWidth(const std::string& sjis, int font);

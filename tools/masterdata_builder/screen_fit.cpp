@@ -53,7 +53,7 @@ int FontBelow(int font, int steps) { return font - steps < 0 ? JNRF14 : font - s
 
 }  // namespace
 
-int TextWidth(const std::string& sjis, int font) {
+int ScreenTextWidth(const std::string& sjis, int font) {
     const int size = FontSize(font);
     int width = 0;
     for (std::size_t i = 0; i < sjis.size(); ++i) {
@@ -242,7 +242,7 @@ int SignLeft(const std::string& name) {
     const std::string sign = FieldText(stationSignText, sizeof stationSignText);
     if (sign.empty() || sign[0] != ' ') return sign.size() > 10 ? 1184 : 1220;
     int x = 1224;
-    for (std::size_t i = 1; i < sign.size() && sign[i] == ' '; ++i) x += TextWidth(" ", JNRF78);
+    for (std::size_t i = 1; i < sign.size() && sign[i] == ' '; ++i) x += ScreenTextWidth(" ", JNRF78);
     return x;
 }
 
@@ -263,7 +263,7 @@ void CheckAreaLabels(BuildContext& c) {
         MunicipalityPanelOffsets(n, k, &a, &b);
         const std::string area = FieldText(m->areas[st.area].name, sizeof m->areas[st.area].name);
         const std::string label = "【" + area + "】";
-        const int right = 1016 + a + TextWidth(label, JNRF20) + 2;
+        const int right = 1016 + a + ScreenTextWidth(label, JNRF20) + 2;
         const std::string name = FieldText(st.name, sizeof st.name);
         const int sign = SignLeft(name);
         if (area.size() > 11 && reported.insert(-st.area).second) {
@@ -306,7 +306,7 @@ void CheckTimetableRemarks(BuildContext& c) {
             for (const TimetableLayout& L : kTimetableLayouts) {
                 if (L.firstRows > rows) break;
                 const int font = FontBelow(L.font, 1);
-                const int width = TextWidth(letters, font);
+                const int width = ScreenTextWidth(letters, font);
                 const int column = L.columnWidth - L.remarkX;
                 const char* problem = nullptr;
                 int room = column;
@@ -315,7 +315,7 @@ void CheckTimetableRemarks(BuildContext& c) {
                     problem = "runs into the seat note";
                     room = kSeatNoteOffset;
                 }
-                if (notes && kSeatNoteOffset + TextWidth(note, JNRF16) > column) {
+                if (notes && kSeatNoteOffset + ScreenTextWidth(note, JNRF16) > column) {
                     problem = "has no room for its seat note";
                     room = column - kSeatNoteOffset;
                 }
@@ -444,8 +444,8 @@ void CheckShopRecordsByNumber(BuildContext& c) {
                        Utf8Of(name).c_str(), s.itemKind);
             continue;
         }
-        const int width = TextWidth(name, JNRF24);
-        if (width > 144 - 44 || width + TextWidth("(空)", JNRF24) > 144 - 24)
+        const int width = ScreenTextWidth(name, JNRF24);
+        if (width > 144 - 44 || width + ScreenTextWidth("(空)", JNRF24) > 144 - 24)
             BuildError(c.log, TK_AT(c, kTableShops, f.record),
                        "record %d's first name line \"%s\" (%d pixels) does not fit the item row's bubble with the "
                        "mark of an empty bottle behind it (%d pixels)",

@@ -15,8 +15,8 @@
 #include "masterdata_builder.h"
 #include "rules/money.h"
 #include "source_text.h"
-#include "tables.h"
 #include "builder_context.h"
+#include "tables.h"
 
 namespace {
 
@@ -48,8 +48,6 @@ bool InList(const int* list, int n, int value) {
     return false;
 }
 #define TK_IN(list, v) InList(list, static_cast<int>(sizeof(list) / sizeof(list[0])), v)
-
-
 
 // Parses one integer: decimal with sign, or a time "H:MM" as minutes (24:30 = 1470).
 bool ParseInteger(const std::string& text, long long* value) {

@@ -3,6 +3,7 @@
 // journey screen draws with it).
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>

@@ -167,9 +167,9 @@ bool LineCrosses(const ScreenBox& b, double ax, double ay, double bx, double by)
 // The land outline that holds a pixel (as FillOutline fills it), for messages.
 int OutlineLineAt(const BuildContext& c, int x, int y) {
     for (std::size_t k = 0; k < c.map.land.size(); ++k) {
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(kMunicipalityMapWidth) * kMunicipalityMapHeight, 0);
-        FillOutline(c.map.land[k], row, 1);
-        if (row[static_cast<std::size_t>(x) * kMunicipalityMapHeight + y]) return c.map.landLines[k];
+        std::vector<std::uint8_t> mask(static_cast<std::size_t>(kMunicipalityMapWidth) * kMunicipalityMapHeight, 0);
+        FillOutline(c.map.land[k], mask, 1);
+        if (mask[static_cast<std::size_t>(x) * kMunicipalityMapHeight + y]) return c.map.landLines[k];
     }
     return c.map.line;
 }
@@ -251,7 +251,6 @@ int SignLeft(const std::string& name) {
 // the sign's first character.
 void CheckAreaLabels(BuildContext& c) {
     const MasterImage* m = c.image;
-    const std::string ap = PathOf(c, "areas.tsv");
     std::set<int> reported;
     for (int s = 1; s < kStationCapacity; ++s) {
         const StationRecord& st = m->stations[s];
@@ -266,7 +265,7 @@ void CheckAreaLabels(BuildContext& c) {
         const int right = 1016 + a + ScreenTextWidth(label, JNRF20) + 2;
         const std::string name = FieldText(st.name, sizeof st.name);
         const int sign = SignLeft(name);
-        if (area.size() > 11 && reported.insert(-st.area).second) {
+        if (area.size() > 11 && reported.insert(-st.area - 1).second) {
             BuildError(c.log, TK_AT(c, kTableAreas, st.area),
                        "area %d's name is %d bytes; the municipality panel's label holds 11 between its brackets", st.area,
                        static_cast<int>(area.size()));

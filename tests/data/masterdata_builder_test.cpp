@@ -180,6 +180,9 @@ const BadSource kBadSources[] = {
     {u8"UndefinedTrainRecord", u8"timetable.tsv", u8"21\t21\t4\t3", u8"21\t21\t40\t3", u8"not defined in trains.tsv", 0},
     // A ride-music number among the repeats of a local train.
     {u8"RepeatTakesSpecialNumber", u8"timetable.tsv", u8"1301\t361\t", u8"1301\t301\t", u8"special train number 317", 0},
+    // A bus numbered after a line without section fares.
+    {u8"BusNumberNamesNoFareLine", u8"timetable.tsv", u8"101201\t1201\t10\t0", u8"101201\t3001\t10\t0",
+     u8"pays the section fares of line 30", 0},
     // What the journey screen draws with the data.
     {u8"SalesClosedAllTheWay", u8"trains.tsv", u8"7:30\t19:30", u8"6:00\t22:00", u8"on-board sales stays closed all the way",
      0, u8"timetable.tsv", u8"\n1\t1\t2\t3\t"},

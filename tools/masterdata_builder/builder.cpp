@@ -1397,6 +1397,29 @@ void CheckTablesAndCounts(BuildContext& c) {
     if (m->stations[851].number != 851 || c.filler[851] || !startServed)
         BuildError(c.log, PathOf(c, "stations.tsv").c_str(), c.stationLine[851],
                    "every journey starts at place 851, which must be a railway station that trains leave");
+    // A ride on a bus or ferry segment (classes 5 and 2) pays the section fare of the
+    // line numbered by its train number / 100, looked up at both ends of the ride.
+    std::set<std::pair<int, int>> fareRows;  // (line, station)
+    for (int i = 0; i < c.rowCount[kTableSectionFares]; ++i)
+        fareRows.insert({m->sectionFares[i].line, m->sectionFares[i].station});
+    for (const SourceTrain& tr : c.trains) {
+        const int line = tr.key / 100;
+        for (std::size_t i = 0; i + 1 < tr.stops.size(); ++i) {
+            const int cls = ClassifySegment(tr.stops[i].segment);
+            if ((cls != 2 && cls != 5) || line < 1) continue;
+            int missing = 0;
+            for (std::size_t k : {i, i + 1})
+                if (!fareRows.count({line, tr.stops[k].station})) missing = tr.stops[k].station;
+            if (line >= kLineCapacity || m->lines[line].number != line || missing != 0) {
+                BuildError(c.log, PathOf(c, "timetable.tsv").c_str(), tr.line,
+                           "train %d (number %d) pays the section fares of line %d (its number / 100) on segment %d, but "
+                           "%s", tr.id, tr.key, line, tr.stops[i].segment,
+                           missing != 0 ? ("place " + std::to_string(missing) + " has no section fare of that line").c_str()
+                                        : "that line is not defined");
+                break;
+            }
+        }
+    }
     // Derived words of gD.
     g.fareRowCount = c.rowCount[kTableFares];
     g.surchargeRowCount = c.rowCount[kTableSurcharges];

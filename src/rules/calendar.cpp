@@ -61,9 +61,10 @@ int CountMinutesToNext(int minute) {
     return s + 1440 - now;
 }
 
-int CountMinutesUntil(int minute) {
+int CountMinutesUntil(int minute) { return CountMinutesUntilFrom(gD.minuteOfDay, minute); }
+
+int CountMinutesUntilFrom(int now, int minute) {
     if (minute == 2880) return 1439;
-    const int now = gD.minuteOfDay;
     int n = now;
     if (minute >= 1440 && minute - now >= 720) n = now + 1440;
     if (n < minute && minute - n > 720) return -1;

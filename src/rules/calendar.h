@@ -28,6 +28,8 @@ int CountMinutesToNext(int minute);
 // Minutes until `minute` (0..2880), 0 when it is now, -1 when it has passed or lies
 // more than 12 hours ahead; 2880 always gives 1439.
 int CountMinutesUntil(int minute);
+// The same as seen from the minute of the day `now` instead of the game clock's.
+int CountMinutesUntilFrom(int now, int minute);
 
 // Looks up the operating periods of today and tomorrow.
 void UpdateOperatingPeriods();

@@ -13,6 +13,10 @@
 void DrawRegionMap();
 // 3. Ticker; goal-mode badges; municipality panel. Always.
 void DrawTickerGoalBadgesAndMunicipalityPanel();
+// The x offsets from the municipality panel's origin (x 1016) of its area label (a)
+// and of the municipality's second text (b), by the characters (two-byte halves) of
+// the municipality's name and of its second text.
+void MunicipalityPanelOffsets(int nameChars, int secondChars, int* a, int* b);
 // 4. Place panel: situation below 3, or AtInn. Sets panelPlace.
 void DrawPlacePanel();
 // 5. Ride panel: situation 3 to 7. Sets panelPlace.

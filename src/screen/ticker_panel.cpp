@@ -66,21 +66,6 @@ int MunicipalityPanelPlace() {
     return s < RunningBetweenStations || s == AtInn ? gD.currentStation : gD.moveFinalDestination;
 }
 
-// The x offsets of the area label (a) and of the second text (b).
-void PanelOffsets(int nameChars, int secondChars, int* a, int* b) {
-    struct Row {
-        int a;
-        int b;
-    };
-    // By second-text length 4..9 (any other length: the last row); short name, long name.
-    static constexpr Row kShort[7] = {{120, 120}, {120, 100}, {120, 80}, {120, 70}, {134, 70}, {134, 70}, {120, 140}};
-    static constexpr Row kLong[7] = {{134, 134}, {134, 120}, {134, 100}, {134, 80}, {134, 70}, {134, 70}, {134, 152}};
-    const int i = secondChars >= 4 && secondChars <= 9 ? secondChars - 4 : 6;
-    const Row& r = nameChars < 5 ? kShort[i] : kLong[i];
-    *a = r.a;
-    *b = r.b;
-}
-
 void DrawMunicipalityPanel(const StationRecord& station) {
     static const MunicipalityRecord kEmpty = {};
     const int m = station.municipality;
@@ -94,7 +79,7 @@ void DrawMunicipalityPanel(const StationRecord& station) {
     CopyFieldText(prefix, sizeof prefix, r.namePrefix, sizeof r.namePrefix);
     int a = 0;
     int b = 0;
-    PanelOffsets(n, k, &a, &b);
+    MunicipalityPanelOffsets(n, k, &a, &b);
     const std::uint32_t colour = Rgb(175, 47, 0);
     KitDrawBox(1013, 65, 1016 + a + 74, 97, Rgb(255, 247, 160), 1);
     DrawOutlinedText(1016, 67, name, colour, FontHandles[JNRF28]);
@@ -112,6 +97,20 @@ void DrawMunicipalityPanel(const StationRecord& station) {
 }
 
 }  // namespace
+
+void MunicipalityPanelOffsets(int nameChars, int secondChars, int* a, int* b) {
+    struct Row {
+        int a;
+        int b;
+    };
+    // By second-text length 4..9 (any other length: the last row); short name, long name.
+    static constexpr Row kShort[7] = {{120, 120}, {120, 100}, {120, 80}, {120, 70}, {134, 70}, {134, 70}, {120, 140}};
+    static constexpr Row kLong[7] = {{134, 134}, {134, 120}, {134, 100}, {134, 80}, {134, 70}, {134, 70}, {134, 152}};
+    const int i = secondChars >= 4 && secondChars <= 9 ? secondChars - 4 : 6;
+    const Row& r = nameChars < 5 ? kShort[i] : kLong[i];
+    *a = r.a;
+    *b = r.b;
+}
 
 void DrawTickerGoalBadgesAndMunicipalityPanel() {
     DrawTicker();

@@ -23,6 +23,7 @@
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
+#include "screen/timetable_layout.h"
 
 namespace {
 
@@ -33,27 +34,6 @@ const char* const kVehicleNouns[9] = {"列車", "連絡船", "フェリー", "�
 const char* const kBoardingVerbs[9] = {"乗車", "乗船", "乗船", "搭乗", "乗車", "乗車", "乗車", "乗車", "乗車"};
 const char* const kBoardingPlaces[9] = {"改札内", "改札内", "待合室", "待合室", "待合室",
                                         "待合室", "停留所", "改札内", "待合室"};
-const char* const kShortTrainClassNames[10] = {"普通", "快速", "急行", "特急", "寝特", "寝特", "", "", "", ""};
-
-struct TimetableLayout {
-    int gridX, gridY, columnWidth, rowHeight, columns, rowsPerColumn, font;
-    int timeX, textDY, classX, nameX, destinationX, remarkX;
-};
-
-constexpr TimetableLayout kLayouts[4] = {
-    {250, 140, 1080, 70, 1, 10, JNRF36, 10, 16, 190, 282, 602, 810},
-    {250, 140, 1080, 44, 1, 16, JNRF36, 10, 4, 190, 282, 602, 810},
-    {32, 140, 760, 35, 2, 20, JNRF28, 8, 3, 150, 222, 474, 636},
-    {36, 140, 504, 28, 3, 25, JNRF20, 3, 4, 100, 148, 316, 424},
-};
-
-const TimetableLayout& LayoutFor(int rows) {
-    if (rows <= 9) return kLayouts[0];
-    if (rows <= 16) return kLayouts[1];
-    if (rows <= 40) return kLayouts[2];
-    return kLayouts[3];
-}
-
 // The font `steps` below font index f; below 0 it is JNRF14.
 int FontBelow(int f, int steps) {
     const int index = f - steps;
@@ -220,14 +200,9 @@ void DrawNamedTrains(int i, const TimetableLayout& L, int x, int y, char* remark
     }
     const TrainRecord* t = TrainAt(departureList.trains[i][0]);
     if (t == nullptr) return;
-    if (t->hasNonReservedSeats >= 1) AppendText(remark, "自");
-    if (t->hasReservedSeats >= 1) AppendText(remark, "指");
-    if (t->hasGreenCar >= 1) AppendText(remark, "Ｇ");
-    if (t->hasASleeper >= 1) AppendText(remark, "Aﾈ");
-    if (t->hasBSleepers[0] >= 1 || t->hasBSleepers[1] >= 1 || t->hasBSleepers[2] >= 1) AppendText(remark, "Bﾈ");
-    if (t->hasDiningCar >= 1) AppendText(remark, "食");
+    AppendFacilityLetters(remark, *t);
     KitDrawText(x + L.remarkX, y + L.textDY + 2, remark, black, FontBelow(f, 1));
-    const int nx = x + L.remarkX + 72;
+    const int nx = x + L.remarkX + kSeatNoteOffset;
     if (departureList.trainClass[i] == 5) {
         const std::uint32_t green = MakeColor(0, 128, 0);
         const bool odd = (departureList.key[i] & 1) != 0;
@@ -297,7 +272,7 @@ void DrawRow(int i, const TimetableLayout& L, int x, int y) {
     if (AtBusTerminal()) {
         KitDrawText(x + L.nameX, y + L.textDY, TrainName(departureList.trains[i][0]).s, black, Font(f));
     } else if (rowClass == 0 || rowClass == 4 || rowClass == 6) {
-        const char* name = trainClass >= 0 && trainClass < 10 ? kShortTrainClassNames[trainClass] : "";
+        const char* name = trainClass >= 0 && trainClass < 10 ? ShortTrainClassNames[trainClass] : "";
         KitDrawText(x + L.classX, y + L.textDY, name, trainClass >= 2 ? MakeColor(208, 0, 0) : black, Font(f));
     }
 
@@ -414,18 +389,35 @@ void LogRowChoice() {
 
 }  // namespace
 
+const char* const ShortTrainClassNames[10] = {"普通", "快速", "急行", "特急", "寝特", "寝特", "", "", "", ""};
+
+const TimetableLayout& TimetableLayoutFor(int rows) {
+    int k = kTimetableLayoutCount - 1;
+    while (k > 0 && rows < kTimetableLayouts[k].firstRows) --k;
+    return kTimetableLayouts[k];
+}
+
+void AppendFacilityLetters(char* remark, const TrainRecord& train) {
+    if (train.hasNonReservedSeats >= 1) AppendText(remark, "自");
+    if (train.hasReservedSeats >= 1) AppendText(remark, "指");
+    if (train.hasGreenCar >= 1) AppendText(remark, "Ｇ");
+    if (train.hasASleeper >= 1) AppendText(remark, "Aﾈ");
+    if (train.hasBSleepers[0] >= 1 || train.hasBSleepers[1] >= 1 || train.hasBSleepers[2] >= 1) AppendText(remark, "Bﾈ");
+    if (train.hasDiningCar >= 1) AppendText(remark, "食");
+}
+
 void DrawTimetableDialog() {
     FindDepartures(gD.currentStation, queryDirection, queryVia, querySegment);
     const int vehicle = SegmentClassIndex(querySegment);
     DrawHeader(vehicle);
-    const TimetableLayout& layout = LayoutFor(Rows());
+    const TimetableLayout& layout = TimetableLayoutFor(Rows());
     DrawGrid(layout, vehicle);
     if (Rows() == 0) DrawEmptyMessage(vehicle);
 }
 
 void TimetableDialogInput() {
     const int rows = Rows();
-    const TimetableLayout& L = LayoutFor(rows);
+    const TimetableLayout& L = TimetableLayoutFor(rows);
     const int r = PollInputCommand(0, 0, &frameHitTable);
     departureHover = -1;
     if (r >= 0 && r < 1000) {

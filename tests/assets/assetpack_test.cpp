@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "kit/kit_movie.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_sound.h"
+#include "kit/kit_text.h"
 #include "kit/kit_window.h"
 #include "masterdata_builder.h"
 #include "pack_ticket.h"
@@ -593,6 +595,24 @@ TEST_F(AssetPack, WholePicturesHaveTheirScreenSizes) {
         EXPECT_GE(w, s.width) << s.path;
         EXPECT_GE(h, s.height) << s.path;
         KitDeletePicture(p);
+    }
+}
+
+// The master data builder counts text widths as the pack's fonts measure them (it checks
+// the data against the screen without loading the fonts): exactly in the fixed-pitch
+// fonts, as an upper bound in the proportional ones.
+TEST_F(AssetPack, TheBuildersTextWidthsAreThoseOfThePacksFonts) {
+    LoadFonts();
+    const char* const texts[] = {"【湖東】", "Bﾈ食", "指ＧAﾈBﾈ食", "自由席", "お茶(空)", "  港  野", "12:34", "所持金:"};
+    for (int font = 0; font < kFontCount; ++font) {
+        for (const char* text : texts) {
+            const int measured = KitGetTextWidth(text, static_cast<int>(std::strlen(text)), FontHandles[font]);
+            if (font == Tahm72 || font == RTTN20) {
+                EXPECT_LE(measured, ScreenTextWidth(text, font)) << "font " << font << ": " << text;
+            } else {
+                EXPECT_EQ(measured, ScreenTextWidth(text, font)) << "font " << font << ": " << text;
+            }
+        }
     }
 }
 

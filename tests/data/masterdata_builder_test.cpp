@@ -88,7 +88,7 @@ TEST(MasterDataBuilder, DemoMeetsTheLoaderFloorAndCarriesItsSourceValues) {
     EXPECT_STREQ(m->stations[851].name, "港野");
     EXPECT_STREQ(m->municipalities[149].name, "港野市");
     EXPECT_EQ(m->stations[851].municipality, 149);
-    EXPECT_STREQ(m->trains[4].name, "特急オーロラ");
+    EXPECT_STREQ(m->trains[4].name, "オーロラ");
     EXPECT_GE(m->trains[4].hasDiningCar, 1);
     EXPECT_EQ(m->sectionFares[1].fares[0], 150);
     // Extension header and the station served only from it.
@@ -151,6 +151,9 @@ struct BadSource {
     const char8_t* replace;   // its replacement
     const char8_t* message;   // part of the expected message
     int lineOffset;           // the reported line, from the changed one
+    // When the message names another line: its file and a text of it.
+    const char8_t* reportFile = nullptr;
+    const char8_t* reportFind = nullptr;
 };
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -175,6 +178,25 @@ const BadSource kBadSources[] = {
     {u8"UndefinedStation", u8"timetable.tsv", u8"\t\t\t\t\t\t\t854\t11:05\t11:06", u8"\t\t\t\t\t\t\t700\t11:05\t11:06", u8"not a defined station", 0},
     {u8"TrainsShareNumberAndDestination", u8"timetable.tsv", u8"13\t12\t3\t2", u8"13\t2\t3\t2", u8"meets train", 1},
     {u8"UndefinedTrainRecord", u8"timetable.tsv", u8"21\t21\t4\t3", u8"21\t21\t40\t3", u8"not defined in trains.tsv", 0},
+    // A ride-music number among the repeats of a local train.
+    {u8"RepeatTakesSpecialNumber", u8"timetable.tsv", u8"1301\t361\t", u8"1301\t301\t", u8"special train number 317", 0},
+    // A bus numbered after a line without section fares.
+    {u8"BusNumberNamesNoFareLine", u8"timetable.tsv", u8"101201\t1201\t10\t0", u8"101201\t3001\t10\t0",
+     u8"pays the section fares of line 30", 0},
+    // What the journey screen draws with the data.
+    {u8"SalesClosedAllTheWay", u8"trains.tsv", u8"7:30\t19:30", u8"6:00\t22:00", u8"on-board sales stays closed all the way",
+     0, u8"timetable.tsv", u8"\n1\t1\t2\t3\t"},
+    {u8"BentoAtTheTeaBottleRecord", u8"shops.tsv", u8"16\t9\t0\tお茶\tポリ容器\t80\t6\t21\t0\t1\t12\t0\t0\t8",
+     u8"16\t7\t168\t西浦あなごめし\t折詰\t900\t7\t19\t370\t2\t193\t0\t0\t21", u8"record 16 names the tea bottle", 0},
+    {u8"MealAtTheFlaskRecord", u8"shops.tsv", u8"215\t11\t0\t水筒\t\t900\t8\t20\t0\t2\t17\t0\t0\t5",
+     u8"215\t11\t0\tおにぎり\t二個入り\t200\t8\t20\t220\t2\t121\t0\t0\t21", u8"record 215 names the water flask", 0},
+    {u8"AreaLabelUnderTheSign", u8"areas.tsv", u8"2\t湖東\t2", u8"2\t湖東地方\t2", u8"under the station sign of place", 0},
+    {u8"LandUnderTheCityTransitLine", u8"municipality_map.tsv", u8"314 724 314 766", u8"314 724 340 745 314 766",
+     u8"city transit line, which the journey screen draws", 0},
+    {u8"RemarkRunsIntoTheSeatNote", u8"trains.tsv", u8"4\tオーロラ\t3\t0\t0\t0\t1 1 1\t0",
+     u8"4\tオーロラ\t3\t0\t1\t1\t1 1 1\t1", u8"runs into the seat note", 0},
+    {u8"NameRepeatsTheClass", u8"trains.tsv", u8"2\tおおとり", u8"2\t特急おおとり", u8"repeats the class name", 0},
+    {u8"NameRepeatsTheLine", u8"trains.tsv", u8"5\t各駅停車", u8"5\t湖畔電鉄", u8"repeats the line name", 0},
 };
 
 class BuilderRejects : public ::testing::TestWithParam<BadSource> {};
@@ -215,6 +237,14 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
     BuildLogInit(&log, nullptr);
     EXPECT_EQ(BuildMasterImage(folder.c_str(), image.get(), &log), -1);
     std::string where = (folder / file).string() + ":" + std::to_string(line + bad.lineOffset) + ": ";
+    if (bad.reportFile != nullptr) {  // the line of another file's text
+        const std::string other = ReadText(folder / U8(bad.reportFile));
+        const std::size_t found = other.find(U8(bad.reportFind));
+        ASSERT_NE(found, std::string::npos) << U8(bad.reportFind);
+        int reported = 1;
+        for (std::size_t i = 0; i <= found; ++i) reported += other[i] == '\n';
+        where = (folder / U8(bad.reportFile)).string() + ":" + std::to_string(reported) + ": ";
+    }
     std::string all = log.text;
     bool found = false;
     std::istringstream lines(all);

@@ -138,7 +138,9 @@ TEST(TimetableWords, DemoTrainsCarryTheWordsTheRidesRead) {
 // ---- A small region written by the test ----
 
 // 212 places 101..312 in a grid on one land block, each in a municipality of its
-// own; a line 101..108 and a bus line 201..205.
+// own, and the start station 851 beside 101; a line 851, 101..108 and a bus line
+// 201..205. The land lies in the open middle of the map, between the statistics
+// column and the date.
 class SmallRegion : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -149,7 +151,7 @@ protected:
             fs::copy_file(kDemoSources / f, folder_ / f);
         WriteText(folder_ / "game.tsv", "field\tvalue\ndataVersion\t5101\nstartMoney\t50000\nlineCount\t7\n");
         WriteText(folder_ / "lines.tsv", U8(u8"number\tname\n1\t小線\n2\t小バス\n"));
-        WriteText(folder_ / "areas.tsv", U8(u8"number\tname\tclimateRegion\n1\t小地方\t1\n"));
+        WriteText(folder_ / "areas.tsv", U8(u8"number\tname\tclimateRegion\n1\t小\t1\n"));
         WriteText(folder_ / "climate.tsv", "region\tmonth\tfromDay\ttoDay\tlow\thigh\tweather\n1\t7\t0\t31\t180\t250\t1\n"
                                            "1\t8\t0\t31\t180\t250\t1\n1\t9\t0\t31\t150\t220\t1\n");
         WriteText(folder_ / "daylight.tsv", "region\tmonth\tfromDay\ttoDay\tsunriseFrom\tsunriseTo\tsunsetFrom\tsunsetTo\n"
@@ -157,10 +159,11 @@ protected:
                                             "1\t9\t1\t30\t300\t330\t1090\t1040\n");
         WriteText(folder_ / "special_charges.tsv", "stA\tstB\tkind\tcolumn\tcharge\n");
         WriteText(folder_ / "route_challenges.tsv", "number\tstartStation\tendStation\tofferWord\tname\tsegments\n");
-        WriteText(folder_ / "shops.tsv", "facilityType\tstation\tnameLine1\tprice\n");
-        WriteText(folder_ / "trains.tsv", U8(u8"index\tname\n1\t普通\n2\t特急\n3\t急行\n4\tバス\n"));
+        WriteText(folder_ / "shops.tsv", U8(u8"index\tfacilityType\tstation\tnameLine1\tprice\titemKind\n"
+                                               "16\t9\t0\tお茶\t80\t8\n215\t11\t0\t水筒\t900\t5\n"));
+        WriteText(folder_ / "trains.tsv", U8(u8"index\tname\n1\t普通\n2\tかもめ\n3\tつばさ\n4\t普通便\n"));
         WriteText(folder_ / "municipalities.tsv", "@generate 1-212\nnumber\tname\tsecondText\tnamePrefix\n");
-        WriteText(folder_ / "municipality_map.tsv", "kind\tpoints\nland\t0 0 1000 0 1000 930 0 930\n");
+        WriteText(folder_ / "municipality_map.tsv", "kind\tpoints\nland\t296 32 540 32 540 585 296 585\n");
         WriteText(folder_ / "section_fares.tsv", "station\tline\tfares\n201\t2\t0 200 300 400 500 -1\n"
                                                  "202\t2\t200 0 200 300 400 -1\n203\t2\t300 200 0 200 300 -1\n"
                                                  "204\t2\t400 300 200 0 200 -1\n205\t2\t500 400 300 200 0 -1\n");
@@ -168,9 +171,12 @@ protected:
         for (int p = 101; p <= 312; ++p) {
             Place& pl = places_[p];
             int k = p - 101;
-            pl.x = 30 + (k % 15) * 60;
-            pl.y = 60 + (k / 15) * 58;
+            pl.x = 232 + (k % 15) * 17;
+            pl.y = 20 + (k / 15) * 37;
         }
+        places_[851].x = 240;
+        places_[851].y = 38;
+        Join(851, 101, 27, 1, 30, 9);
         for (int p = 101; p < 108; ++p) Join(p, p + 1, 20 + (p - 101), 1, 60, 9);
         for (int p = 201; p < 205; ++p) Join(p, p + 1, 351 + (p - 201), 2, 50, 0);
         Join(101, 201, 571, -1, 25, 0);
@@ -247,14 +253,15 @@ const char kSmallTimetable[] =
     "\t\t\t\t\t105\t9:17\t9:18\t\t\n\t\t\t\t\t104\t9:23\t9:30\t\t\n\t\t\t\t\t103\t9:35\t9:36\t\t\n"
     "\t\t\t\t\t102\t9:41\t9:42\t\t\n\t\t\t\t\t101\t9:47\t-\t\t\n"
     "201\t201\t4\t0\t2x90\t201\t-\t7:00\t\t\n\t\t\t\t\t202\t7:08\t7:08\t\t\n\t\t\t\t\t203\t7:16\t7:16\t\t\n"
-    "\t\t\t\t\t204\t7:24\t7:24\t\t\n\t\t\t\t\t205\t7:32\t-\t\t\n";
+    "\t\t\t\t\t204\t7:24\t7:24\t\t\n\t\t\t\t\t205\t7:32\t-\t\t\n"
+    "99\t99\t1\t0\t\t851\t-\t5:00\t\t\n\t\t\t\t\t101\t5:05\t-\t\t\n";
 
 TEST_F(SmallRegion, EveryTrainCarriesTheWordsTheRidesRead) {
     WriteTimetable(kSmallTimetable);
     ProcessStateGuard guard;
     ASSERT_NO_FATAL_FAILURE(LoadRegion(folder_));
     WalkCounts n = CheckEveryTrain();
-    EXPECT_EQ(n.trains, 3 + 1 + 2 + 2);
+    EXPECT_EQ(n.trains, 3 + 1 + 2 + 2 + 1);
     EXPECT_EQ(n.passedPoints, 5);
     // The express leaving 101 is bound for 104 although its next station is 102.
     const StationRecord& first = stationTable[101];
@@ -330,17 +337,21 @@ TEST_P(SmallRegionRejects, NamingTheFileAndLine) {
         places_[201].direction = "202";
         WriteNetwork();
         where = st + "104:";
+    } else if (name == "StartStationWithoutTrains") {
+        // No train leaves 851, where every journey starts (its line follows 101..312).
+        Replace(&table, "99\t99\t1\t0\t\t851\t-\t5:00\t\t\n\t\t\t\t\t101\t5:05\t-\t\t\n", "");
+        where = st + "216:";
     }
     if (name == "AugustCorrectionWouldRewriteAStop") {
         // Words 14, 15, 17 and 18 of 82, 544, 723 and 816: a train to a place 544 on
         // those dates.
-        places_[544].x = 500;
-        places_[544].y = 850;
+        places_[544].x = 440;
+        places_[544].y = 540;
         Join(108, 544, 30, 1, 40, 9);
         WriteNetwork();
         WriteText(folder_ / "timetable.tsv",
                   "trainId\ttrainNumber\ttrainRecord\ttrainClass\tfirstValidDate\tlastValidDate\tstation\tarrivalMinute\t"
-                  "departureMinute\tstopWord\n41\t41\t1\t0\t0723\t0816\t108\t-\t12:00\t82\n\t\t\t\t\t\t544\t12:10\t-\t82\n");
+                  "departureMinute\tstopWord\n43\t43\t1\t0\t0723\t0816\t108\t-\t12:00\t82\n\t\t\t\t\t\t544\t12:10\t-\t82\n");
         where = tt + "2:";
     } else {
         WriteTimetable(table);
@@ -362,6 +373,7 @@ const BadWords kBadWords[] = {
     {"RoadInTheDirectionList", u8"has no named line for its note"},
     {"BusDirectionListedTwice", u8"added again"},
     {"AugustCorrectionWouldRewriteAStop", u8"August correction would rewrite"},
+    {"StartStationWithoutTrains", u8"every journey starts at place 851"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Words, SmallRegionRejects, ::testing::ValuesIn(kBadWords),

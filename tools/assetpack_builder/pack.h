@@ -36,5 +36,9 @@ void DrawItemIcons(Pack* pack);
 // journey screen prints in dark colours over the map; moneyLow for the first city
 // map, on which the money stands lower.
 void DrawStatusPlates(Canvas* c, bool night, bool moneyLow = false);
+// The plates of the region map (x, y, width, height): behind the trip day, date,
+// weather, goal badges and clock, and behind the mode badges and the money. The
+// region's land lies outside them.
+constexpr double kRegionMapPlates[2][4] = {{540, 34, 456, 214}, {696, 590, 300, 178}};
 void MakeMovies(Pack* pack);
 void MakeSounds(Pack* pack);

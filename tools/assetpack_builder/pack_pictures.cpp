@@ -112,15 +112,20 @@ struct MapLabel {
 };
 
 // Where the place names go on the region map: each beside its place, on the first of
-// eight sides where it covers no other name, no place and none of the boxes the
-// journey screen draws over the map (statistics and gauges, menu and volume panels,
-// date and clock, money, photo frame and goods); railway stations are placed first.
+// eight sides where it covers no other name, no place, none of the boxes and texts the
+// journey screen draws at fixed places over the map and neither of the map's plates;
+// railway stations are placed first.
 std::vector<MapLabel> PlaceMapLabels(Pack* pack, Canvas* c) {
     struct Box {
         double x0, y0, x1, y1;
     };
-    static const Box kScreenBoxes[] = {{0, 0, 285, 470},   {0, 460, 110, 600},  {0, 815, 110, 930},
-                                       {540, 30, 950, 245}, {700, 625, 965, 770}, {395, 760, 1000, 930}};
+    std::vector<Box> screenBoxes;
+    for (int k = 0; k < kMapScreenBoxCount; ++k) {
+        const ScreenBox& b = kMapScreenBoxes[k];
+        screenBoxes.push_back({static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.x + b.width),
+                               static_cast<double>(b.y + b.height)});
+    }
+    for (const auto& p : kRegionMapPlates) screenBoxes.push_back({p[0], p[1], p[0] + p[2], p[1] + p[3]});
     auto overlap = [](const Box& a, const Box& b) {
         double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
         return w > 0 && h > 0 ? w * h : 0.0;
@@ -151,7 +156,7 @@ std::vector<MapLabel> PlaceMapLabels(Pack* pack, Canvas* c) {
             Box b{a.x + s[0], a.y + s[1], a.x + s[0] + w, a.y + s[1] + h};
             double cost = 0;
             if (b.x0 < 2 || b.y0 < 2 || b.x1 > 998 || b.y1 > 928) cost += 1e6;
-            for (const Box& k : kScreenBoxes) cost += 100 * overlap(b, k);
+            for (const Box& k : screenBoxes) cost += 100 * overlap(b, k);
             for (const Box& t : taken) cost += overlap(b, t);
             if (bestCost < 0 || cost < bestCost) {
                 bestCost = cost;
@@ -159,7 +164,7 @@ std::vector<MapLabel> PlaceMapLabels(Pack* pack, Canvas* c) {
             }
             if (cost == 0) break;
         }
-        taken.push_back(best);
+        taken.push_back({best.x0 - 3, best.y0, best.x1 + 3, best.y1});  // a gap before the next name on the line
         labels.push_back({best.x0, best.y0, name});
     }
     return labels;

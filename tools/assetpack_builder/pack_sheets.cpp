@@ -618,14 +618,16 @@ void DrawItemIcons(Pack* pack) {
 
 void DrawStatusPlates(Canvas* c, bool night, bool moneyLow) {
     // Behind the trip day, date, weather, goal badges and clock (the clock's digits
-    // stand at (718, 154) in (0, 96, 64)), and behind the finish button, the mode
-    // badges and the money (at (710, 636), or at (600, 890) on the first city map).
+    // stand at (718, 154) in (0, 96, 64)), and behind the mode badges and the money
+    // (at (710, 636), or at (600, 890) on the first city map).
     const Rgb plate = night ? MakeRgb(214, 220, 228) : MakeRgb(252, 250, 242);
     const double alpha = night ? 0.94 : 0.9;
-    RoundRect(c, 540, 34, 456, 214, 16, plate, alpha);
+    const auto& top = kRegionMapPlates[0];
+    RoundRect(c, top[0], top[1], top[2], top[3], 16, plate, alpha);
     if (moneyLow) {
         RoundRect(c, 586, 878, 330, 146, 16, plate, alpha);
     } else {
-        RoundRect(c, 696, 556, 300, 212, 16, plate, alpha);
+        const auto& money = kRegionMapPlates[1];
+        RoundRect(c, money[0], money[1], money[2], money[3], 16, plate, alpha);
     }
 }

@@ -15,6 +15,7 @@
 #include "masterdata_builder.h"
 #include "rules/money.h"
 #include "source_text.h"
+#include "builder_context.h"
 #include "tables.h"
 
 namespace {
@@ -33,7 +34,13 @@ const int kSpecialPlaces[] = {1, 2, 56, 57, 59, 160, 220, 249, 301, 302, 408, 42
 const int kSpecialSegments[] = {1, 4, 17, 65, 98, 116, 128, 167, 211, 214, 231, 281, 283, 285,
                                 286, 287, 288, 331, 341, 342, 343, 344, 345, 346, 347, 348,
                                 349, 493, 497, 498, 499, 556};
-const int kSpecialTrainNumbers[] = {1001, 1006, 10337};
+// Train numbers: the seat class of a night train (1001, 1006), the via note (10337),
+// the route-ticket loop rules (10002, 10003, 10302, 10303, 10401 to 10404, 15002,
+// 15003) and the ride music of a few famous trains (41, 48, 317, 318, 413, 414, 515,
+// 516, 8217, 8218, 18319).
+const int kSpecialTrainNumbers[] = {41,    48,    317,   318,   413,   414,   515,   516,   1001,  1006,
+                                    8217,  8218,  10002, 10003, 10302, 10303, 10337, 10401, 10402, 10403,
+                                    10404, 15002, 15003, 18319};
 
 bool InList(const int* list, int n, int value) {
     for (int i = 0; i < n; ++i)
@@ -41,24 +48,6 @@ bool InList(const int* list, int n, int value) {
     return false;
 }
 #define TK_IN(list, v) InList(list, static_cast<int>(sizeof(list) / sizeof(list[0])), v)
-
-struct Context {
-    std::string folder;
-    MasterImage* image;
-    BuildLog* log;
-    std::set<int> allowedPlaces, allowedSegments, allowedTrainNumbers;
-    int rowCount[kTableCount];
-    std::vector<int> stationLine;    // source line of each defined station (0 none)
-    std::vector<int> segmentLine;
-    std::vector<bool> filler;        // station filler records
-    std::vector<int> rowLine[kTableCount];  // source line of each record (0 none)
-};
-
-// "file" and the source line of a record, for messages about it.
-#define TK_AT(c, table, index) PathOf(c, kTableSpecs[table].file).c_str(), \
-    ((index) >= 0 && (index) < static_cast<int>((c).rowLine[table].size()) ? (c).rowLine[table][index] : 0)
-
-std::string PathOf(const Context& c, const char* file) { return c.folder + "/" + file; }
 
 // Parses one integer: decimal with sign, or a time "H:MM" as minutes (24:30 = 1470).
 bool ParseInteger(const std::string& text, long long* value) {
@@ -111,7 +100,7 @@ bool ParseRange(const std::string& text, int* from, int* to) {
 }
 
 // Writes a cell into its field. Returns false after an error.
-bool StoreCell(Context& c, const std::string& path, int line, const FieldDef& f,
+bool StoreCell(BuildContext& c, const std::string& path, int line, const FieldDef& f,
                const std::string& cell, unsigned char* record) {
     if (f.type == kFieldText) {
         int r = Utf8ToCp932(cell, reinterpret_cast<char*>(record + f.offset), f.count);
@@ -186,7 +175,7 @@ const char8_t* const kNameRoots[] = {u8"青葉", u8"白石", u8"緑川", u8"岩�
                                      u8"古川", u8"泉沢", u8"藤野", u8"千草", u8"星川", u8"美浜"};
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-int LoadTable(Context& c, int table) {
+int LoadTable(BuildContext& c, int table) {
     const TableSpec& layout = kTableSpecs[table];
     SourceTable src;
     std::string message;
@@ -213,7 +202,8 @@ int LoadTable(Context& c, int table) {
             BuildError(c.log, path.c_str(), src.headerLine, "unknown column \"%s\"", src.columns[k].c_str());
         }
     }
-    if (layout.mode == kIndexByNumber && indexColumn < 0 && !src.rows.empty()) {
+    const bool byIndex = layout.mode == kIndexByNumber || layout.mode == kIndexByColumn;
+    if (byIndex && indexColumn < 0 && !src.rows.empty()) {
         BuildError(c.log, path.c_str(), src.headerLine, "the column \"%s\" is missing", layout.indexColumn);
         return -1;
     }
@@ -251,10 +241,11 @@ int LoadTable(Context& c, int table) {
         }
     }
     std::vector<int> definedAt(layout.capacity, 0);
-    int next = layout.mode == kIndexByNumber ? 0 : layout.mode == kIndexRowsFrom0 ? 0 : 1;
+    int next = byIndex ? 0 : layout.mode == kIndexRowsFrom0 ? 0 : 1;
+    int highest = 0;
     for (const SourceRow& row : src.rows) {
         int index = 0;
-        if (layout.mode == kIndexByNumber) {
+        if (byIndex) {
             long long v = 0;
             if (!ParseInteger(row.cells[indexColumn], &v) || v < 1 || v >= layout.capacity) {
                 BuildError(c.log, path.c_str(), row.line, "%s \"%s\" is not a record number from 1 to %d",
@@ -298,14 +289,15 @@ int LoadTable(Context& c, int table) {
             }
             StoreCell(c, path, row.line, *f, d.second, record);
         }
-        if (layout.mode == kIndexByNumber && table != kTableTrains) {
+        highest = std::max(highest, index);
+        if (layout.mode == kIndexByNumber) {
             std::int16_t number = 0;
             std::memcpy(&number, record, 2);
             if (number != index)
                 BuildError(c.log, path.c_str(), row.line, "number %d does not match the record %d", number, index);
         }
     }
-    c.rowCount[table] = next;
+    c.rowCount[table] = layout.mode == kIndexByColumn ? highest + 1 : next;
     // Generated municipality names.
     for (auto& g : generates) {
         for (int m = g.first; m <= g.second; ++m) {
@@ -348,6 +340,12 @@ int LoadTable(Context& c, int table) {
         for (int i = 0; i < layout.capacity; ++i) c.segmentLine[i] = definedAt[i] > 0 ? definedAt[i] : 0;
     return c.log->errors > errorsBefore ? -1 : 0;
 }
+
+}  // namespace
+
+std::string PathOf(const BuildContext& c, const char* file) { return c.folder + "/" + file; }
+
+int StopTime(const SourceStop& s) { return s.departure >= 0 ? s.departure : s.arrival; }
 
 // ---- The region map ----
 
@@ -415,13 +413,10 @@ void FillOutline(const std::vector<std::pair<double, double>>& pts, std::vector<
     }
 }
 
-struct MapSource {
-    std::vector<std::vector<std::pair<double, double>>> land, water;
-    int line;   // first outline's line, for messages
-};
+namespace {
 
 // Reads the land and water outlines of municipality_map.tsv.
-int LoadMap(Context& c, MapSource* out) {
+int LoadMap(BuildContext& c, MapSource* out) {
     SourceTable src;
     std::string message;
     std::string path = PathOf(c, "municipality_map.tsv");
@@ -457,6 +452,7 @@ int LoadMap(Context& c, MapSource* out) {
         if (out->line == 0) out->line = row.line;
         if (row.cells[kind] == "land") {
             out->land.push_back(outline);
+            out->landLines.push_back(row.line);
         } else if (row.cells[kind] == "water") {
             out->water.push_back(outline);
         } else {
@@ -469,7 +465,7 @@ int LoadMap(Context& c, MapSource* out) {
 
 // Draws the municipality map: every land pixel belongs to the municipality of the
 // nearest place that names one (ties go to the lower place number); water stays 0.
-void DrawMunicipalityMap(Context& c, const MapSource& src) {
+void DrawMunicipalityMap(BuildContext& c, const MapSource& src) {
     MasterImage* m = c.image;
     std::vector<std::uint8_t> land(static_cast<std::size_t>(kMunicipalityMapWidth) * kMunicipalityMapHeight, 0);
     for (const auto& o : src.land) FillOutline(o, land, 1);
@@ -521,7 +517,7 @@ void DrawMunicipalityMap(Context& c, const MapSource& src) {
 
 // ---- Daylight and climate ----
 
-int LoadDaylight(Context& c) {
+int LoadDaylight(BuildContext& c) {
     SourceTable src;
     std::string message;
     std::string path = PathOf(c, "daylight.tsv");
@@ -566,7 +562,7 @@ int LoadDaylight(Context& c) {
     return c.log->errors > errorsBefore ? -1 : 0;
 }
 
-int LoadClimate(Context& c) {
+int LoadClimate(BuildContext& c) {
     SourceTable src;
     std::string message;
     std::string path = PathOf(c, "climate.tsv");
@@ -615,16 +611,6 @@ int LoadClimate(Context& c) {
 
 // ---- Timetable ----
 
-struct SourceStop {
-    int line;
-    int station, arrival, departure, segment, farStation, furtherStation, stopWord;
-};
-
-struct SourceTrain {
-    int line;
-    int id, key, record, trainClass, firstDate, lastDate;
-    std::vector<SourceStop> stops;
-};
 
 bool ParseDate(const std::string& cell, int* value) {
     if (cell.empty() || cell == "always") {
@@ -697,7 +683,7 @@ bool TrainReachesAfter(const SourceTrain& tr, int i, int station) {
 // Word 7 of a stop: the far place of the station's direction entry for the next
 // station when the train goes on to it (the timetable of that direction button
 // lists only trains whose word 7 names it), else the source's value, else 0.
-int FarStationOf(Context& c, const SourceTrain& tr, int i) {
+int FarStationOf(BuildContext& c, const SourceTrain& tr, int i) {
     const SourceStop& s = tr.stops[i];
     if (s.farStation != 0) return s.farStation;  // as the source gives it (0 or less: none)
     if (i + 1 >= static_cast<int>(tr.stops.size())) return 0;
@@ -710,7 +696,7 @@ int FarStationOf(Context& c, const SourceTrain& tr, int i) {
     return 0;
 }
 
-int LoadTimetable(Context& c) {
+int LoadTimetable(BuildContext& c) {
     SourceTable src;
     std::string message;
     std::string path = PathOf(c, "timetable.tsv");
@@ -958,6 +944,7 @@ int LoadTimetable(Context& c) {
             all.push_back(copy);
         }
     }
+    c.trains = all;
     // Stop records, then the check that every train's next stop can be found
     // unambiguously (station, arriving key and destination).
     struct Built {
@@ -1091,7 +1078,7 @@ int LoadTimetable(Context& c) {
 
 // ---- The initial game state ----
 
-int LoadGame(Context& c) {
+int LoadGame(BuildContext& c) {
     SourceTable src;
     std::string message;
     std::string path = PathOf(c, "game.tsv");
@@ -1167,7 +1154,7 @@ int LoadGame(Context& c) {
 // note of a line without a name, a road in the via list (its note would name no
 // line), or a direction both listed and added would show the player an empty "()"
 // or the same place twice.
-void CheckDirections(Context& c, int s, int line) {
+void CheckDirections(BuildContext& c, int s, int line) {
     const MasterImage* m = c.image;
     const StationRecord& st = m->stations[s];
     std::string sp = PathOf(c, "stations.tsv");
@@ -1206,7 +1193,7 @@ void CheckDirections(Context& c, int s, int line) {
     }
 }
 
-void CheckNetwork(Context& c) {
+void CheckNetwork(BuildContext& c) {
     MasterImage* m = c.image;
     std::string sp = PathOf(c, "stations.tsv"), gp = PathOf(c, "segments.tsv");
     for (int s = 1; s < kStationCapacity; ++s) {
@@ -1305,7 +1292,7 @@ void CheckNetwork(Context& c) {
     }
 }
 
-void CheckTablesAndCounts(Context& c) {
+void CheckTablesAndCounts(BuildContext& c) {
     MasterImage* m = c.image;
     GameState& g = m->state;
     std::string fp = PathOf(c, "fares.tsv");
@@ -1403,6 +1390,36 @@ void CheckTablesAndCounts(Context& c) {
                 m->segments[r.segments[k]].line < 0)
                 BuildError(c.log, TK_AT(c, kTableChallenges, i), "challenge %d: segment %d is not in use", i, r.segments[k]);
     }
+    // Every journey starts at place 851: a railway station that trains leave.
+    bool startServed = false;
+    for (const SourceTrain& tr : c.trains)
+        for (std::size_t i = 0; i + 1 < tr.stops.size(); ++i) startServed = startServed || tr.stops[i].station == 851;
+    if (m->stations[851].number != 851 || c.filler[851] || !startServed)
+        BuildError(c.log, PathOf(c, "stations.tsv").c_str(), c.stationLine[851],
+                   "every journey starts at place 851, which must be a railway station that trains leave");
+    // A ride on a bus or ferry segment (classes 5 and 2) pays the section fare of the
+    // line numbered by its train number / 100, looked up at both ends of the ride.
+    std::set<std::pair<int, int>> fareRows;  // (line, station)
+    for (int i = 0; i < c.rowCount[kTableSectionFares]; ++i)
+        fareRows.insert({m->sectionFares[i].line, m->sectionFares[i].station});
+    for (const SourceTrain& tr : c.trains) {
+        const int line = tr.key / 100;
+        for (std::size_t i = 0; i + 1 < tr.stops.size(); ++i) {
+            const int cls = ClassifySegment(tr.stops[i].segment);
+            if ((cls != 2 && cls != 5) || line < 1) continue;
+            int missing = 0;
+            for (std::size_t k : {i, i + 1})
+                if (!fareRows.count({line, tr.stops[k].station})) missing = tr.stops[k].station;
+            if (line >= kLineCapacity || m->lines[line].number != line || missing != 0) {
+                BuildError(c.log, PathOf(c, "timetable.tsv").c_str(), tr.line,
+                           "train %d (number %d) pays the section fares of line %d (its number / 100) on segment %d, but "
+                           "%s", tr.id, tr.key, line, tr.stops[i].segment,
+                           missing != 0 ? ("place " + std::to_string(missing) + " has no section fare of that line").c_str()
+                                        : "that line is not defined");
+                break;
+            }
+        }
+    }
     // Derived words of gD.
     g.fareRowCount = c.rowCount[kTableFares];
     g.surchargeRowCount = c.rowCount[kTableSurcharges];
@@ -1480,7 +1497,7 @@ void FreeMasterImage(MasterImage* image) { std::free(image); }
 int BuildMasterImage(const char* sourceFolder, MasterImage* image, BuildLog* log) {
     std::memset(image, 0, sizeof *image);
     InitGameState(&image->state);
-    Context c;
+    BuildContext c;
     c.folder = sourceFolder;
     c.image = image;
     c.log = log;
@@ -1491,15 +1508,15 @@ int BuildMasterImage(const char* sourceFolder, MasterImage* image, BuildLog* log
     int errorsBefore = log->errors;
     LoadGame(c);
     for (int t = 0; t < kTableCount; ++t) LoadTable(c, t);
-    MapSource map;
-    LoadMap(c, &map);
+    LoadMap(c, &c.map);
     LoadDaylight(c);
     LoadClimate(c);
     if (log->errors > errorsBefore) return -1;
-    DrawMunicipalityMap(c, map);
+    DrawMunicipalityMap(c, c.map);
     CheckNetwork(c);
     if (log->errors > errorsBefore) return -1;
     LoadTimetable(c);
     CheckTablesAndCounts(c);
+    if (log->errors == errorsBefore) CheckScreenFit(c);
     return log->errors > errorsBefore ? -1 : 0;
 }

@@ -13,14 +13,15 @@ struct FieldDef {
 };
 
 enum IndexMode {
-    kIndexByNumber,     // the index column gives the record (1 .. capacity - 1)
+    kIndexByNumber,     // the index column gives the record (1 .. capacity - 1), which holds it as its number
+    kIndexByColumn,     // the index column gives the record (1 .. capacity - 1); rows in use up to the highest
     kIndexRowsFrom0,    // rows in file order from row 0
     kIndexRowsFrom1,    // rows in file order from row 1 (row 0 stays empty)
 };
 
 struct TableSpec {
     const char* file;
-    const char* indexColumn;   // kIndexByNumber only
+    const char* indexColumn;   // kIndexByNumber and kIndexByColumn only
     int recordSize;
     int capacity;
     IndexMode mode;

@@ -9,8 +9,11 @@
 // moved a pixel each frame (64 places in turn), so that no map line is drawn as in an
 // earlier frame and the kit computes each one's coverage anew. Counters: frame_ms (the time of one
 // frame), memcpy_ms (one memcpy of a 1920 x 1024 x 4 frame, measured in the same run)
-// and ratio_to_memcpy = memcpy_ms / frame_ms. Goals in raster mode: frame_ms at most
-// 4 on the demo moment and at most 8 on full tables.
+// and ratio_to_memcpy = frame_ms / memcpy_ms (how many frame copies one frame costs).
+// Goals in raster mode: frame_ms at most 4 on the demo moment and at most 8 on full
+// tables. The first frames of a moment fill the kit's caches (pictures, glyphs, map
+// lines) and take up to seconds: each benchmark warms up before its first repetition,
+// so that no repetition holds them.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -209,7 +212,7 @@ void RunFrames(benchmark::State& state, bool (*moment)(), int drawMode, bool mov
     const double each = (Now() - start) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
     state.counters["frame_ms"] = each * 1e3;
     state.counters["memcpy_ms"] = copy * 1e3;
-    state.counters["ratio_to_memcpy"] = copy / each;
+    state.counters["ratio_to_memcpy"] = each / copy;
     KitSetDrawMode(kKitDrawNull);
     if (movePlaces) ShiftPlaces(0);
 }
@@ -222,10 +225,16 @@ void BM_FullTablesNewLinesFrameRaster(benchmark::State& state) {
     RunFrames(state, FullTables, kKitDrawRaster, true);
 }
 
-BENCHMARK(BM_DemoFrameRaster)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_DemoFrameNull)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_FullTablesFrameRaster)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_FullTablesFrameNull)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_FullTablesNewLinesFrameRaster)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Every frame benchmark: a warm-up of frames that are run and not measured, until one
+// round of them has taken kWarmUpSeconds (well past the cold frames), then five
+// repetitions.
+constexpr double kWarmUpSeconds = 2.0;
+void FrameRuns(benchmark::internal::Benchmark* b) { b->MinWarmUpTime(kWarmUpSeconds)->Repetitions(5); }
+
+BENCHMARK(BM_DemoFrameRaster)->Unit(benchmark::kMillisecond)->Apply(FrameRuns);
+BENCHMARK(BM_DemoFrameNull)->Unit(benchmark::kMicrosecond)->Apply(FrameRuns);
+BENCHMARK(BM_FullTablesFrameRaster)->Unit(benchmark::kMillisecond)->Apply(FrameRuns);
+BENCHMARK(BM_FullTablesFrameNull)->Unit(benchmark::kMicrosecond)->Apply(FrameRuns);
+BENCHMARK(BM_FullTablesNewLinesFrameRaster)->Unit(benchmark::kMillisecond)->Apply(FrameRuns);
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Drawing speed against memcpy of the same bytes, measured in the same run: a
 // full-screen opaque picture, a full-screen alpha-blended picture, a 1000 x 930
 // wipe through a grey pattern and 2000 short smooth lines spread over the screen
-// (drawn again as they were, and moved). The counter ratio_to_memcpy is memcpy time / draw time
-// (1.0 = as fast as copying the bytes).
+// (drawn again as they were, and moved). The counter ratio_to_memcpy is draw time /
+// memcpy time (1.0 = as fast as copying the bytes, 2.0 = twice as long).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -75,7 +75,7 @@ void RunAgainstMemcpy(benchmark::State& state, std::size_t bytes, Draw draw) {
     }
     double each = (Now() - start) / static_cast<double>(n > 0 ? n : 1);
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * n);
-    state.counters["ratio_to_memcpy"] = copy / each;
+    state.counters["ratio_to_memcpy"] = each / copy;
 }
 
 void BM_MemcpyFullScreen(benchmark::State& state) {

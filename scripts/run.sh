@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and its demo data, then plays the demo journey: in a window when
-# there is a display, headless otherwise. Installs what is missing first.
+# Builds the program and its demo data (the build's `play` target: no tests or
+# benchmarks), then plays the demo journey: in a window when there is a display,
+# headless otherwise. Installs what is missing first.
 #
 # Headless, nobody can use the title menu or play: the program replays the recorded demo
 # journey (data/demo/replay/Tk951MunI.log) in its replay mode and ends at the end of the
@@ -11,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target play
 mkdir -p build/play
 replay_input=data/demo/replay/Tk951MunI.log
 cd build/play

@@ -544,22 +544,21 @@ bool IsSeparator(std::uint32_t codePage, const std::uint8_t* text, std::size_t l
     return c == '\\' || c == '/';
 }
 
-// Appends a text of the code page up to its first zero unit (at most limit bytes),
-// whole characters only, while the total stays within kArchiveFileKeyTextMax.
-void AppendKeyName(std::uint32_t codePage, char* textOut, std::size_t* length, const std::uint8_t* name,
-                   std::size_t limit) {
+}  // namespace
+
+bool AppendArchiveKeyName(std::uint32_t codePage, char* text, std::size_t* length, const std::uint8_t* name,
+                          std::size_t limit) {
     const std::size_t nameLength = ArchiveTextLength(codePage, name, limit);
     std::size_t i = 0;
     while (i < nameLength) {
         const std::size_t n = ArchiveCharLength(codePage, name + i, nameLength - i);
-        if (*length + n > kArchiveFileKeyTextMax) return;
-        std::memcpy(textOut + *length, name + i, n);
+        if (*length + n > kArchiveFileKeyTextMax) return false;
+        std::memcpy(text + *length, name + i, n);
         *length += n;
         i += n;
     }
+    return true;
 }
-
-}  // namespace
 
 int BuildArchiveNameEntry(const Archive* archive, const char* text, std::size_t length,
                           ArchiveComparableName* entryOut, std::size_t* lengthOut) {
@@ -637,19 +636,20 @@ int BuildFileKeyText(const Archive* archive, std::uint64_t directory, const Arch
     length = keyLength;
     const std::uint8_t* upper;
     std::uint16_t units;
+    bool room = true;
     if (GetArchiveName(archive, fileEntry->nameOffset, &upper, nullptr, nullptr, nullptr, &units, nullptr)) {
-        AppendKeyName(cp, textOut, &length, upper, static_cast<std::size_t>(units) * 4);
+        room = AppendArchiveKeyName(cp, textOut, &length, upper, static_cast<std::size_t>(units) * 4);
     }
     // Outwards to the root, which contributes nothing. A chain can visit each directory
     // entry at most once, so a longer chain is a loop and ends the walk.
     const std::uint64_t dirSpace = archive->headerTableSize - archive->dirTableOffset;
     std::uint64_t steps = dirSpace / sizeof(ArchiveDirEntry) + 1;
     ArchiveDirEntry dir;
-    while (directory != 0 && steps-- > 0 && ReadArchiveDirEntry(archive, directory, &dir)) {
+    while (room && directory != 0 && steps-- > 0 && ReadArchiveDirEntry(archive, directory, &dir)) {
         ArchiveFileEntry own;
         if (!ReadArchiveFileEntry(archive, dir.ownEntry, &own)) break;
         if (GetArchiveName(archive, own.nameOffset, &upper, nullptr, nullptr, nullptr, &units, nullptr)) {
-            AppendKeyName(cp, textOut, &length, upper, static_cast<std::size_t>(units) * 4);
+            room = AppendArchiveKeyName(cp, textOut, &length, upper, static_cast<std::size_t>(units) * 4);
         }
         directory = dir.parent;
     }

@@ -164,6 +164,13 @@ std::size_t ConvertArchiveNameCut(std::uint32_t fromCodePage, const std::uint8_t
 // first "\\" or "/"). Returns 0, or -1 when the component is too long for the field.
 int BuildArchiveNameEntry(const Archive* archive, const char* text, std::size_t length,
                           ArchiveComparableName* entryOut, std::size_t* lengthOut);
+// Appends one name (text of the code page up to its first zero unit, at most limit
+// bytes) to a member key text of *length bytes, character by character. The key text
+// ends before the first character that would take it past kArchiveFileKeyTextMax:
+// then false is returned and nothing more may be appended, so that writer and reader
+// cut every long key text at the same place.
+bool AppendArchiveKeyName(std::uint32_t codePage, char* text, std::size_t* length, const std::uint8_t* name,
+                          std::size_t limit);
 // Member key text into textOut (kArchiveFileKeyTextSize bytes); returns its length.
 int BuildFileKeyText(const Archive* archive, std::uint64_t directory, const ArchiveFileEntry* fileEntry,
                      char* textOut);

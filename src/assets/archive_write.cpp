@@ -380,20 +380,18 @@ bool WriteArchiveImage(const ArchiveWriteOptions& options, const std::vector<Arc
         e.dataOffset = data.size();
         if (!options.noKey) {
             // Key text: the archive's, then the member's name and those of its folders outwards.
-            std::string text(keyText);
+            char text[kArchiveFileKeyTextSize];
+            std::size_t length = std::strlen(keyText);
+            std::memcpy(text, keyText, length);
             auto append = [&](const std::string& upper) {
-                for (std::size_t i = 0; i < upper.size();) {
-                    const std::size_t n = ArchiveCharLength(cp, reinterpret_cast<const std::uint8_t*>(upper.data()) + i,
-                                                            upper.size() - i);
-                    if (text.size() + n > kArchiveFileKeyTextMax) return;
-                    text.append(upper, i, n);
-                    i += n;
-                }
+                return AppendArchiveKeyName(cp, text, &length, reinterpret_cast<const std::uint8_t*>(upper.data()),
+                                            upper.size());
             };
-            append(node.upper);
-            for (int p = node.parent; p > 0; p = nodes[p].parent) append(nodes[p].upper);
+            bool room = append(node.upper);
+            for (int p = node.parent; room && p > 0; p = nodes[p].parent) room = append(nodes[p].upper);
+            text[length] = '\0';
             ArchiveKey key;
-            DeriveArchiveKey(text.data(), text.size(), &key);
+            DeriveArchiveKey(text, length, &key);
             XorArchiveData(stored.bytes.data(), stored.bytes.size(), e.size, &key);
         }
         data.insert(data.end(), stored.bytes.begin(), stored.bytes.end());

@@ -143,6 +143,73 @@ void FreeTimetableExtensionBlock() {
     extensionRawLength = 0;
 }
 
+int ReadMasterDataBlock(int index) {
+    if (index < 0 || index >= kMasterDataBlockCount) return -1;
+    char line[256];
+    const MasterDataBlock& block = kBlocks[index];
+    const bool raw = index == kExtensionIndex;
+    if (raw) {
+        FreeTimetableExtensionBlock();
+        extensionRaw = static_cast<unsigned char*>(std::calloc(kExtensionRawCapacity, 1));
+    }
+    void* destination = BlockDestination(index);
+    int result = -1;
+    if (destination != nullptr) {
+        // A block shorter than its table leaves the rest of the table zero.
+        if (index != kGameStateBlockIndex) std::memset(destination, 0, block.capacity);
+        KeySet keys = {};
+        GetKeySet(block.keyUse, &keys);
+        result = ReadDataBlock(raw ? 1 : 0, keys.innerXor, keys.aes, keys.outerXor, block.blockNumber,
+                               destination, block.capacity);
+    }
+    if (result < 0) {
+        std::snprintf(line, sizeof line, "必須ファイル：%sB.binが不正です　%d-(%d)", productCodeCopy,
+                      block.blockNumber, result);
+        return FatalClosing(line);
+    }
+    if (raw) extensionRawLength = result;
+
+    if (index == kStationBlockIndex || index == kSegmentBlockIndex) {
+        int reached = 0;
+        const int count = index == kStationBlockIndex
+                              ? CountNumbered(stationTable, kStationCheckLast, true, &reached)
+                              : CountNumbered(segmentTable, kSegmentCheckLast, true, &reached);
+        if (count < kMinValidRecords) {
+            std::snprintf(line, sizeof line, "必須ファイル：%sB.binが壊れています　%d-(%d)", productCodeCopy,
+                          block.blockNumber, count);
+            return FatalClosing(line);
+        }
+    }
+    if (index == kMunicipalityBlockIndex) {
+        int reached = 0;
+        const int count = CountNumbered(municipalityTable, kMunicipalityCheckLast, false, &reached);
+        if (count < kMinValidRecords) {
+            std::snprintf(line, sizeof line, "必須ファイル：%sB.binが壊れています　288-(%d,%d)", productCodeCopy,
+                          count, reached);
+            return FatalClosing(line);
+        }
+    }
+    if (index == kGameStateBlockIndex) {
+        gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
+        CopyGameStateToFirstHalf();
+        if (gD.dataVersion < 5000 || gD.dataVersion > 5999) {
+            std::snprintf(line, sizeof line, "必須ファイル：%sB.binが不正です　Invalid Ver.(%d)", productCodeCopy,
+                          gD.dataVersion);
+            return FatalClosing(line);
+        }
+        // The row counts and the journey words of the initial image index the
+        // tables: an image that does not fit them is a damaged file.
+        int badOffset = 0;
+        if (ValidateGameState(gD, &badOffset) != 0) {
+            std::snprintf(line, sizeof line, "必須ファイル：%sB.binが壊れています　256-(%d)", productCodeCopy,
+                          badOffset);
+            return FatalClosing(line);
+        }
+    }
+    LogBlockDone(block.blockNumber, result);
+    return 0;
+}
+
 int LoadMasterData() {
     char line[256];
     if (const char* missing = MissingMasterTable()) {
@@ -177,67 +244,7 @@ int LoadMasterData() {
     }
 
     for (int index = 0; index < kMasterDataBlockCount; ++index) {
-        const MasterDataBlock& block = kBlocks[index];
-        const bool raw = index == kExtensionIndex;
-        if (raw) {
-            FreeTimetableExtensionBlock();
-            extensionRaw = static_cast<unsigned char*>(std::calloc(kExtensionRawCapacity, 1));
-        }
-        void* destination = BlockDestination(index);
-        int result = -1;
-        if (destination != nullptr) {
-            // A block shorter than its table leaves the rest of the table zero.
-            if (index != kGameStateBlockIndex) std::memset(destination, 0, block.capacity);
-            KeySet keys = {};
-            GetKeySet(block.keyUse, &keys);
-            result = ReadDataBlock(raw ? 1 : 0, keys.innerXor, keys.aes, keys.outerXor, block.blockNumber,
-                                   destination, block.capacity);
-        }
-        if (result < 0) {
-            std::snprintf(line, sizeof line, "必須ファイル：%sB.binが不正です　%d-(%d)", productCodeCopy,
-                          block.blockNumber, result);
-            return FatalClosing(line);
-        }
-        if (raw) extensionRawLength = result;
-
-        if (index == kStationBlockIndex || index == kSegmentBlockIndex) {
-            int reached = 0;
-            const int count = index == kStationBlockIndex
-                                  ? CountNumbered(stationTable, kStationCheckLast, true, &reached)
-                                  : CountNumbered(segmentTable, kSegmentCheckLast, true, &reached);
-            if (count < kMinValidRecords) {
-                std::snprintf(line, sizeof line, "必須ファイル：%sB.binが壊れています　%d-(%d)", productCodeCopy,
-                              block.blockNumber, count);
-                return FatalClosing(line);
-            }
-        }
-        if (index == kMunicipalityBlockIndex) {
-            int reached = 0;
-            const int count = CountNumbered(municipalityTable, kMunicipalityCheckLast, false, &reached);
-            if (count < kMinValidRecords) {
-                std::snprintf(line, sizeof line, "必須ファイル：%sB.binが壊れています　288-(%d,%d)", productCodeCopy,
-                              count, reached);
-                return FatalClosing(line);
-            }
-        }
-        if (index == kGameStateBlockIndex) {
-            gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
-            CopyGameStateToFirstHalf();
-            if (gD.dataVersion < 5000 || gD.dataVersion > 5999) {
-                std::snprintf(line, sizeof line, "必須ファイル：%sB.binが不正です　Invalid Ver.(%d)", productCodeCopy,
-                              gD.dataVersion);
-                return FatalClosing(line);
-            }
-            // The row counts and the journey words of the initial image index the
-            // tables: an image that does not fit them is a damaged file.
-            int badOffset = 0;
-            if (ValidateGameState(gD, &badOffset) != 0) {
-                std::snprintf(line, sizeof line, "必須ファイル：%sB.binが壊れています　256-(%d)", productCodeCopy,
-                              badOffset);
-                return FatalClosing(line);
-            }
-        }
-        LogBlockDone(block.blockNumber, result);
+        if (ReadMasterDataBlock(index) != 0) return -1;
     }
 
     std::fclose(masterDataFile);

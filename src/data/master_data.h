@@ -32,6 +32,11 @@ const MasterDataBlock* MasterDataBlocks();
 // error box (the caller ends the program).
 int LoadMasterData();
 
+// Reads block index (0 to 20, in file order) from where masterDataFile stands into
+// its table (the extension: kept as stored) and runs the block's check. 0, or -1
+// after a failure, logged and shown as LoadMasterData does (the file is closed then).
+int ReadMasterDataBlock(int index);
+
 // Appends the kept extension to the timetable under the named mutex. 0 after the
 // extension was handled (appended, or refused with a logged line); -1 when no
 // extension block is kept. The kept block is freed either way.

@@ -719,15 +719,6 @@ int KitSetSoundStreamGain(int stream, float gain) {
     return 0;
 }
 
-int KitSoundStreamState(int stream, std::int64_t* frame) {
-    std::lock_guard<std::mutex> guard(mixLock);
-    AdvanceByClockLocked();
-    Stream* s = StreamOfLocked(stream);
-    if (s == nullptr) return -1;
-    if (frame != nullptr) *frame = s->position;
-    return s->playing ? 1 : 0;
-}
-
 int KitTakeSoundStreamDamage(int stream) {
     std::lock_guard<std::mutex> guard(mixLock);
     Stream* s = StreamOfLocked(stream);

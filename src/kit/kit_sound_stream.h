@@ -29,9 +29,6 @@ int KitPlaySoundStream(int stream, std::int64_t frame, std::int64_t tolerance);
 int KitPauseSoundStream(int stream);
 // Linear gain of the stream's samples (0 silent, 1 as decoded).
 int KitSetSoundStreamGain(int stream, float gain);
-// 1 while playing, 0 when paused or at its end, -1 for an invalid handle; the place in
-// output frames goes to *frame when given.
-int KitSoundStreamState(int stream, std::int64_t* frame);
 // 1 once the source has skipped damaged data (the flag is then cleared), 0 when not,
 // -1 for an invalid handle.
 int KitTakeSoundStreamDamage(int stream);

@@ -45,7 +45,6 @@ namespace {
 
 constexpr int kTrackCount = 35;     // music tracks 0..34 have files
 constexpr int kAnnouncementTrack = 35;  // stands for a playing announcement; no file
-constexpr int kRunPhaseEnd = 120;
 
 // The sound of a music track; -1 for the announcement pseudo-track and any number
 // outside the table.
@@ -463,6 +462,30 @@ int RunMainLoopFrame() {
         return 0;
     }
     return RunPhase < kRunPhaseEnd ? 1 : 0;
+}
+
+void ResetMainLoopWords() {
+    RunPhase = Playing;
+    FrameCommand = -1;
+    PendingCommand = -1;
+    PressCountdown = 0;
+    FastForward = 0;
+    replayIdleFrames = 0;
+    fastMinutes = 0;
+    ReplayPacingDelay = 0;
+    replayCatchUp = 0;
+    augustCorrectionDone = 0;
+    musicFade = 0;
+    musicEndDelay = 0;
+    announcementFade = 0;
+    announcementTrack = 0;
+    notificationSoundCooldown = 0;
+    walkSegment = 0;
+    ScenePicture = 0;
+    onBoardStampStation = -1;
+    onBoardStampSlot = -1;
+    replayLineState = -1;
+    saveLabel[0] = '\0';
 }
 
 void MainLoop() {

@@ -17,6 +17,9 @@
 #include "data/journey_words.h"     // RunPhase, walkSegment
 #include "screen/journey_screen.h"  // ScenePicture: set to 0 before every frame, chosen here for walks and taxis
 
+// The loop runs while the run phase is below this.
+inline constexpr std::int32_t kRunPhaseEnd = 120;
+
 // 1 once the August correction of the timetable has run in this program run.
 extern std::int32_t augustCorrectionDone;
 
@@ -34,6 +37,13 @@ int FormatText(char* destination, const char* format, ...) __attribute__((format
 // nullptr for none. Tests and tools play a headless journey through it (pressing
 // commands as the player would, looking at the state after each frame).
 extern void (*journeyFrameHook)();
+
+// Sets the words that the loop, the replay and the music manager keep from frame to
+// frame back to what a run holds before its first frame (the run phase, the frame's
+// command and press, fast-forward, replay pacing and line state, the August
+// correction, music fades, the scene picture, the on-board stamp, the save label).
+// A process that plays more than one journey calls it before each.
+void ResetMainLoopWords();
 
 // The loop; leaves with RunPhase at 701, 702, 998 or 999.
 void MainLoop();

@@ -85,12 +85,14 @@ bool IsPortText(const char* text, std::size_t size) {
 
 // A header value: not empty, no control character.
 bool IsHeaderText(const char* text, std::size_t size) {
-    if (!TerminatedWithin(text, size) || text[0] == '\0') return false;
+    if (!TerminatedWithin(text, size)) return false;
+    bool blank = true;  // an empty or all-blank value says nothing
     for (const char* p = text; *p != '\0'; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x20 || c == 0x7F) return false;
+        if (c != ' ') blank = false;
     }
-    return true;
+    return !blank;
 }
 
 // Copies a text field that may lack its terminator, without cutting a two-byte

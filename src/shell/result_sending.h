@@ -33,8 +33,8 @@ void GetResultServerSettings(ResultServerSettings* out);
 // Replaces the values in force; nullptr restores the built-in values. Returns 0, or -1
 // (nothing changed) when a host name is empty or holds a character outside the
 // printable ASCII range or a blank, the port is not a number from 1 to 65535 in
-// digits, the referer is empty or holds a control character, a text is not
-// terminated within its field or a time limit is not 1 or more.
+// digits, the referer is empty, all blanks or holds a control character, a text is
+// not terminated within its field or a time limit is not 1 or more.
 int SetResultServerSettings(const ResultServerSettings* settings);
 
 // The name lookup of the worker, with the contract of getaddrinfo: 0 and a list the

@@ -125,6 +125,72 @@ TEST(ArchiveRoundTrip, MemberKeyTextRunsFromTheNameOutwards) {
     EXPECT_EQ(std::string("KEYC.TXTBA"), std::string(text, BuildFileKeyText(&m.archive, dir, &entry, text)));
 }
 
+// A member key text longer than the limit ends before the first character that does
+// not fit, and nothing of the folders further out follows it: the writer enciphers with
+// exactly that text and the reader finds the member again.
+struct LongKeyCase {
+    const char* what;
+    std::uint32_t codePage;
+    std::size_t pad;      // bytes of 'B' that open the folder where the limit falls
+    bool wide;            // then "あ" (two bytes in CP932, three in UTF-8)
+    const char* tail;     // then these single-byte characters
+    std::size_t kept;     // bytes of the key text kept
+};
+
+TEST(ArchiveRoundTrip, LongMemberKeyTextsStopAtTheFirstCharacterThatDoesNotFit) {
+    // Key text "KEY1" (4 bytes), the member's name (1000), its folder (500): 1504 bytes
+    // before the folder that holds the limit, whose character at byte 2040 (index 2039)
+    // is given by pad; the outermost folder "QR" would follow.
+    const LongKeyCase cases[] = {
+        {"single-byte character at the limit", 932, 536, false, "CD", 2040},
+        {"double-byte character straddling the limit", 932, 535, true, "CD", 2039},
+        {"double-byte character ending at the limit", 932, 534, true, "CD", 2040},
+        {"straddling character ending its folder name", 932, 535, true, "", 2039},
+        {"folder name ending at the limit", 932, 536, false, "", 2040},
+        {"three-byte character straddling the limit", 65001, 534, true, "CD", 2038},
+    };
+    const std::string member = std::string(996, 'M') + ".BIN";
+    const std::string folder1(500, 'F');
+    const Bytes content = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+    for (const LongKeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pad(c.pad, 'B');
+        const std::string folder2 = pad + (c.wide ? "\x82\xA0" : "") + c.tail;
+        const std::string folder2Key = pad + (c.wide ? (c.codePage == 932 ? "\x82\xA0" : "\xE3\x81\x82") : "") + c.tail;
+        const std::string path = "QR/" + folder2 + "/" + folder1 + "/" + member;
+        const std::string expected = ("KEY1" + member + folder1 + folder2Key + "QR").substr(0, c.kept);
+
+        ArchiveWriteOptions options;
+        options.keyText = "KEY1";
+        options.codePage = c.codePage;
+        MemoryArchive m;
+        ASSERT_TRUE(WriteArchiveImage(options, {Member(path, content, kArchiveStorePlain)}, &m.image));
+        ASSERT_TRUE(OpenMemory(&m, "KEY1"));
+        char inside[kArchiveFileKeyTextSize];
+        const long n = ConvertArchiveText(932, c.codePage, path.data(), path.size(), inside, sizeof(inside));
+        ASSERT_GT(n, 0);
+        const std::size_t insideLength = static_cast<std::size_t>(n);
+
+        // Reader: the key text of the member found.
+        ArchiveFileEntry entry;
+        std::uint64_t dir;
+        ASSERT_EQ(0, FindArchiveFileEntry(&m.archive, inside, insideLength, &entry, &dir));
+        char text[kArchiveFileKeyTextSize];
+        EXPECT_EQ(expected, std::string(text, static_cast<std::size_t>(BuildFileKeyText(&m.archive, dir, &entry, text))));
+
+        // Writer: the stored bytes are enciphered with that same text.
+        ArchiveKey key;
+        DeriveArchiveKey(expected.data(), expected.size(), &key);
+        Bytes stored(m.image.begin() + static_cast<long>(m.archive.header.dataStart + entry.dataOffset),
+                     m.image.begin() + static_cast<long>(m.archive.header.dataStart + entry.dataOffset + content.size()));
+        XorArchiveData(stored.data(), stored.size(), content.size(), &key);
+        EXPECT_EQ(content, stored);
+
+        // Both ways: the member reads back.
+        EXPECT_EQ(content, ReadMember(&m.archive, std::string(inside, insideLength)).value_or(Bytes{}));
+    }
+}
+
 TEST(ArchiveRoundTrip, OtherCodePages) {
     for (std::uint32_t cp : {1200u, 65001u, 32765u, 0u}) {
         ArchiveWriteOptions options;

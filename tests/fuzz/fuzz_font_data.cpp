@@ -3,13 +3,10 @@
 //
 // The edge size follows from the input's length (0, 1, 2 or 5), so the outline stamps
 // are reached too. The cache is kept small so that the slot ring wraps. Every other
-// input is loaded from a file, whose glyph images are read when first needed.
-#include <unistd.h>
-
+// input is loaded from a file (in a folder of the process's own), whose glyph images
+// are read when first needed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "assets/font_data.h"
@@ -18,6 +15,7 @@
 #include "kit/kit_log.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_text.h"
+#include "support/harness_folder.h"
 
 namespace {
 
@@ -47,6 +45,7 @@ int surface = -1;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    HarnessFolder folder("font_data");  // the file's glyph images are read while the font is used
     KitSetLogEnabled(0);
     if (surface < 0) {
         surface = KitMakeScreen(96, 64, 0);
@@ -58,13 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KitFontCreateParams params = {static_cast<int>(size & 4) != 0 ? kKitFontCacheMemory : kKitFontCacheTexture, 8};
     int font = -1;
     if ((size & 8) != 0) {
-        static const std::string path = "fuzz_font_" + std::to_string(static_cast<long>(getpid())) + ".dft";
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) return 0;
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-        std::u16string wide(path.begin(), path.end());
-        font = LoadFontDataWithParams(&params, wide.c_str(), edges[size & 3]);
+        WriteHostFile("font.dft", data, size);
+        font = LoadFontDataWithParams(&params, u"font.dft", edges[size & 3]);
         if (font < 0) return 0;
     } else {
         font = KitCreateFontHandle();

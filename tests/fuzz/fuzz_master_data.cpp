@@ -1,17 +1,22 @@
-// The master data file through LoadMasterData (every block, the station, segment and
-// municipality checks, the check of the start state) and, when it loads,
-// AppendTimetableExtension (decipher, header check, append).
+// The master data file's readers: one block at a time through ReadMasterDataBlock
+// (its decipher, its length and its check: stations, segments, municipalities, the
+// start state) and, for the extension block, AppendTimetableExtension (decipher,
+// header check, append); or a whole file through LoadMasterData. The other tables
+// hold the demo master data the build made, loaded once; what an input changes is
+// put back before the next.
 //
-// First byte even: the rest is the file as it lies on disk. Odd: the rest is a list of
-// changes to the plain blocks of the demo master data the build made, which the
-// harness enciphers with the right keys, so the checks behind the ciphers are reached
-// (the table blocks without their trailing zero bytes, which the reader leaves zero):
-//   [block index][kind][offset: 3 bytes, little-endian][n][n bytes]
+// First byte even: the rest is a whole file as it lies on disk. Odd: one block, the
+// demo's block data[1] % 21 (block 0 when there is no second byte) changed by the
+// list that follows, which the harness enciphers with the block's keys, so the checks
+// behind the ciphers are reached (the table blocks without their trailing zero bytes,
+// which the reader leaves zero):
+//   [kind][offset: 3 bytes, little-endian][n][n bytes]
 // kind 0 writes the bytes at the offset, 1 sets the block's plain length to the offset,
-// 2 leaves the block out, 3 stores the bytes as the block's body without enciphering.
-// An odd first byte alone is the demo master data.
+// 2 leaves the block out (the end block stands in its place), 3 stores the bytes as
+// the block's body without enciphering.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,6 +39,7 @@ struct DemoBlock {
     std::vector<unsigned char> stored;  // the plain bytes enciphered again
 };
 
+constexpr int kTimetableIndex = 8;
 constexpr int kExtensionIndex = 9;
 constexpr int kGameStateIndex = 20;
 
@@ -88,79 +94,133 @@ void ReadDemo() {
     demoReady = true;
 }
 
-struct Change {
+// The tables (gD among them) as the demo master data filled them, before the
+// extension is appended (the extension has no table of its own).
+MasterDataParts tables;
+std::vector<std::vector<unsigned char>> loadedTables;
+
+// Puts table index back as the demo filled it.
+void RestoreTable(int index) {
+    if (tables.length[index] <= 0) return;
+    std::memcpy(const_cast<void*>(tables.body[index]), loadedTables[index].data(), loadedTables[index].size());
+}
+
+// Loads the demo file once and keeps what it filled.
+void LoadDemo() {
+    WriteHostFile("Tk951MunB.bin", ReadHostFile(TK_DEMO_DATA));
+    ResetLogFiles();
+    if (LoadMasterData() != 0) std::abort();
+    FreeTimetableExtensionBlock();
+    MasterDataPartsFromTables(&tables);
+    loadedTables.resize(kMasterDataBlockCount);
+    for (int i = 0; i < kMasterDataBlockCount; ++i) {
+        if (tables.length[i] <= 0) continue;
+        const auto* bytes = static_cast<const unsigned char*>(tables.body[i]);
+        loadedTables[i].assign(bytes, bytes + tables.length[i]);
+    }
+}
+
+// The stream of the one block with the changes of the input, then the end block.
+std::string BuildChangedBlock(int index, const std::uint8_t* data, std::size_t size) {
+    std::vector<unsigned char> plain = demo[index].plain;
     bool changed = false;
     bool dropped = false;
     bool rawStored = false;
-    std::vector<unsigned char> plain;
     std::vector<unsigned char> stored;
-};
-
-// The file of the demo blocks with the changes of the input.
-std::string BuildChanged(const std::uint8_t* data, std::size_t size) {
-    std::vector<Change> changes(kMasterDataBlockCount);
+    // A little room beyond the table, so that too long bodies are tried as well.
+    const std::size_t limit = static_cast<std::size_t>(MasterDataBlocks()[index].capacity) + 48;
     std::size_t at = 0;
-    while (at + 6 <= size) {
-        const int index = data[at] % kMasterDataBlockCount;
-        const int kind = data[at + 1] % 4;
-        const std::size_t offset = data[at + 2] | (data[at + 3] << 8) | (static_cast<std::size_t>(data[at + 4]) << 16);
-        std::size_t n = data[at + 5];
-        at += 6;
+    while (at + 5 <= size) {
+        const int kind = data[at] % 4;
+        const std::size_t offset = data[at + 1] | (data[at + 2] << 8) | (static_cast<std::size_t>(data[at + 3]) << 16);
+        std::size_t n = data[at + 4];
+        at += 5;
         if (n > size - at) n = size - at;
         const std::uint8_t* bytes = data + at;
         at += n;
-        Change& c = changes[index];
-        if (!c.changed) c.plain = demo[index].plain;
-        c.changed = true;
-        // A little room beyond the table, so that too long bodies are tried as well.
-        const std::size_t limit = static_cast<std::size_t>(MasterDataBlocks()[index].capacity) + 48;
+        changed = true;
         switch (kind) {
             case 0: {
                 const std::size_t where = offset % limit;
-                if (where + n > c.plain.size()) c.plain.resize(where + n > limit ? limit : where + n, 0);
-                for (std::size_t i = 0; i < n && where + i < c.plain.size(); ++i) c.plain[where + i] = bytes[i];
+                if (where + n > plain.size()) plain.resize(where + n > limit ? limit : where + n, 0);
+                for (std::size_t i = 0; i < n && where + i < plain.size(); ++i) plain[where + i] = bytes[i];
                 break;
             }
-            case 1: c.plain.resize(offset % limit, 0); break;
-            case 2: c.dropped = true; break;
+            case 1: plain.resize(offset % limit, 0); break;
+            case 2: dropped = true; break;
             default:
-                c.rawStored = true;
-                c.stored.assign(bytes, bytes + n);
+                rawStored = true;
+                stored.assign(bytes, bytes + n);
                 break;
         }
     }
 
     BlockFileImage image;
     BlockImageBegin(&image);
-    for (int i = 0; i < kMasterDataBlockCount; ++i) {
-        const int number = MasterDataBlocks()[i].blockNumber;
-        const Change& c = changes[i];
-        if (c.dropped) continue;
-        if (c.rawStored) {
-            BlockImageAddBlock(&image, number, c.stored.data(), static_cast<int>(c.stored.size()));
-        } else if (!c.changed) {
-            BlockImageAddBlock(&image, number, demo[i].stored.data(), static_cast<int>(demo[i].stored.size()));
-        } else {
-            const KeySet keys = KeysOf(i);
-            int storedLength = 0;
-            unsigned char* stored = EncipherBody(keys.outerXor, keys.aes, keys.innerXor, c.plain.data(),
-                                                 static_cast<int>(c.plain.size()), &storedLength);
-            if (stored == nullptr) std::abort();
-            BlockImageAddBlock(&image, number, stored, storedLength);
-            std::free(stored);
-        }
+    const int number = MasterDataBlocks()[index].blockNumber;
+    if (dropped) {
+        // nothing: the end block follows the file ID
+    } else if (rawStored) {
+        BlockImageAddBlock(&image, number, stored.data(), static_cast<int>(stored.size()));
+    } else if (!changed) {
+        BlockImageAddBlock(&image, number, demo[index].stored.data(), static_cast<int>(demo[index].stored.size()));
+    } else {
+        const KeySet keys = KeysOf(index);
+        int storedLength = 0;
+        unsigned char* body = EncipherBody(keys.outerXor, keys.aes, keys.innerXor, plain.data(),
+                                           static_cast<int>(plain.size()), &storedLength);
+        if (body == nullptr) std::abort();
+        BlockImageAddBlock(&image, number, body, storedLength);
+        std::free(body);
     }
     BlockImageAddEnd(&image);
     if (image.failed) std::abort();
-    std::string file(reinterpret_cast<const char*>(image.bytes), image.size);
+    // Without the file ID: the stream stands where the reader meets the block.
+    std::string stream(reinterpret_cast<const char*>(image.bytes) + sizeof kBlockFileId,
+                       image.size - sizeof kBlockFileId);
     BlockImageFree(&image);
-    return file;
+    return stream;
 }
 
-// One change record.
-std::string ChangeRecord(int index, int kind, std::size_t offset, const std::string& bytes) {
-    std::string r;
-    r += static_cast<char>(index);
+// Reads the one block as LoadMasterData does at its place in the file: the tables of
+// the blocks before it are loaded, and gD is as before main until its own block.
+void ReadOneBlock(int index, const std::uint8_t* data, std::size_t size) {
+    const std::string stream = BuildChangedBlock(index, data, size);
+    if (index == kGameStateIndex) InitGameState(&gD);
+    masterDataFile = fmemopen(const_cast<char*>(stream.data()), stream.size(), "rb");
+    if (masterDataFile == nullptr) std::abort();
+    const int loaded = ReadMasterDataBlock(index);
+    if (masterDataFile != nullptr) std::fclose(masterDataFile);
+    masterDataFile = nullptr;
+    if (loaded != 0 && loaded != -1) std::abort();
+    if (loaded == 0 && index == kGameStateIndex && ValidateGameState(gD) != 0) std::abort();
+    if (loaded == 0 && index == kExtensionIndex) {
+        const int appended = AppendTimetableExtension();
+        if (appended != 0 && appended != -1) std::abort();
+        if (gD.timetableCount < 0 || gD.timetableCount > kStopCapacity) std::abort();
+    }
+}
+
+// Reads a whole file as it lies on disk.
+void ReadWholeFile(const std::uint8_t* data, std::size_t size) {
+    // As before main: a start-state block shorter than gD leaves the rest as it was.
+    InitGameState(&gD);
+    WriteHostFile("Tk951MunB.bin", data, size);
+    const int loaded = LoadMasterData();
+    if (loaded != 0 && loaded != -1) std::abort();
+    if (loaded == 0) {
+        // What loads must fit the tables it indexes.
+        if (ValidateGameState(gD) != 0) std::abort();
+        const int appended = AppendTimetableExtension();
+        if (appended != 0 && appended != -1) std::abort();
+        if (gD.timetableCount < 0 || gD.timetableCount > kStopCapacity) std::abort();
+    }
+}
+
+// A seed: one block with at most one change.
+std::string BlockSeed(int index) { return std::string("\x01", 1) + static_cast<char>(index); }
+std::string BlockSeed(int index, int kind, std::size_t offset, const std::string& bytes) {
+    std::string r = BlockSeed(index);
     r += static_cast<char>(kind);
     r += static_cast<char>(offset & 0xFF);
     r += static_cast<char>((offset >> 8) & 0xFF);
@@ -171,17 +231,17 @@ std::string ChangeRecord(int index, int kind, std::size_t offset, const std::str
 
 void WriteSeeds() {
     const std::string file = ReadHostFile(TK_DEMO_DATA);
-    WriteSeed("demo", "\x01", 1);
-    // The head of the file as it lies on disk (the whole file is 2 MB: the odd mode
-    // reaches every block from the one-byte seed above).
+    // Every block as the demo holds it.
+    for (int i = 0; i < kMasterDataBlockCount; ++i) WriteSeed(("block_" + std::to_string(i)).c_str(), BlockSeed(i));
+    // The head of the file as it lies on disk.
     WriteSeed("demo_head", "\x00" + file.substr(0, 4096));
     // One change to each checked block and to the extension's header.
-    WriteSeed("station_5_is_7", "\x01" + ChangeRecord(0, 0, 5 * sizeof(StationRecord), std::string("\x07\x00", 2)));
-    WriteSeed("segments_cut", "\x01" + ChangeRecord(1, 1, 100 * sizeof(SegmentRecord), ""));
-    WriteSeed("municipality_212", "\x01" + ChangeRecord(18, 1, 212 * sizeof(MunicipalityRecord), ""));
-    WriteSeed("version_6000", "\x01" + ChangeRecord(20, 0, 0, std::string("\x70\x17\x00\x00", 4)));
-    WriteSeed("extension_version_3", "\x01" + ChangeRecord(9, 0, 6, std::string("\x03\x00", 2)));
-    WriteSeed("extension_raw", "\x01" + ChangeRecord(9, 3, 0, std::string(32, 'x')));
+    WriteSeed("station_5_is_7", BlockSeed(0, 0, 5 * sizeof(StationRecord), std::string("\x07\x00", 2)));
+    WriteSeed("segments_cut", BlockSeed(1, 1, 100 * sizeof(SegmentRecord), ""));
+    WriteSeed("municipality_212", BlockSeed(18, 1, 212 * sizeof(MunicipalityRecord), ""));
+    WriteSeed("version_6000", BlockSeed(20, 0, 0, std::string("\x70\x17\x00\x00", 4)));
+    WriteSeed("extension_version_3", BlockSeed(9, 0, 6, std::string("\x03\x00", 2)));
+    WriteSeed("extension_raw", BlockSeed(9, 3, 0, std::string(32, 'x')));
 }
 
 }  // namespace
@@ -195,6 +255,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         WriteSeeds();
         std::exit(0);
     }
+    HarnessFolder folder("master_data");
+    LoadDemo();
     return 0;
 }
 
@@ -202,23 +264,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > 4000000 || !demoReady) return 0;
     HarnessFolder folder("master_data");
     ResetLogFiles();
-    // As before main: a start-state block shorter than gD leaves the rest as it was.
-    InitGameState(&gD);
     if (data[0] & 1) {
-        const std::string file = BuildChanged(data + 1, size - 1);
-        WriteHostFile("Tk951MunB.bin", file);
+        const int index = size > 1 ? data[1] % kMasterDataBlockCount : 0;
+        ReadOneBlock(index, data + (size > 2 ? 2 : size), size > 2 ? size - 2 : 0);
+        RestoreTable(index);
+        if (index == kExtensionIndex) RestoreTable(kTimetableIndex);  // appended to
     } else {
-        WriteHostFile("Tk951MunB.bin", data + 1, size - 1);
+        ReadWholeFile(data + 1, size - 1);
+        for (int i = 0; i < kMasterDataBlockCount; ++i) RestoreTable(i);
     }
-    const int loaded = LoadMasterData();
-    if (loaded != 0 && loaded != -1) std::abort();
-    if (loaded == 0) {
-        // What loads must fit the tables it indexes.
-        if (ValidateGameState(gD) != 0) std::abort();
-        const int appended = AppendTimetableExtension();
-        if (appended != 0 && appended != -1) std::abort();
-        if (gD.timetableCount < 0 || gD.timetableCount > kStopCapacity) std::abort();
-    }
+    RestoreTable(kGameStateIndex);
     FreeTimetableExtensionBlock();
     return 0;
 }

@@ -1,25 +1,22 @@
 // Movie files from outside (MP4 and Ogg Theora, with or without a sound track):
 // opening and playing them, pictures and sound, must never crash, hang or read out of
 // bounds. The sound is pulled through the mixer as the audio callback would. Each
-// input is opened decoded and in the null drawing mode (size and timeline only).
-#include <unistd.h>
-
+// input is opened decoded and in the null drawing mode (size and timeline only), from
+// a file in a folder of the process's own.
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "kit/kit_internal.h"
 #include "kit/kit_log.h"
 #include "kit/kit_movie.h"
 #include "kit/kit_sound.h"
 #include "kit/kit_time.h"
+#include "support/harness_folder.h"
 
 namespace {
 void Quiet(const char*) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "fuzz_movie_" + std::to_string(static_cast<long>(getpid())) + ".bin";
     static bool ready = false;
     if (!ready) {
         KitSetLogSink(Quiet);
@@ -27,14 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KitStartSound(0);
         ready = true;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    HarnessFolder folder("movie");
+    const char* path = "movie.bin";
+    WriteHostFile(path, data, size);
     static std::int16_t mix[2400 * 2];
     for (int nullDrawing = 0; nullDrawing < 2; ++nullDrawing) {
         KitSetNullDrawMode(nullDrawing);
-        int h = KitOpenMovie(path.c_str());
+        int h = KitOpenMovie(path);
         if (h > 0) {
             KitSetMovieVolume(h, 5228);
             KitPlayMovie(h);

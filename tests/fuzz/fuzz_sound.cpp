@@ -1,10 +1,8 @@
 // Sound files from outside: loading, playing (once and looped) and mixing must never
 // crash, hang or read out of bounds. The seeds hold Ogg Vorbis files and, made here by
-// the test helper that encodes tones, Ogg Opus files, so both readers are fuzzed.
-#include <unistd.h>
-
+// the test helper that encodes tones, Ogg Opus files, so both readers are fuzzed. Each
+// input is loaded from a file in a folder of the process's own.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -37,7 +35,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "fuzz_sound_" + std::to_string(static_cast<long>(getpid())) + ".ogg";
     static bool ready = false;
     if (!ready) {
         KitSetLogSink(Quiet);
@@ -45,11 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KitStartSound(0);
         ready = true;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    int h = KitLoadSound(path.c_str(), 2);
+    HarnessFolder folder("sound");
+    WriteHostFile("sound.ogg", data, size);
+    int h = KitLoadSound("sound.ogg", 2);
     if (h > 0) {
         static std::int16_t out[4096 * 2];
         KitPlaySound(h, 0);

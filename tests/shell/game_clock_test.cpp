@@ -14,6 +14,7 @@
 #include "screen/journey_screen.h"
 #include "shell/dispatch.h"
 #include "shell/game_clock.h"
+#include "shell/main_loop.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ protected:
     void SetUp() override {
         TimetableTest::SetUp();
         Options = OptionWords{};
-        FastForward = 0;
-        replayIdleFrames = 0;
-        replayCatchUp = 0;
-        fastMinutes = 0;
-        FrameCommand = -1;
-        PendingCommand = -1;
+        ResetMainLoopWords();
         gD.tripDay = 1;
         gD.frameInMinute = 0;
         gD.framesPerMinute = 40;

@@ -65,31 +65,12 @@ void LoopTest::TearDown() {
 }
 
 void LoopTest::ResetLoopWords() {
-    RunPhase = Playing;
-    FrameCommand = -1;
-    PendingCommand = -1;
-    PressCountdown = 0;
-    FastForward = 0;
-    replayIdleFrames = 0;
-    fastMinutes = 0;
-    ReplayPacingDelay = 0;
-    replayCatchUp = 0;
-    augustCorrectionDone = 0;
-    musicFade = 0;
-    musicEndDelay = 0;
-    announcementFade = 0;
-    announcementTrack = 0;
-    notificationSoundCooldown = 0;
+    ResetMainLoopWords();
+    // What the journey set-up chooses.
     stationMusicTrack = 0;
     rideMusicTrack = 0;
     currentMapPicture = 0;
     otherMapPicture = 0;
-    walkSegment = 0;
-    ScenePicture = 0;
-    onBoardStampStation = -1;
-    onBoardStampSlot = -1;
-    replayLineState = -1;
-    saveLabel[0] = '\0';
     CloseReplayInput();
     Options = OptionWords{};
 }

@@ -447,6 +447,8 @@ TEST(ResultServerSettingsTest, RefusesUnsafeValues) {
         {"port zero", [](ResultServerSettings* s) { std::strcpy(s->port, "00000"); }},
         {"empty port", [](ResultServerSettings* s) { s->port[0] = '\0'; }},
         {"empty referer", [](ResultServerSettings* s) { s->referer[0] = '\0'; }},
+        {"blank referer", [](ResultServerSettings* s) { std::strcpy(s->referer, "  "); }},
+        {"tab referer", [](ResultServerSettings* s) { std::strcpy(s->referer, " \t "); }},
         {"unterminated host",
          [](ResultServerSettings* s) { std::memset(s->primaryHost, 'a', sizeof s->primaryHost); }},
         {"no connect limit", [](ResultServerSettings* s) { s->connectTimeoutMs = 0; }},

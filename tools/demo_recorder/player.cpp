@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kRunPhaseEnd = 120;
 constexpr int kWait = -1;       // nothing to press yet
 constexpr int kStepDone = -2;   // the step is over
 constexpr int kStepFailed = -3; // the step cannot go on (failure names why)

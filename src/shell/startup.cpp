@@ -209,6 +209,12 @@ int StartProgram(int argc, char** argv, int* exitCode) {
     }
     ComputeWindowScale(&placement);
     windowScale = placement.scale;
+    // The window's frame is known only once the window exists: its sizes follow on a
+    // line of their own.
+    FormatLine(line, "作業領域 : (%d, %d) - (%d, %d)  %f, %f, %f, Y補:%d", placement.workArea[0],
+               placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
+               placement.heightRatio, placement.widthRatio, placement.topOffset);
+    LogDetail(line);
 
     // The kit and the asset archives.
     KitConfig config;
@@ -242,20 +248,14 @@ int StartProgram(int argc, char** argv, int* exitCode) {
         return 0;
     }
 
-    // The work area and the window's frame: the frame's sizes are known only once the
-    // window exists.
+    // The window's frame: its sizing-frame width and height and its caption height.
     int borderTop = 0;
     int borderLeft = 0;
     int borderBottom = 0;
     int borderRight = 0;
     KitGetWindowBorders(&borderTop, &borderLeft, &borderBottom, &borderRight);
-    const int frameWidth = borderLeft;
-    const int frameHeight = borderBottom;
     const int captionHeight = borderTop > borderBottom ? borderTop - borderBottom : 0;
-    FormatLine(line, "作業領域 : (%d, %d) - (%d, %d)  %f, %f, %f, 枠(%d, %d)  タ:%d  Y補:%d", placement.workArea[0],
-               placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
-               placement.heightRatio, placement.widthRatio, frameWidth, frameHeight, captionHeight,
-               placement.topOffset);
+    FormatLine(line, "枠(%d, %d)  タ:%d", borderLeft, borderBottom, captionHeight);
     LogDetail(line);
 
     // Window placement.
@@ -294,7 +294,11 @@ int StartProgram(int argc, char** argv, int* exitCode) {
     continuedJourney = 0;
 
     const int menu = RunTitleMenu();
-    if (menu < 0) return 0;
+    if (menu < 0) {
+        // A quit ends the run well; a save that cannot be restored ends it on a failure.
+        if (menu == -2) *exitCode = -1;
+        return 0;
+    }
     if (menu > 0) continuedJourney = 1;
 
     LoadImagesAndSounds();

@@ -36,11 +36,13 @@ int JoinCommandLine(int argc, char** argv, char* out, std::size_t size);
 // Everything before the main loop: start-up, title menu and, for a chosen journey,
 // its pictures, sounds and set-up. 1 when the journey is set up for the main loop;
 // 0 when the program ends here, with its exit code in *exitCode (-1 when the master
-// data file or the kit fails to start, else 0).
+// data file or the kit fails to start or the save chosen to continue cannot be
+// restored, else 0).
 int StartProgram(int argc, char** argv, int* exitCode);
 
 // The whole program: start-up, title menu, set-up, main loop and shutdown. Returns
-// the exit code: -1 when the master data file or the kit fails to start, else 0.
+// the exit code: -1 when the master data file or the kit fails to start or the save
+// chosen to continue cannot be restored, else 0.
 int RunProgram(int argc, char** argv);
 
 // Ends the kit and the asset archives behind it; files are read plainly afterwards.

@@ -126,9 +126,11 @@ void EndKit() {
     KitSetFileOps(KitPlainFileOps());
 }
 
-int StartProgram(int argc, char** argv, int* exitCode) {
+int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCode) {
     char line[256];
     *exitCode = 0;
+    const StartChoices own = {0, kKitDrawFromEnvironment, 0};
+    if (choices == nullptr) choices = &own;
 
     // Identity, defaults and the command line.
     SetIdentityValues();
@@ -161,6 +163,7 @@ int StartProgram(int argc, char** argv, int* exitCode) {
 
     LoadProxyFile();
     LoadSettings();
+    if (choices->goalChoice > 0) gC.menuGoalChoice = static_cast<std::int16_t>(choices->goalChoice);
     if (LoadMasterData() < 0) {
         *exitCode = -1;
         return 0;
@@ -226,7 +229,8 @@ int StartProgram(int argc, char** argv, int* exitCode) {
     config.windowed = 1;
     config.scale = windowScale;
     config.displayIndex = displayIndex;
-    config.headless = KitHeadlessSwitch(argc, argv);
+    config.headless = choices->headless != 0 ? 1 : KitHeadlessSwitch(argc, argv);
+    config.drawMode = choices->drawMode;
     char title[256];
     FormatLine(title, "%s for Windows - %s - %f %f %f", windowCaption, versionText, windowScale,
                placement.heightRatio, placement.widthRatio);
@@ -309,14 +313,18 @@ int StartProgram(int argc, char** argv, int* exitCode) {
     return 1;
 }
 
+void CloseTimetableLock() {
+    if (timetableMutex > 0) KitCloseNamedMutex(timetableMutex);
+    timetableMutex = -1;
+}
+
 int RunProgram(int argc, char** argv) {
     int exitCode = 0;
-    if (StartProgram(argc, argv, &exitCode) != 0) {
+    if (StartProgram(argc, argv, nullptr, &exitCode) != 0) {
         MainLoop();
         exitCode = ShutDown();
     }
     // The timetable lock's handle goes with the run, whichever way it ended.
-    if (timetableMutex > 0) KitCloseNamedMutex(timetableMutex);
-    timetableMutex = -1;
+    CloseTimetableLock();
     return exitCode;
 }

@@ -212,8 +212,10 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
     }
     ComputeWindowScale(&placement);
     windowScale = placement.scale;
-    // The window's frame is known only once the window exists: its sizes follow on a
-    // line of their own.
+
+    // The work area, the scale, the two ratios and the top offset, known before the kit
+    // starts; the window's frame is known only once the window exists, and its sizes
+    // follow on a line of their own.
     FormatLine(line, "作業領域 : (%d, %d) - (%d, %d)  %f, %f, %f, Y補:%d", placement.workArea[0],
                placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
                placement.heightRatio, placement.widthRatio, placement.topOffset);

@@ -23,27 +23,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "assets/archive_layer.h"
-#include "assets/asset_load.h"
 #include "data/game_state.h"
-#include "data/identity.h"
-#include "data/key_table.h"
-#include "data/master_data.h"
 #include "data/master_tables.h"
-#include "data/options_file.h"
-#include "data/settings_record.h"
 #include "kit/kit_color.h"
 #include "kit/kit_window.h"
 #include "rules/money.h"
 #include "screen/journey_screen.h"
-#include "shell/journey_setup.h"
 #include "shell/main_loop.h"
+#include "shell/startup.h"
 #include "run_folder.h"
-#include "shell/replay.h"
-#include "shell/title_menu.h"
 
 namespace fs = std::filesystem;
 
@@ -75,44 +67,27 @@ double MemcpySeconds() {
     return best;
 }
 
-// A run folder of its own: the demo master data, the built fonts and archives.
+// A run folder of its own: the demo master data, the built fonts and archives, the
+// replay and an options file that turns the replay on.
 bool MakeRunFolder() {
     if (EnterRunFolder("/tmp/tk_bench_frameXXXXXX").empty()) return false;
     std::error_code ignored;
     fs::copy_file(fs::path(TK_SOURCE_DIR) / "data/demo/replay/Tk951MunI.log", "Tk951MunI.log", ignored);
+    std::ofstream("Tk951MunD.cnf") << "modeAR=1\n";
     return fs::exists("Tk951MunB.bin") && fs::exists("Tk951MunI.log");
 }
 
 // The start-up of a replayed new journey, as the program runs it, with no drawing.
 bool StartDemoJourney() {
-    SetIdentityValues();
-    GoalType = AllMunicipalities;
-    gC.bgmVolume = 7;
-    gC.seVolume = 7;
-    if (LoadMasterData() < 0) return false;
-    CopyGameStateToSecondHalf();
-    SetArchiveExtension("bin");
-    SetUseArchive(1);
-    char keyText[256];
-    CopyArchiveKeyText(keyText, sizeof keyText);
-    SetArchiveKeyText(keyText);
-    StartArchiveLayer();
-    KitConfig config;
-    KitDefaultConfig(&config);
-    config.headless = 1;
-    config.drawMode = kKitDrawNull;
-    config.logEnabled = 0;
-    if (KitStart(&config) != 0) return false;
-    LoadFonts();
-    Options.ReplayMode = 1;
-    if (OpenReplayInput() != 0) return false;
-    SetMenuMarksFromSettings();
-    SetNewJourneyValues();
-    if (StartReplayJourney() != 0) return false;
-    LoadImagesAndSounds();
-    AppendTimetableExtension();
-    SetUpJourney();
-    return true;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TK_HEADLESS", "1", 1);
+    setenv("TK_AUTOPLAY", "new", 1);
+    char name[] = "tk951mun";
+    char* argv[] = {name, nullptr};
+    const StartChoices choices = {1, kKitDrawNull, 0};
+    int exitCode = 0;
+    return StartProgram(1, argv, &choices, &exitCode) != 0;
 }
 
 // Replays until the player has been on board for a while, then opens the on-board

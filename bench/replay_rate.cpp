@@ -104,7 +104,7 @@ void BM_Replay(benchmark::State& state) {
         char* argv[] = {name, nullptr};
         int exitCode = 0;
         const double t0 = Now();
-        const int started = StartProgram(1, argv, &exitCode);
+        const int started = StartProgram(1, argv, nullptr, &exitCode);
         const double t1 = Now();
         if (started == 0) {
             state.SkipWithError("the journey did not start");
@@ -119,6 +119,7 @@ void BM_Replay(benchmark::State& state) {
                       static_cast<unsigned long long>(RecordHash()));
         state.SetLabel(label);
         ShutDown();
+        CloseTimetableLock();
         startup = t1 - t0;
         loop = t2 - t1;
         state.SetIterationTime(loop);

@@ -75,27 +75,8 @@ int Cut(int sheetSlot, int x, int y, int w, int h) {
     return handle;
 }
 
-void Slot(int slot, const char* path) { PictureTable[slot] = LoadPicture(path); }
-
 void SlotCut(int slot, int sheetSlot, int x, int y, int w, int h) {
     PictureTable[slot] = Cut(sheetSlot, x, y, w, h);
-}
-
-const char* const kSceneExtras[7] = {
-    "Tk951kmK\\b04a.png", "Tk951kmK\\b05a.png", "Tk951kmK\\b05b.png", "Tk951kmK\\b05c.png",
-    "Tk951kmK\\b08a.png", "Tk951kmK\\b03a.png", "Tk951kmK\\b03b.png",
-};
-
-const char* const kOverlays[kOverlayPictureCount] = {
-    "Toumei", "22-1",  "22-2",  "40-1", "40-2", "56-1", "56-2", "82-1",  "82-2",
-    "183-1",  "183-2", "711-1", "711-2", "62-1", "62-2", "43-1", "43-2", "14-1",
-    "14-2",   "24-1",  nullptr, "583-1", nullptr, "40-3", nullptr, "22b-1", "22b-2",
-};
-
-// Scene pictures: the name is formatted into the shared text buffer.
-void ScenePicture(int entry, const char* format, int number) {
-    std::snprintf(sharedText, sizeof sharedText, format, number);
-    ScenePictureTable[entry] = LoadPicture(sharedText);
 }
 
 // ---- Scene view ----
@@ -170,50 +151,31 @@ void ChooseOverlay() {
     musicHandles[savedOverlayKind] = musicHandles[incomingOverlayKind];
 }
 
-}  // namespace
+// ---- The journey's pictures ----
+//
+// What is cut from the sheets, each group right after the load of its last sheet.
 
-void LoadFonts() {
-    static const char* const kFiles[kFontCount] = {
-        "Tk951kmE\\JNRF16.dft", "Tk951kmE\\JNRF20.dft", "Tk951kmE\\JNRF24.dft", "Tk951kmE\\JNRF28.dft",
-        "Tk951kmE\\JNRF32.dft", "Tk951kmE\\JNRF36.dft", "Tk951kmE\\JNRF44.dft", "Tk951kmE\\JNRF78.dft",
-        "Tk951kmE\\Tahm72.dft", "Tk951kmE\\JNRF14.dft", "Tk951kmE\\RTTN20.dft",
-    };
-    for (int i = 0; i < kFontCount; ++i) {
-        FontHandles[i] = LoadFontData(kFiles[i], 0);
-        if (FontHandles[i] < 1) {
-            LogMissing(kFiles[i]);
-            FontHandles[i] = -1;
-        }
-    }
+void CutSmallIcons() {
+    for (int i = 0; i < 10; ++i) SmallIcons[i] = Cut(6, 40 * i, 0, 40, 40);
 }
 
-void LoadImagesAndSounds() {
-    PrefetchImages();
-    // Screen pictures.
-    Slot(0, "Tk951MunF\\Haikei00v5.png");
-    Slot(1, "Tk951MunF\\Haikei01v5.png");
-    Slot(2, "Tk951MunF\\Haikei02v5.png");
-    Slot(3, "Tk951MunF\\Yajirushi03.png");
-    Slot(4, "Tk951MunF\\Tk951PosterS.png");
-    Slot(5, "Tk951MunF\\Tk951PosterS2.png");
-    Slot(6, "Tk951MunF\\icon64x64.png");
-    for (int i = 0; i < 10; ++i) SmallIcons[i] = Cut(6, 40 * i, 0, 40, 40);
-
-    Slot(7, "Tk951MunF\\Tk951kmSub.png");
+void CutSubPanels() {
     SlotCut(9, 7, 0, 0, 484, 274);
     SlotCut(10, 7, 1104, 0, 484, 274);
     SlotCut(11, 7, 0, 614, 484, 274);
     SlotCut(12, 7, 1104, 614, 484, 274);
+}
 
-    Slot(13, "Tk951MunF\\icon192x192.png");
+void CutItemIcons() {
     for (int i = 0; i <= 24; ++i) ItemIcons[201 + i] = Cut(13, (i % 5) * 192, (i / 5) * 192, 192, 192);
     ItemIcons[229] = ItemIcons[219];
     ItemIcons[230] = ItemIcons[220];
     for (int i = 0; i <= 5; ++i) ItemIcons[250 + i] = Cut(13, 960, 64 * i, 64, 64);
     ItemIcons[248] = Cut(13, 960, 384, 64, 64);
     for (int i = 5; i <= 21; ++i) ItemIcons[226 + i] = Cut(6, (i % 5) * 192, (i / 5) * 192, 192, 192);
+}
 
-    Slot(14, "Tk951MunF\\Tk951parts.png");
+void CutParts() {
     for (int i = 0; i <= 2; ++i) {
         PartsCutouts[i] = Cut(14, 256 * i, 0, 224, 128);
         PartsCutouts[i + 3] = Cut(14, 256 * i, 128, 184, 108);
@@ -229,10 +191,9 @@ void LoadImagesAndSounds() {
     SlotCut(17, 14, 896, 0, 100, 320);
     SlotCut(18, 14, 998, 0, 26, 26);
     SlotCut(19, 14, 998, 26, 26, 26);
+}
 
-    Slot(20, "Tk951MunF\\EscMenu.png");
-    Slot(21, "Tk951MunF\\MenuData5.png");
-    Slot(22, "Tk951MunF\\EscMenuData.png");
+void CutMenuPieces() {
     SlotCut(23, 22, 512, 0, 420, 56);
     SlotCut(24, 22, 512, 56, 420, 56);
     SlotCut(25, 22, 512, 224, 420, 56);
@@ -253,16 +214,15 @@ void LoadImagesAndSounds() {
     SlotCut(46, 22, 512, 480, 160, 28);
     SlotCut(47, 22, 512, 510, 210, 28);
     SlotCut(48, 22, 512, 540, 160, 28);
+}
 
-    Slot(49, "Tk951MunJ\\x406.jpg");
+void CutListPieces() {
     SlotCut(50, 22, 478, 478, 32, 32);
     for (int i = 0; i <= 9; ++i) SlotCut(60 - i, 22, 512 + 42 * i, 400, 40, 22);
+}
 
-    Slot(61, "Tk951MunF\\MapSapporo1.png");
-    Slot(62, "Tk951MunF\\MapSapporo2.png");
-    Slot(63, "Tk951MunF\\MapHakodate1.png");
-    Slot(64, "Tk951MunF\\MapHakodate2.png");
-
+// The goal picks some pieces.
+void CutGoalPieces() {
     if (GoalType == AllMunicipalities) {
         SlotCut(36, 22, 768, 450, 60, 28);
         SlotCut(37, 22, 768, 480, 60, 28);
@@ -278,9 +238,9 @@ void LoadImagesAndSounds() {
         PictureTable[73] = -1;
         PictureTable[74] = -1;
     }
+}
 
-    Slot(66, "Tk951MunF\\TaxiMeter2.png");
-    Slot(67, "Tk951MunF\\TaxiMeter1.png");
+void CutMeterPieces() {
     SlotCut(68, 22, 0, 150, 130, 28);
     SlotCut(70, 22, 480, 512, 30, 30);
     SlotCut(71, 22, 480, 542, 30, 30);
@@ -288,30 +248,16 @@ void LoadImagesAndSounds() {
     SlotCut(75, 22, 0, 914, 240, 64);
     for (int i = 1; i <= 4; ++i) WeatherIcons[i] = Cut(22, 0, 48 * i + 464, 96, 48);
     for (int i = 0; i <= 11; ++i) DigitGlyphs[i] = Cut(22, 33 * i, 980, 33, 44);
+}
 
-    Slot(15, "Tk951MunF\\Tk951datng.png");
+void CutGauges() {
     for (int i = 0; i <= 10; ++i) GaugeParts[i] = Cut(15, 0, 220 - 20 * i, 32, 20);
     GaugeParts[11] = Cut(15, 32, 80, 32, 160);
     GaugeParts[12] = Cut(15, 64, 80, 32, 160);
     GaugeParts[13] = Cut(15, 96, 80, 32, 160);
+}
 
-    // Scene pictures.
-    for (int i = 1; i <= 18; ++i) ScenePicture(i, "Tk951kmK\\a%02d.png", i);
-    for (int i = 1; i <= 21; ++i) ScenePicture(i + 20, "Tk951kmK\\b%02d.jpg", i);
-    for (int i = 1; i <= 21; ++i) ScenePicture(i + 50, "Tk951kmK\\b%02d.jpg", i + 30);
-    for (int i = 52; i <= 63; ++i) ScenePicture(i + 20, "Tk951kmK\\b%02d.jpg", i);
-    for (int i = 0; i < 7; ++i) ScenePictureTable[43 + i] = LoadPicture(kSceneExtras[i]);
-
-    // Overlays.
-    musicHandles[blankPicture] = LoadPicture("Tk951MunG\\White.png");
-    for (int i = 0; i < kOverlayPictureCount; ++i) {
-        if (kOverlays[i] == nullptr) continue;
-        char path[64];
-        std::snprintf(path, sizeof path, "Tk951MunG\\%s.png", kOverlays[i]);
-        OverlayPictures[i] = LoadPicture(path);
-    }
-
-    // Sounds.
+void LoadSounds() {
     for (int n = 19; n <= 29; ++n) {
         char path[32];
         std::snprintf(path, sizeof path, "Tk951kmC\\%02d.ogg", n);
@@ -321,47 +267,124 @@ void LoadImagesAndSounds() {
     EffectSounds[1] = LoadSound("Tk951kmC\\s47.ogg");
     EffectSounds[2] = LoadSound("Tk951kmC\\s52.ogg");
     EffectSounds[15] = LoadSound("Tk951kmC\\s01.ogg");
+}
 
-    musicHandles[blendPicture] = LoadPicture("Tk951MunF\\BlendGraphT.bmp");
+// The journey's picture files in load order: a file, or a run of numbered files, with
+// the handle entries it fills, and what the load does right after it (the cut-outs of
+// its sheets). The decoding ahead names the same files in the same order.
+struct PictureFile {
+    const char* path;       // the file, or a "%02d" format of the run's numbers
+    int first;              // the run's first number; 0 for a single file
+    int count;              // files of the run (0: no file, only what follows)
+    std::int32_t* handles;  // the entries of the run's files, one after another
+    void (*then)();         // what follows in the load, or nullptr
+};
+
+const PictureFile kPictureFiles[] = {
+    {"Tk951MunF\\Haikei00v5.png", 0, 1, &PictureTable[0], nullptr},
+    {"Tk951MunF\\Haikei01v5.png", 0, 1, &PictureTable[1], nullptr},
+    {"Tk951MunF\\Haikei02v5.png", 0, 1, &PictureTable[2], nullptr},
+    {"Tk951MunF\\Yajirushi03.png", 0, 1, &PictureTable[3], nullptr},
+    {"Tk951MunF\\Tk951PosterS.png", 0, 1, &PictureTable[4], nullptr},
+    {"Tk951MunF\\Tk951PosterS2.png", 0, 1, &PictureTable[5], nullptr},
+    {"Tk951MunF\\icon64x64.png", 0, 1, &PictureTable[6], CutSmallIcons},
+    {"Tk951MunF\\Tk951kmSub.png", 0, 1, &PictureTable[7], CutSubPanels},
+    {"Tk951MunF\\icon192x192.png", 0, 1, &PictureTable[13], CutItemIcons},
+    {"Tk951MunF\\Tk951parts.png", 0, 1, &PictureTable[14], CutParts},
+    {"Tk951MunF\\EscMenu.png", 0, 1, &PictureTable[20], nullptr},
+    {"Tk951MunF\\MenuData5.png", 0, 1, &PictureTable[21], nullptr},
+    {"Tk951MunF\\EscMenuData.png", 0, 1, &PictureTable[22], CutMenuPieces},
+    {"Tk951MunJ\\x406.jpg", 0, 1, &PictureTable[49], CutListPieces},
+    {"Tk951MunF\\MapSapporo1.png", 0, 1, &PictureTable[61], nullptr},
+    {"Tk951MunF\\MapSapporo2.png", 0, 1, &PictureTable[62], nullptr},
+    {"Tk951MunF\\MapHakodate1.png", 0, 1, &PictureTable[63], nullptr},
+    {"Tk951MunF\\MapHakodate2.png", 0, 1, &PictureTable[64], CutGoalPieces},
+    {"Tk951MunF\\TaxiMeter2.png", 0, 1, &PictureTable[66], nullptr},
+    {"Tk951MunF\\TaxiMeter1.png", 0, 1, &PictureTable[67], CutMeterPieces},
+    {"Tk951MunF\\Tk951datng.png", 0, 1, &PictureTable[15], CutGauges},
+    // Scene pictures: a01..a18, then b01..b21 and b31..b63 at their number + 20.
+    {"Tk951kmK\\a%02d.png", 1, 18, &ScenePictureTable[1], nullptr},
+    {"Tk951kmK\\b%02d.jpg", 1, 21, &ScenePictureTable[21], nullptr},
+    {"Tk951kmK\\b%02d.jpg", 31, 33, &ScenePictureTable[51], nullptr},
+    {"Tk951kmK\\b04a.png", 0, 1, &ScenePictureTable[43], nullptr},
+    {"Tk951kmK\\b05a.png", 0, 1, &ScenePictureTable[44], nullptr},
+    {"Tk951kmK\\b05b.png", 0, 1, &ScenePictureTable[45], nullptr},
+    {"Tk951kmK\\b05c.png", 0, 1, &ScenePictureTable[46], nullptr},
+    {"Tk951kmK\\b08a.png", 0, 1, &ScenePictureTable[47], nullptr},
+    {"Tk951kmK\\b03a.png", 0, 1, &ScenePictureTable[48], nullptr},
+    {"Tk951kmK\\b03b.png", 0, 1, &ScenePictureTable[49], nullptr},
+    // The scene view's blank picture and the overlays (entries 20, 22 and 24 stay empty).
+    {"Tk951MunG\\White.png", 0, 1, &musicHandles[blankPicture], nullptr},
+    {"Tk951MunG\\Toumei.png", 0, 1, &OverlayPictures[0], nullptr},
+    {"Tk951MunG\\22-1.png", 0, 1, &OverlayPictures[1], nullptr},
+    {"Tk951MunG\\22-2.png", 0, 1, &OverlayPictures[2], nullptr},
+    {"Tk951MunG\\40-1.png", 0, 1, &OverlayPictures[3], nullptr},
+    {"Tk951MunG\\40-2.png", 0, 1, &OverlayPictures[4], nullptr},
+    {"Tk951MunG\\56-1.png", 0, 1, &OverlayPictures[5], nullptr},
+    {"Tk951MunG\\56-2.png", 0, 1, &OverlayPictures[6], nullptr},
+    {"Tk951MunG\\82-1.png", 0, 1, &OverlayPictures[7], nullptr},
+    {"Tk951MunG\\82-2.png", 0, 1, &OverlayPictures[8], nullptr},
+    {"Tk951MunG\\183-1.png", 0, 1, &OverlayPictures[9], nullptr},
+    {"Tk951MunG\\183-2.png", 0, 1, &OverlayPictures[10], nullptr},
+    {"Tk951MunG\\711-1.png", 0, 1, &OverlayPictures[11], nullptr},
+    {"Tk951MunG\\711-2.png", 0, 1, &OverlayPictures[12], nullptr},
+    {"Tk951MunG\\62-1.png", 0, 1, &OverlayPictures[13], nullptr},
+    {"Tk951MunG\\62-2.png", 0, 1, &OverlayPictures[14], nullptr},
+    {"Tk951MunG\\43-1.png", 0, 1, &OverlayPictures[15], nullptr},
+    {"Tk951MunG\\43-2.png", 0, 1, &OverlayPictures[16], nullptr},
+    {"Tk951MunG\\14-1.png", 0, 1, &OverlayPictures[17], nullptr},
+    {"Tk951MunG\\14-2.png", 0, 1, &OverlayPictures[18], nullptr},
+    {"Tk951MunG\\24-1.png", 0, 1, &OverlayPictures[19], nullptr},
+    {"Tk951MunG\\583-1.png", 0, 1, &OverlayPictures[21], nullptr},
+    {"Tk951MunG\\40-3.png", 0, 1, &OverlayPictures[23], nullptr},
+    {"Tk951MunG\\22b-1.png", 0, 1, &OverlayPictures[25], nullptr},
+    {"Tk951MunG\\22b-2.png", 0, 1, &OverlayPictures[26], nullptr},
+    // The sounds come here in the load, before the blend mask.
+    {nullptr, 0, 0, nullptr, LoadSounds},
+    {"Tk951MunF\\BlendGraphT.bmp", 0, 1, &musicHandles[blendPicture], nullptr},
+};
+
+// The name of file k of a row: the path itself, or the run's number formatted into out.
+const char* FileName(const PictureFile& row, int k, char* out, std::size_t size) {
+    if (row.first == 0) return row.path;
+    std::snprintf(out, size, row.path, row.first + k);
+    return out;
+}
+
+}  // namespace
+
+void LoadFonts() {
+    static const char* const kFiles[kFontCount] = {
+        "Tk951kmE\\JNRF16.dft", "Tk951kmE\\JNRF20.dft", "Tk951kmE\\JNRF24.dft", "Tk951kmE\\JNRF28.dft",
+        "Tk951kmE\\JNRF32.dft", "Tk951kmE\\JNRF36.dft", "Tk951kmE\\JNRF44.dft", "Tk951kmE\\JNRF78.dft",
+        "Tk951kmE\\Tahm72.dft", "Tk951kmE\\JNRF14.dft", "Tk951kmE\\RTTN20.dft",
+    };
+    for (int i = 0; i < kFontCount; ++i) {
+        FontHandles[i] = LoadFontData(kFiles[i], 0);
+        if (FontHandles[i] < 1) {
+            LogMissing(kFiles[i]);
+            FontHandles[i] = -1;
+        }
+    }
+}
+
+void LoadImagesAndSounds() {
+    PrefetchImages();
+    for (const PictureFile& row : kPictureFiles) {
+        for (int k = 0; k < row.count; ++k) {
+            // Numbered file names are formatted into the shared text buffer.
+            row.handles[k] = LoadPicture(FileName(row, k, sharedText, sizeof sharedText));
+        }
+        if (row.then != nullptr) row.then();
+    }
     KitDropPrefetchedPictures();
 }
 
 void ForEachImageFile(void (*visit)(const char* path)) {
-    static const char* const kScreenPictures[] = {
-        "Tk951MunF\\Haikei00v5.png",   "Tk951MunF\\Haikei01v5.png",   "Tk951MunF\\Haikei02v5.png",
-        "Tk951MunF\\Yajirushi03.png",  "Tk951MunF\\Tk951PosterS.png", "Tk951MunF\\Tk951PosterS2.png",
-        "Tk951MunF\\icon64x64.png",    "Tk951MunF\\Tk951kmSub.png",   "Tk951MunF\\icon192x192.png",
-        "Tk951MunF\\Tk951parts.png",   "Tk951MunF\\EscMenu.png",      "Tk951MunF\\MenuData5.png",
-        "Tk951MunF\\EscMenuData.png",  "Tk951MunJ\\x406.jpg",         "Tk951MunF\\MapSapporo1.png",
-        "Tk951MunF\\MapSapporo2.png",  "Tk951MunF\\MapHakodate1.png", "Tk951MunF\\MapHakodate2.png",
-        "Tk951MunF\\TaxiMeter2.png",   "Tk951MunF\\TaxiMeter1.png",   "Tk951MunF\\Tk951datng.png",
-    };
-    for (const char* path : kScreenPictures) visit(path);
-    char path[64];
-    for (int i = 1; i <= 18; ++i) {
-        std::snprintf(path, sizeof path, "Tk951kmK\\a%02d.png", i);
-        visit(path);
+    char name[64];
+    for (const PictureFile& row : kPictureFiles) {
+        for (int k = 0; k < row.count; ++k) visit(FileName(row, k, name, sizeof name));
     }
-    for (int i = 1; i <= 21; ++i) {
-        std::snprintf(path, sizeof path, "Tk951kmK\\b%02d.jpg", i);
-        visit(path);
-    }
-    for (int i = 1; i <= 21; ++i) {
-        std::snprintf(path, sizeof path, "Tk951kmK\\b%02d.jpg", i + 30);
-        visit(path);
-    }
-    for (int i = 52; i <= 63; ++i) {
-        std::snprintf(path, sizeof path, "Tk951kmK\\b%02d.jpg", i);
-        visit(path);
-    }
-    for (const char* extra : kSceneExtras) visit(extra);
-    visit("Tk951MunG\\White.png");
-    for (const char* overlay : kOverlays) {
-        if (overlay == nullptr) continue;
-        std::snprintf(path, sizeof path, "Tk951MunG\\%s.png", overlay);
-        visit(path);
-    }
-    visit("Tk951MunF\\BlendGraphT.bmp");
 }
 
 void PrefetchImages() { ForEachImageFile(KitPrefetchPicture); }

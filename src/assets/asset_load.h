@@ -73,7 +73,8 @@ void LoadFonts();
 // goal picks some cut-outs). It first names its picture files to the kit for decoding
 // ahead on worker threads (PrefetchImages); what it did not take goes at its end.
 void LoadImagesAndSounds();
-// Visits the picture files LoadImagesAndSounds loads, in its order (whatever the goal).
+// Visits the picture files LoadImagesAndSounds loads, in its order (whatever the goal):
+// both walk the one list of the journey's picture files.
 void ForEachImageFile(void (*visit)(const char* path));
 // Has the kit decode those pictures ahead on worker threads (KitPrefetchPicture).
 void PrefetchImages();

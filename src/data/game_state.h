@@ -425,56 +425,66 @@ struct GameState {
 };
 
 // ---- Value enumerations of gD fields ----
+//
+// Where the player is, the action panel and the open dialog: each list of codes makes
+// both its enumeration and a table of every code in it (kSituations, kActionPanels,
+// kOpenDialogs), so that a walk over every code of the program misses none.
+#define TK_CODE_ENUMERATOR(name, value) name = value,
+#define TK_CODE_ENTRY(name, value) name,
 
-enum Situation : s16 {
-    OutsideGates = 0,
-    InsideGates = 1,
-    FerryWaitingRoom = 2,
-    StoppedAtStation = 3,
-    RunningBetweenStations = 4,
-    ArrivingSoon = 5,
-    PassingStation = 6,
-    PassingPoint = 7,
-    Walking = 11,
-    TaxiRide = 12,
-    TaxiAtJunction = 13,
-    AtInn = 21,
-};
+#define TK_SITUATIONS(X)          \
+    X(OutsideGates, 0)            \
+    X(InsideGates, 1)             \
+    X(FerryWaitingRoom, 2)        \
+    X(StoppedAtStation, 3)        \
+    X(RunningBetweenStations, 4)  \
+    X(ArrivingSoon, 5)            \
+    X(PassingStation, 6)          \
+    X(PassingPoint, 7)            \
+    X(Walking, 11)                \
+    X(TaxiRide, 12)               \
+    X(TaxiAtJunction, 13)         \
+    X(AtInn, 21)
+enum Situation : s16 { TK_SITUATIONS(TK_CODE_ENUMERATOR) };
+constexpr Situation kSituations[] = {TK_SITUATIONS(TK_CODE_ENTRY)};
 
 // Situations 3 to 7 together: on board.
 constexpr bool IsOnBoard(int situation) { return situation >= StoppedAtStation && situation <= PassingPoint; }
 
-enum ActionPanel : s16 {
-    StationPanel = 0,
-    DirectionPanel = 1,
-    InsideStationPanel = 2,
-    OnBoardPanel = 3,
-    TownPanel = 4,
-    WalkTaxiPanel = 5,
-    TaxiJunctionPanel = 7,
-    InnRoomPanel = 8,
-};
+// Panel code 6 is not used.
+#define TK_ACTION_PANELS(X)   \
+    X(StationPanel, 0)        \
+    X(DirectionPanel, 1)      \
+    X(InsideStationPanel, 2)  \
+    X(OnBoardPanel, 3)        \
+    X(TownPanel, 4)           \
+    X(WalkTaxiPanel, 5)       \
+    X(TaxiJunctionPanel, 7)   \
+    X(InnRoomPanel, 8)
+enum ActionPanel : s16 { TK_ACTION_PANELS(TK_CODE_ENUMERATOR) };
+constexpr ActionPanel kActionPanels[] = {TK_ACTION_PANELS(TK_CODE_ENTRY)};
 
-enum OpenDialog : s16 {
-    NoDialog = 0,
-    TimetableDialog = 1,
-    StationFacilitiesDialog = 2,
-    KioskDialog = 3,
-    BentoSobaDialog = 4,
-    VendingMachineDialog = 5,
-    ShopDialog = 6,
-    CoffeeShopDialog = 7,
-    ConfirmDialog = 9,
-    InnFrontDeskDialog = 10,
-    SecondShopDialog = 11,
-    StampPhotoResultDialog = 12,
-    TicketChoiceDialog = 14,
-    TicketSettlementDialog = 16,
-    TicketPurchaseConfirmDialog = 17,
-    OnBoardSalesDialog = 19,
-    DiningCarDialog = 20,
-    ItemUseOverlay = 21,
-};
+#define TK_OPEN_DIALOGS(X)             \
+    X(NoDialog, 0)                     \
+    X(TimetableDialog, 1)              \
+    X(StationFacilitiesDialog, 2)      \
+    X(KioskDialog, 3)                  \
+    X(BentoSobaDialog, 4)              \
+    X(VendingMachineDialog, 5)         \
+    X(ShopDialog, 6)                   \
+    X(CoffeeShopDialog, 7)             \
+    X(ConfirmDialog, 9)                \
+    X(InnFrontDeskDialog, 10)          \
+    X(SecondShopDialog, 11)            \
+    X(StampPhotoResultDialog, 12)      \
+    X(TicketChoiceDialog, 14)          \
+    X(TicketSettlementDialog, 16)      \
+    X(TicketPurchaseConfirmDialog, 17) \
+    X(OnBoardSalesDialog, 19)          \
+    X(DiningCarDialog, 20)             \
+    X(ItemUseOverlay, 21)
+enum OpenDialog : s16 { TK_OPEN_DIALOGS(TK_CODE_ENUMERATOR) };
+constexpr OpenDialog kOpenDialogs[] = {TK_OPEN_DIALOGS(TK_CODE_ENTRY)};
 
 enum MapView : s16 {
     RegionMap = 0,

@@ -126,9 +126,11 @@ void EndKit() {
     KitSetFileOps(KitPlainFileOps());
 }
 
-int StartProgram(int argc, char** argv, int* exitCode) {
+int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCode) {
     char line[256];
     *exitCode = 0;
+    const StartChoices own = {0, kKitDrawFromEnvironment, 0};
+    if (choices == nullptr) choices = &own;
 
     // Identity, defaults and the command line.
     SetIdentityValues();
@@ -161,6 +163,7 @@ int StartProgram(int argc, char** argv, int* exitCode) {
 
     LoadProxyFile();
     LoadSettings();
+    if (choices->goalChoice > 0) gC.menuGoalChoice = static_cast<std::int16_t>(choices->goalChoice);
     if (LoadMasterData() < 0) {
         *exitCode = -1;
         return 0;
@@ -210,6 +213,14 @@ int StartProgram(int argc, char** argv, int* exitCode) {
     ComputeWindowScale(&placement);
     windowScale = placement.scale;
 
+    // The work area, the scale, the two ratios and the top offset, known before the kit
+    // starts; the window's frame is known only once the window exists, and its sizes
+    // follow on a line of their own.
+    FormatLine(line, "作業領域 : (%d, %d) - (%d, %d)  %f, %f, %f, Y補:%d", placement.workArea[0],
+               placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
+               placement.heightRatio, placement.widthRatio, placement.topOffset);
+    LogDetail(line);
+
     // The kit and the asset archives.
     KitConfig config;
     KitDefaultConfig(&config);
@@ -220,7 +231,8 @@ int StartProgram(int argc, char** argv, int* exitCode) {
     config.windowed = 1;
     config.scale = windowScale;
     config.displayIndex = displayIndex;
-    config.headless = KitHeadlessSwitch(argc, argv);
+    config.headless = choices->headless != 0 ? 1 : KitHeadlessSwitch(argc, argv);
+    config.drawMode = choices->drawMode;
     char title[256];
     FormatLine(title, "%s for Windows - %s - %f %f %f", windowCaption, versionText, windowScale,
                placement.heightRatio, placement.widthRatio);
@@ -242,20 +254,14 @@ int StartProgram(int argc, char** argv, int* exitCode) {
         return 0;
     }
 
-    // The work area and the window's frame: the frame's sizes are known only once the
-    // window exists.
+    // The window's frame: its sizing-frame width and height and its caption height.
     int borderTop = 0;
     int borderLeft = 0;
     int borderBottom = 0;
     int borderRight = 0;
     KitGetWindowBorders(&borderTop, &borderLeft, &borderBottom, &borderRight);
-    const int frameWidth = borderLeft;
-    const int frameHeight = borderBottom;
     const int captionHeight = borderTop > borderBottom ? borderTop - borderBottom : 0;
-    FormatLine(line, "作業領域 : (%d, %d) - (%d, %d)  %f, %f, %f, 枠(%d, %d)  タ:%d  Y補:%d", placement.workArea[0],
-               placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
-               placement.heightRatio, placement.widthRatio, frameWidth, frameHeight, captionHeight,
-               placement.topOffset);
+    FormatLine(line, "枠(%d, %d)  タ:%d", borderLeft, borderBottom, captionHeight);
     LogDetail(line);
 
     // Window placement.
@@ -294,7 +300,11 @@ int StartProgram(int argc, char** argv, int* exitCode) {
     continuedJourney = 0;
 
     const int menu = RunTitleMenu();
-    if (menu < 0) return 0;
+    if (menu < 0) {
+        // A quit ends the run well; a save that cannot be restored ends it on a failure.
+        if (menu == -2) *exitCode = -1;
+        return 0;
+    }
     if (menu > 0) continuedJourney = 1;
 
     LoadImagesAndSounds();
@@ -305,14 +315,18 @@ int StartProgram(int argc, char** argv, int* exitCode) {
     return 1;
 }
 
+void CloseTimetableLock() {
+    if (timetableMutex > 0) KitCloseNamedMutex(timetableMutex);
+    timetableMutex = -1;
+}
+
 int RunProgram(int argc, char** argv) {
     int exitCode = 0;
-    if (StartProgram(argc, argv, &exitCode) != 0) {
+    if (StartProgram(argc, argv, nullptr, &exitCode) != 0) {
         MainLoop();
         exitCode = ShutDown();
     }
     // The timetable lock's handle goes with the run, whichever way it ended.
-    if (timetableMutex > 0) KitCloseNamedMutex(timetableMutex);
-    timetableMutex = -1;
+    CloseTimetableLock();
     return exitCode;
 }

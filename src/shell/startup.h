@@ -33,14 +33,30 @@ void ComputeWindowScale(WindowPlacement* placement);
 // written as "?". Returns the length.
 int JoinCommandLine(int argc, char** argv, char* out, std::size_t size);
 
+// What a run that nobody plays sets over the command line, the environment and the
+// settings file: a tool or a benchmark that drives the journey from the program's own
+// start-up, in a working folder it has made.
+struct StartChoices {
+    int headless;    // 1: no window, whatever the command line and the environment say
+    int drawMode;    // KitDrawMode; kKitDrawFromEnvironment: as TK_DRAW says
+    int goalChoice;  // above 0: the title menu's goal choice (1 every line, 6 to 9 every
+                     // municipality under a traversal rule) over the settings file's
+};
+
 // Everything before the main loop: start-up, title menu and, for a chosen journey,
-// its pictures, sounds and set-up. 1 when the journey is set up for the main loop;
-// 0 when the program ends here, with its exit code in *exitCode (-1 when the master
-// data file or the kit fails to start, else 0).
-int StartProgram(int argc, char** argv, int* exitCode);
+// its pictures, sounds and set-up; choices nullptr for the program's own run. 1 when
+// the journey is set up for the main loop; 0 when the program ends here, with its exit
+// code in *exitCode (-1 when the master data file or the kit fails to start or the
+// save chosen to continue cannot be restored, else 0). The caller ends the run with
+// the main loop and ShutDown (or EndKit), then CloseTimetableLock.
+int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCode);
+
+// Closes the timetable lock the start-up made, whichever way the run ended.
+void CloseTimetableLock();
 
 // The whole program: start-up, title menu, set-up, main loop and shutdown. Returns
-// the exit code: -1 when the master data file or the kit fails to start, else 0.
+// the exit code: -1 when the master data file or the kit fails to start or the save
+// chosen to continue cannot be restored, else 0.
 int RunProgram(int argc, char** argv);
 
 // Ends the kit and the asset archives behind it; files are read plainly afterwards.

@@ -530,7 +530,7 @@ void LeaveForJourney() {
     backdropPicture = copy;
 }
 
-// Continues the chosen slot over the new-journey values. 1, or -1 when the save
+// Continues the chosen slot over the new-journey values. 1, or -2 when the save
 // cannot be restored (the kit has been ended).
 int ContinueSlot(int slot) {
     const s32 keptCount = gD.timetableCount;
@@ -540,7 +540,7 @@ int ContinueSlot(int slot) {
         LogMessage("セーブデータ回復中に継続不能なエラーが発生しました。");
         EndKit();
         KitShowErrorBox(windowCaption, "セーブデータ回復中に継続不能なエラーが発生しました。");
-        return -1;
+        return -2;
     }
     gD.timetableCount = keptCount;
     GoalType = gD.goalTypeSaved == AllLines ? AllLines : AllMunicipalities;

@@ -39,6 +39,7 @@ int MenuJourneyChosen();  // 1 once a journey was chosen
 int MenuChosenSlot();     // 1..11, -1 none
 int MenuFocus();          // the focus item shown, -1 none
 
-// The menu. -1 when the program must end (the kit has been ended), 0 a new journey,
-// 1 a continued one.
+// The menu. -1 when the program must end (the kit has been ended), -2 when it must end
+// on a failure (the chosen save cannot be restored; the kit has been ended), 0 a new
+// journey, 1 a continued one.
 int RunTitleMenu();

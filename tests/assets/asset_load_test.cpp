@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "asset_pack.h"
 #include "assets/asset_load.h"
@@ -11,6 +15,7 @@
 #include "assets/sound_cues.h"
 #include "assets_fixture.h"
 #include "data/log.h"
+#include "kit/kit_file.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_sound.h"
 
@@ -106,6 +111,51 @@ TEST_F(AssetLoadTest, EveryPictureFileIsNamedAheadAndDecodedOnce) {
     EXPECT_GT(named, 0);  // fewer than the files: the small pack repeats its bytes
     EXPECT_EQ(named, after.takenAhead - before.takenAhead);
     EXPECT_EQ(0, after.decoded - before.decoded);
+}
+
+// Every picture file the load reads: opened once when named ahead, once by its load.
+// A load outside the list of named files (or a file the naming leaves out) is opened
+// once only, whatever bytes the small pack gives it.
+std::mutex openedLock;
+std::map<std::string, int> opened;
+KitFileOps innerOps;
+
+KitFileHandle CountingOpen(const char* path, int cacheOption, int asyncRead) {
+    {
+        std::lock_guard<std::mutex> guard(openedLock);
+        ++opened[path];
+    }
+    return innerOps.open(path, cacheOption, asyncRead);
+}
+
+bool IsPictureFile(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
+    return ext == ".png" || ext == ".jpg" || ext == ".bmp";
+}
+
+TEST_F(AssetLoadTest, EveryPictureTheLoadReadsIsNamedAheadOnce) {
+    static std::vector<std::string> visited;
+    visited.clear();
+    ForEachImageFile([](const char* path) { visited.push_back(path); });
+    for (int goal : {AllMunicipalities, AllLines}) {
+        ClearAssetTables();
+        opened.clear();
+        innerOps = *KitCurrentFileOps();
+        KitFileOps counting = innerOps;
+        counting.open = CountingOpen;
+        KitSetFileOps(&counting);
+        GoalType = goal;
+        LoadImagesAndSounds();
+        KitSetFileOps(&innerOps);
+        std::set<std::string> pictures;
+        for (const auto& [path, count] : opened) {
+            if (!IsPictureFile(path)) continue;
+            pictures.insert(path);
+            EXPECT_EQ(2, count) << path << " (goal " << goal << ")";
+        }
+        EXPECT_EQ(pictures, std::set<std::string>(visited.begin(), visited.end())) << "goal " << goal;
+    }
 }
 
 TEST_F(AssetLoadTest, TheLineGoalLeavesTwoSlotsEmpty) {

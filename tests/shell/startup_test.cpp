@@ -153,9 +153,10 @@ TEST_F(StartupTest, DamagedVolumesInTheSettingsFileDoNotStopTheRun) {
     EXPECT_NE(Find(ProgramLog(), "ゲームを開始しました。(0,1)"), std::string::npos);
 }
 
-// The work-area line names the window's frame, which exists only once the kit has
-// opened the window: the line is written after the kit starts, with the frame's sizes.
-TEST_F(StartupTest, WorkAreaLineReadsTheFrameOfTheOpenedWindow) {
+// The work area and the scale are logged before the kit starts; the window's frame
+// exists only once the kit has opened the window: its sizes follow on a line of their
+// own, before the window is placed.
+TEST_F(StartupTest, FrameLineReadsTheOpenedWindowAfterTheWorkArea) {
     PutDemoData();
     std::ofstream("Tk951MunD.cnf") << "logLvl=2\n";
     KitSetHeadlessWindowBorders(31, 8, 8, 8);
@@ -163,11 +164,35 @@ TEST_F(StartupTest, WorkAreaLineReadsTheFrameOfTheOpenedWindow) {
     KitSetHeadlessWindowBorders(0, 0, 0, 0);
     ASSERT_EQ(code, 0);
     const std::string log = ProgramLog();
-    const std::size_t line = Find(log, "作業領域 : (");
-    ASSERT_NE(line, std::string::npos);
-    const std::string text = log.substr(line, log.find('\n', line) - line);
-    EXPECT_NE(Find(text, "枠(8, 8)  タ:23  Y補:"), std::string::npos) << text;
-    EXPECT_LT(line, Find(log, "ゲームウインドウを生成しました"));
+    const std::size_t workArea = Find(log, "作業領域 : (");
+    ASSERT_NE(workArea, std::string::npos);
+    const std::string text = log.substr(workArea, log.find('\n', workArea) - workArea);
+    EXPECT_NE(Find(text, "1.000000, "), std::string::npos) << text;
+    EXPECT_NE(Find(text, "Y補:"), std::string::npos) << text;
+    const std::size_t frame = Find(log, "枠(8, 8)  タ:23");
+    EXPECT_LT(workArea, frame);
+    EXPECT_LT(frame, Find(log, "ゲームウインドウを生成しました"));
+}
+
+// A kit that fails to start (here: one already running refuses to start again) ends
+// the run with -1, after the work-area line; no frame line, no window.
+TEST_F(StartupTest, KitThatFailsToStartStillLogsTheWorkArea) {
+    PutDemoData();
+    std::ofstream("Tk951MunD.cnf") << "logLvl=2\n";
+    KitConfig running;
+    KitDefaultConfig(&running);
+    running.headless = 1;
+    running.drawMode = kKitDrawNull;
+    ASSERT_EQ(KitStart(&running), 0);
+    EXPECT_EQ(Run("new"), -1);
+    const std::string log = ProgramLog();
+    const std::size_t workArea = Find(log, "作業領域 : (");
+    ASSERT_NE(workArea, std::string::npos) << log;
+    EXPECT_LT(workArea, Find(log, "回復不能なエラーが発生しました。(KitInit)"));
+    EXPECT_NE(Find(log, "回復不能なエラーが発生しました。(KitInit)"), std::string::npos);
+    EXPECT_EQ(Find(log, "枠("), std::string::npos);
+    EXPECT_EQ(Find(log, "ゲームウインドウを生成しました"), std::string::npos);
+    EXPECT_EQ(Find(log, "メニュー画面"), std::string::npos);
 }
 
 TEST_F(StartupTest, MissingMasterDataEndsWithMinusOneBeforeTheKit) {
@@ -398,15 +423,20 @@ TEST_F(ContinueTest, ContinuedJourneyKeepsItsStateAndGetsNoStartMoney) {
     EXPECT_NE(Find(ProgramLog(), "ゲームを開始しました。(1,1)"), std::string::npos);
 }
 
-TEST_F(ContinueTest, DamagedSaveEndsTheProgramFromTheMenu) {
-    SaveJourney();
+// A save that cannot be restored ends the program from the menu, and the run tells
+// its caller it failed.
+TEST_F(ContinueTest, DamagedSaveEndsTheProgramWithMinusOne) {
     // The header still names the slot; the body is cut short.
-    std::filesystem::resize_file("SaveData/Tk951MunSv03.bin", 2 + 144 + 1000);
-    EXPECT_EQ(Run("continue:03"), 0);
-    EXPECT_EQ(KitIsStarted(), 0);
-    const std::string log = ProgramLog();
-    EXPECT_NE(Find(log, "セーブデータ回復中に継続不能なエラーが発生しました。"), std::string::npos);
-    EXPECT_EQ(Find(log, "ゲームを開始しました"), std::string::npos);
+    for (const std::uintmax_t size : {std::uintmax_t{2 + 144 + 1000}, std::uintmax_t{15953}}) {
+        SaveJourney();
+        std::filesystem::resize_file("SaveData/Tk951MunSv03.bin", size);
+        EXPECT_EQ(Run("continue:03"), -1) << size;
+        EXPECT_EQ(KitIsStarted(), 0);
+        const std::string log = ProgramLog();
+        EXPECT_NE(Find(log, "セーブデータ回復中に継続不能なエラーが発生しました。"), std::string::npos) << size;
+        EXPECT_EQ(Find(log, "ゲームを開始しました"), std::string::npos) << size;
+        ResetProgramState();
+    }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // stop, worked out here from the timetable records alone; the journey must reach its
 // goal and end back at the start station; the ending ranks the result, a replayed
 // journey only for reference, a journey played by hand into the ranking list under
-// the name typed at the ending. The panels and dialogs each journey reached are
-// checked against what it is recorded to show.
+// the name typed at the ending. Each journey must reach every situation, action panel
+// and dialog code the program defines, the save screen and the ending.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -46,84 +46,56 @@ namespace {
 
 constexpr int kStartStation = 851;
 
-// ---- The journeys and what each is recorded to show ----
+// ---- The journeys and what each must show ----
 
 struct Journey {
     const char* name;
-    const char* log;       // under data/demo/replay
+    const char* log;  // under data/demo/replay
     bool linesGoal;
-    std::vector<const char*> shows;  // screens the journey reaches (names below)
 };
 
 void PrintTo(const Journey& j, std::ostream* out) { *out << j.name; }
 
 const std::vector<Journey>& Journeys() {
-    // Each journey shows every panel and dialog.
-    static const std::vector<const char*> everyScreen = {
-        "panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
-        "panel:walk-taxi", "panel:taxi-junction", "panel:walking", "panel:inn-room", "dialog:timetable",
-        "dialog:station-facilities", "window-sale", "dialog:ticket-purchase-confirm", "dialog:ticket-settlement",
-        "dialog:ticket-choice", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
-        "dialog:coffee-shop", "dialog:second-shop", "dialog:confirm", "dialog:inn-front-desk", "dialog:item-use",
-        "dialog:stamp-photo-result", "stamp", "photo", "dialog:on-board-sales", "dialog:dining-car",
-        "save-screen", "ending"};
     static const std::vector<Journey> journeys = {
-        {"lines", "lines.log", true, everyScreen},
-        {"municipalities", "municipalities.log", false, everyScreen},
+        {"lines", "lines.log", true},
+        {"municipalities", "municipalities.log", false},
     };
     return journeys;
 }
 
-// Every panel and dialog of the journey screen, the save screen and the ending: each
-// journey must show them all.
-const std::vector<const char*>& EveryScreen() {
-    static const std::vector<const char*> all = {
-        "panel:station", "panel:direction", "panel:inside-station", "panel:on-board", "panel:town",
-        "panel:walk-taxi", "panel:taxi-junction", "panel:inn-room", "dialog:timetable", "dialog:station-facilities",
-        "window-sale", "dialog:kiosk", "dialog:bento-soba", "dialog:vending-machine", "dialog:shop",
-        "dialog:coffee-shop", "dialog:second-shop", "dialog:on-board-sales", "dialog:dining-car",
-        "dialog:inn-front-desk", "dialog:confirm", "dialog:stamp-photo-result", "stamp", "photo",
-        "dialog:ticket-choice", "dialog:ticket-settlement", "dialog:ticket-purchase-confirm", "dialog:item-use",
-        "save-screen", "ending"};
+// Each journey reaches every situation, action panel and dialog code the program
+// defines (kSituations, kActionPanels, kOpenDialogs), but for the codes named here
+// with the reason the journeys cannot reach them.
+struct Unreachable {
+    const char* kind;  // "situation", "panel" or "dialog"
+    int code;
+    const char* reason;
+};
+const std::vector<Unreachable>& UnreachableCodes() {
+    static const std::vector<Unreachable> codes = {
+        {"situation", PassingPoint,
+         "the demo timetable has no passing point: its builder writes a station passed without a stop, never a "
+         "passing point"},
+        {"situation", FerryWaitingRoom,
+         "the demo region has no railway ferry (segment 211), whose crossings lead into the waiting room, and a "
+         "journey plan has no step for the waiting-room button inside 港野's gates"},
+    };
+    return codes;
+}
+
+bool IsNamedUnreachable(const std::string& kind, int code) {
+    for (const Unreachable& u : UnreachableCodes()) {
+        if (kind == u.kind && code == u.code) return true;
+    }
+    return false;
+}
+
+// And what no code names: the sale at the station window, a stamp pressed, a photo
+// taken, the save screen and the ending.
+const std::vector<const char*>& SideScreens() {
+    static const std::vector<const char*> all = {"window-sale", "stamp", "photo", "save-screen", "ending"};
     return all;
-}
-
-const char* PanelName(int panel, int situation) {
-    if (situation == Walking) return "panel:walking";
-    switch (panel) {
-        case StationPanel: return "panel:station";
-        case DirectionPanel: return "panel:direction";
-        case InsideStationPanel: return "panel:inside-station";
-        case OnBoardPanel: return "panel:on-board";
-        case TownPanel: return "panel:town";
-        case WalkTaxiPanel: return "panel:walk-taxi";
-        case TaxiJunctionPanel: return "panel:taxi-junction";
-        case InnRoomPanel: return "panel:inn-room";
-        default: return "panel:other";
-    }
-}
-
-const char* DialogName(int dialog) {
-    switch (dialog) {
-        case TimetableDialog: return "dialog:timetable";
-        case StationFacilitiesDialog: return "dialog:station-facilities";
-        case KioskDialog: return "dialog:kiosk";
-        case BentoSobaDialog: return "dialog:bento-soba";
-        case VendingMachineDialog: return "dialog:vending-machine";
-        case ShopDialog: return "dialog:shop";
-        case CoffeeShopDialog: return "dialog:coffee-shop";
-        case ConfirmDialog: return "dialog:confirm";
-        case InnFrontDeskDialog: return "dialog:inn-front-desk";
-        case SecondShopDialog: return "dialog:second-shop";
-        case StampPhotoResultDialog: return "dialog:stamp-photo-result";
-        case TicketChoiceDialog: return "dialog:ticket-choice";
-        case TicketSettlementDialog: return "dialog:ticket-settlement";
-        case TicketPurchaseConfirmDialog: return "dialog:ticket-purchase-confirm";
-        case OnBoardSalesDialog: return "dialog:on-board-sales";
-        case DiningCarDialog: return "dialog:dining-car";
-        case ItemUseOverlay: return "dialog:item-use";
-        default: return "dialog:other";
-    }
 }
 
 // ---- The train's next stop, from the timetable records alone ----
@@ -194,7 +166,10 @@ int ExpectedNextStop(const RideWatch& ride) {
 // ---- What the run saw ----
 
 struct Watch {
-    std::set<std::string> screens;
+    std::set<int> situations;
+    std::set<int> panels;   // shown with no dialog open
+    std::set<int> dialogs;
+    std::set<std::string> screens;  // the side screens
     RideWatch ride;
     int rideMinutesChecked = 0;
     int rides = 0;
@@ -216,11 +191,9 @@ void NoteCollections() {
 }
 
 void NoteScreen() {
-    if (gD.openDialog != NoDialog) {
-        watch.screens.insert(DialogName(gD.openDialog));
-    } else {
-        watch.screens.insert(PanelName(gD.actionPanel, gD.situation));
-    }
+    watch.situations.insert(gD.situation);
+    watch.dialogs.insert(gD.openDialog);
+    if (gD.openDialog == NoDialog) watch.panels.insert(gD.actionPanel);
 }
 
 // Every frame: the screen shown, and once a game minute (the frame of the minute
@@ -467,13 +440,35 @@ protected:
         for (const std::string& wrong : watch.wrongNextStops) ADD_FAILURE() << wrong;
     }
 
+    // Every code of a kind the program defines was reached, but for those named
+    // unreachable, which no journey reaches.
+    template <typename Code, std::size_t N>
+    static void ExpectEveryCode(const Journey& j, const char* kind, const Code (&codes)[N], const std::set<int>& seen) {
+        std::string reached;
+        for (int code : seen) reached += (reached.empty() ? "" : " ") + std::to_string(code);
+        ::testing::Test::RecordProperty(std::string(kind) + "s", reached);
+        std::printf("%s journey, %ss reached: %s\n", j.name, kind, reached.c_str());
+        for (const Code code : codes) {
+            if (IsNamedUnreachable(kind, code)) {
+                EXPECT_EQ(seen.count(code), 0u) << j.name << " journey reached " << kind << " " << static_cast<int>(code)
+                                                << ", named unreachable";
+            } else {
+                EXPECT_NE(seen.count(code), 0u) << j.name << " journey never reached " << kind << " "
+                                                << static_cast<int>(code);
+            }
+        }
+    }
+
     static void ExpectScreensShown(const Journey& j) {
         NoteCollections();
+        ExpectEveryCode(j, "situation", kSituations, watch.situations);
+        ExpectEveryCode(j, "panel", kActionPanels, watch.panels);
+        ExpectEveryCode(j, "dialog", kOpenDialogs, watch.dialogs);
         std::string seen;
         for (const std::string& screen : watch.screens) seen += (seen.empty() ? "" : " ") + screen;
         ::testing::Test::RecordProperty("screens", seen);
-        std::printf("%s journey, %zu screens: %s\n", j.name, watch.screens.size(), seen.c_str());
-        for (const char* screen : j.shows) EXPECT_TRUE(watch.screens.count(screen) != 0) << screen;
+        std::printf("%s journey, side screens: %s\n", j.name, seen.c_str());
+        for (const char* screen : SideScreens()) EXPECT_TRUE(watch.screens.count(screen) != 0) << j.name << ": " << screen;
     }
 };
 
@@ -564,10 +559,16 @@ TEST_P(JourneyPlayedByHand, EntersTheRankingUnderTheNameTypedAtTheEnding) {
 INSTANTIATE_TEST_SUITE_P(Demo, JourneyPlayedByHand, ::testing::ValuesIn(Journeys()),
                          [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
 
-TEST(WholeJourneys, EachShowsEveryPanelAndDialog) {
-    for (const Journey& j : Journeys()) {
-        const std::set<std::string> shown(j.shows.begin(), j.shows.end());
-        for (const char* screen : EveryScreen()) EXPECT_TRUE(shown.count(screen) != 0) << j.name << ": " << screen;
+// What the journeys are excused from reaching are codes of the program, each with its
+// reason.
+TEST(WholeJourneys, CodesNamedUnreachableAreCodesOfTheProgram) {
+    for (const Unreachable& u : UnreachableCodes()) {
+        bool defined = false;
+        for (const Situation c : kSituations) defined = defined || (std::string(u.kind) == "situation" && c == u.code);
+        for (const ActionPanel c : kActionPanels) defined = defined || (std::string(u.kind) == "panel" && c == u.code);
+        for (const OpenDialog c : kOpenDialogs) defined = defined || (std::string(u.kind) == "dialog" && c == u.code);
+        EXPECT_TRUE(defined) << u.kind << " " << u.code;
+        EXPECT_NE(std::string(u.reason), "") << u.kind << " " << u.code;
     }
 }
 

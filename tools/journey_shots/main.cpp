@@ -19,38 +19,23 @@
 // <play folder> holds the demo master data file and the asset archives (build/play).
 // The run happens in a scratch folder of its own; the pictures go to <output folder>
 // (half size PNG files and contact_sheet.png).
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "assets/archive_layer.h"
-#include "assets/asset_load.h"
-#include "assets/layout.h"
+#include "../common/scratch_folder.h"
 #include "data/game_state.h"
-#include "data/identity.h"
-#include "data/key_table.h"
-#include "data/log.h"
-#include "data/master_data.h"
 #include "data/options_file.h"
-#include "data/save_game.h"
 #include "data/settings_file.h"
-#include "data/settings_record.h"
 #include "journey_shots.h"
-#include "kit/kit_color.h"
-#include "kit/kit_log.h"
-#include "kit/kit_picture.h"
 #include "kit/kit_window.h"
 #include "screen/journey_screen.h"
-#include "shell/journey_setup.h"
 #include "shell/main_loop.h"
 #include "shell/save_screen.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
-#include "shell/title_menu.h"
 #include "shots.h"
 
 namespace fs = std::filesystem;
@@ -169,75 +154,15 @@ const char* DialogCaption(int d) {
 
 // ---- Start of the program ----
 
-// The demo master data copied in, the asset archives and the font folder linked in.
-bool LinkPlayFolder(const fs::path& play) {
-    std::error_code error;
-    fs::copy_file(play / "Tk951MunB.bin", "Tk951MunB.bin", fs::copy_options::overwrite_existing, error);
-    if (error) return false;
-    for (const fs::directory_entry& e : fs::directory_iterator(play, error)) {
-        const std::string name = e.path().filename().string();
-        const bool archive = name.rfind("Tk951", 0) == 0 && (e.path().extension() == ".bin" || e.is_directory());
-        if (!archive || name == "Tk951MunB.bin" || name == "Tk951MunZ.bin") continue;
-        if (e.is_directory()) {
-            fs::create_directory_symlink(e.path(), name, error);
-        } else {
-            fs::create_symlink(e.path(), name, error);
-        }
-        if (error) return false;
-    }
-    return !error;
-}
-
-// The program's start-up up to the journey's first frame, headless and drawing; false
-// when the master data or the kit fails. A replay input in the folder is played when
-// the options file asks for it.
-bool StartJourney(bool linesGoal) {
-    SetIdentityValues();
-    GoalType = AllMunicipalities;
-    gC.bgmVolume = 7;
-    gC.seVolume = 7;
-    gC.logLevel = 0;
-    LoadOptionsFile();
-    ParkLogLevel(gC.logLevel);
-    fs::create_directory("SaveData");
-    fs::create_directory("Temp");
-    ResetLogFiles();
-    LoadSettings();
-    if (linesGoal) gC.menuGoalChoice = 1;  // the title menu's every-line choice
-    if (LoadMasterData() < 0) return false;
-    gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
-    CopyGameStateToSecondHalf();
-    ParkLogLevel(gC.logLevel);
-
-    KitConfig config;
-    KitDefaultConfig(&config);
-    config.width = 1920;
-    config.height = 1024;
-    config.headless = 1;
-    config.drawMode = kKitDrawRaster;
-    SetArchiveExtension("bin");
-    SetUseArchive(1);
-    char keyText[256];
-    CopyArchiveKeyText(keyText, sizeof keyText);
-    SetArchiveKeyText(keyText);
-    KitSetLogSink(KitLogToProgramLog);
-    StartArchiveLayer();
-    if (KitStart(&config) != 0) return false;
-    screenCopy = KitMakeScreen(1920, 1024, 0);
-    thumbnailImage = KitMakeScreen(240, 128, 1);
-    thumbnailScreen = KitMakeScreen(240, 128, 1);
-    LoadFonts();
-    outlineColour = MakeColor(248, 248, 248);
-    gD.programVersionAtStart = programVersion;
-    gD.goalTypeSaved = GoalType;
-    continuedJourney = 0;
-
+// The program's own start-up up to the journey's first frame, headless and drawing:
+// the title menu starts a new journey with the goal the settings file remembers, or
+// every line. False when the program ends instead. A replay input in the folder is
+// played when the options file asks for it.
+bool StartJourney(int argc, char** argv, bool linesGoal) {
     setenv("TK_AUTOPLAY", "new", 1);
-    if (RunTitleMenu() != 0) return false;
-    LoadImagesAndSounds();
-    AppendTimetableExtension();
-    SetUpJourney();
-    return true;
+    const StartChoices choices = {1, kKitDrawRaster, linesGoal ? 1 : 0};
+    int exitCode = 0;
+    return StartProgram(argc, argv, &choices, &exitCode) != 0;
 }
 
 // ---- Replay ----
@@ -344,17 +269,8 @@ int main(int argc, char** argv) {
     const int headingArg = replay ? 5 : 4;
     sheetHeading = argc > headingArg ? argv[headingArg] : (replay ? log.filename().string() : "harness");
 
-    char scratchName[] = "/tmp/journey_shots.XXXXXX";
-    if (mkdtemp(scratchName) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path scratch = scratchName;
-    fs::current_path(scratch);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("TK_HEADLESS", "1", 1);
-    unsetenv("TK_DRAW");
+    const fs::path scratch = EnterScratchFolder("/tmp/journey_shots.XXXXXX");
+    if (scratch.empty()) return 1;
 
     int status = 0;
     std::error_code error;
@@ -374,7 +290,7 @@ int main(int argc, char** argv) {
         } else {
             setenv("TK_MENU_SCREENSHOT", "title_menu.png", 1);
         }
-        if (!StartJourney(linesGoal)) {
+        if (!StartJourney(argc, argv, linesGoal)) {
             std::fprintf(stderr, "journey_shots: the program did not start a journey (see %s/Tk951MunX.log)\n",
                          scratch.c_str());
             status = 1;
@@ -398,6 +314,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    CloseTimetableLock();
     fs::current_path("/", error);
     if (status == 0) fs::remove_all(scratch, error);
     return status;

@@ -169,9 +169,6 @@ bool StartJourney(int argc, char** argv, bool linesGoal) {
 
 // Frames a state must have lasted before its shot (a press shows for three frames).
 constexpr int kSettleFrames = 4;
-// The main loop runs while the run phase is below this.
-constexpr int kRunPhaseEnd = 120;
-
 bool MoveUnderWay() {
     return IsOnBoard(gD.situation) || (gD.situation >= Walking && gD.situation <= TaxiAtJunction) ||
            gD.situation == AtInn || gD.followingStops[0] > 0;

@@ -14,6 +14,9 @@ OptionWords Options = {};
 
 namespace {
 
+// The size of the options file the last read refused as too large, -1 when none was.
+long long refusedOptionsSize = -1;
+
 enum OptionTarget { kLogLevel, kScreenDebug, kOldWindow, kClickOnPress, kReplayMode, kFastReplay, kManualFinish };
 
 struct OptionKey {
@@ -64,7 +67,13 @@ bool HandleLine(char* text, std::size_t size) {
 }  // namespace
 
 int LoadOptionsFile() {
-    return ReadSettingsLines("D.cnf", 32, 8, [](char* line, std::size_t size) {
-        if (HandleLine(line, size)) LogDetail(line);
-    });
+    return ReadSettingsLines(
+        "D.cnf", 32, 8, [](char* line, std::size_t size) {
+            if (HandleLine(line, size)) LogDetail(line);
+        },
+        &refusedOptionsSize);
+}
+
+void LogOptionsFileRefusal() {
+    if (refusedOptionsSize >= 0) LogSettingsTextTooLarge("D.cnf", refusedOptionsSize);
 }

@@ -17,3 +17,8 @@ extern OptionWords Options;
 // Reads the options file. Returns 0, or -1 when there is no options file (or one far
 // too large to be one, which sets nothing).
 int LoadOptionsFile();
+
+// The options file is read before the program log is emptied at start-up: this writes
+// the damaged line of an options file the last LoadOptionsFile refused for its size
+// again, into the new log. Nothing when it was not refused.
+void LogOptionsFileRefusal();

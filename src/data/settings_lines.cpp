@@ -9,8 +9,15 @@
 #include "data/log.h"
 #include "kit/kit_file.h"
 
+void LogSettingsTextTooLarge(const char* suffix, long long size) {
+    char line[256];
+    std::snprintf(line, sizeof line, "環境ファイル：%s%sが不正です(サイズ)。%lld", productCodeCopy, suffix, size);
+    LogMessage(line);
+}
+
 int ReadSettingsLines(const char* suffix, unsigned char lowest, std::size_t minLength,
-                      void (*handle)(char* line, std::size_t size)) {
+                      void (*handle)(char* line, std::size_t size), long long* refusedSize) {
+    if (refusedSize != nullptr) *refusedSize = -1;
     char name[64];
     char path[256];
     char line[256];
@@ -32,8 +39,8 @@ int ReadSettingsLines(const char* suffix, unsigned char lowest, std::size_t minL
                                  : sizeof text;
     std::fclose(f);
     if (size > kSettingsTextMaxBytes) {
-        std::snprintf(line, sizeof line, "環境ファイル：%sが不正です(サイズ)。%lld", name, fileSize);
-        LogMessage(line);
+        LogSettingsTextTooLarge(suffix, fileSize);
+        if (refusedSize != nullptr) *refusedSize = fileSize;
         return -1;
     }
     // Lines of at most 127 characters, as a line reader with a 128-byte buffer takes them.

@@ -157,6 +157,7 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
     LogMessage(line);
     FormatLine(line, "%s", sharedText);
     LogMessage(line);
+    LogOptionsFileRefusal();
 
     setenv("TEMP", "Temp", 1);
     setenv("TMP", "Temp", 1);

@@ -253,6 +253,21 @@ TEST_F(StartupTest, FifosAndLeftoversOfAKilledWriteDoNotHoldTheStartUp) {
     EXPECT_TRUE(std::filesystem::exists("SaveData/keep.part"));
 }
 
+// An options file far larger than one ever is sets nothing, and the line that says so
+// outlives the emptying of the program log that follows its reading.
+TEST_F(StartupTest, OptionsFileTooLargeIsLoggedInTheNewProgramLog) {
+    PutDemoData();
+    std::ofstream("Tk951MunD.cnf") << "logLvl=2\n";
+    std::filesystem::resize_file("Tk951MunD.cnf", std::uintmax_t{1} << 32);  // sparse
+    ASSERT_EQ(Run("quit"), 0);
+    const std::string log = ProgramLog();
+    const std::size_t start = Find(log, "プログラムの実行を開始しました。");
+    const std::size_t damaged = Find(log, "環境ファイル：Tk951MunD.cnfが不正です(サイズ)。4294967296");
+    ASSERT_NE(damaged, std::string::npos) << log;
+    EXPECT_LT(start, damaged);
+    EXPECT_EQ(Find(log, "作業領域"), std::string::npos);  // the level of the file was not taken
+}
+
 TEST_F(StartupTest, FifosInPlaceOfBothLogsAreSkippedAndTheJourneyStarts) {
     PutDemoData();
     ASSERT_EQ(0, mkfifo("Tk951MunX.log", 0644));

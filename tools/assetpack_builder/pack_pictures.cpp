@@ -12,36 +12,11 @@
 
 namespace {
 
-// Colours of the pack.
-constexpr Rgb kInk = MakeRgb(32, 36, 48);
-constexpr Rgb kWhite = MakeRgb(255, 255, 255);
-constexpr Rgb kCream = MakeRgb(250, 246, 232);
-constexpr Rgb kNavy = MakeRgb(24, 48, 96);
-constexpr Rgb kEdge = MakeRgb(70, 80, 100);
-constexpr Rgb kButton = MakeRgb(205, 226, 233);
-constexpr Rgb kRed = MakeRgb(200, 40, 40);
+// Colours of the maps.
 constexpr Rgb kSeaDay = MakeRgb(150, 190, 225);
 constexpr Rgb kLandDay = MakeRgb(236, 232, 214);
 constexpr Rgb kSeaNight = MakeRgb(24, 34, 62);
 constexpr Rgb kLandNight = MakeRgb(62, 68, 84);
-
-// A labelled cut-out piece of a sheet.
-struct Piece {
-    int x, y, w, h;
-    const char8_t* label;
-    Rgb fill;
-    Rgb ink;
-};
-
-void DrawPieces(Canvas* c, const Piece* pieces, int count) {
-    for (int i = 0; i < count; ++i) {
-        const Piece& p = pieces[i];
-        Panel(c, p.x, p.y, p.w, p.h, p.fill, kEdge, p.h < 40 ? 4 : 10);
-        double size = p.h * 0.55;
-        if (size > 40) size = 40;
-        if (p.label != nullptr) TextInBox(c, p.x, p.y, p.w, p.h, size, p.ink, U8(p.label));
-    }
-}
 
 // ---- The region map ----
 

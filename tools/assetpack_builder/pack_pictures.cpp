@@ -140,6 +140,12 @@ std::vector<MapLabel> PlaceMapLabels(Pack* pack, Canvas* c) {
     return labels;
 }
 
+void DrawPlaceNames(Pack* pack, Canvas* c, Rgb ink, Rgb outline) {
+    for (const MapLabel& l : PlaceMapLabels(pack, c)) {
+        OutlinedText(c, l.x, l.y + kMapLabelSize * 0.86, kMapLabelSize, ink, outline, l.text.c_str());
+    }
+}
+
 // The map's caption sits below the map between the volume panel (x below 100) and the
 // photo frame (x from 400), which the screen draws over this strip.
 constexpr double kCaptionX = 108;
@@ -174,8 +180,7 @@ void DrawRegionMap(Pack* pack, bool night) {
         }
     }
     cairo_surface_mark_dirty(c.surface);
-    for (const MapLabel& l : PlaceMapLabels(pack, &c))
-        OutlinedText(&c, l.x, l.y + kMapLabelSize * 0.86, kMapLabelSize, label, night ? kSeaNight : kWhite, l.text.c_str());
+    DrawPlaceNames(pack, &c, label, night ? kSeaNight : kWhite);
     DrawStatusPlates(&c, night);
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
     Panel(&c, kCaptionX, 944, kCaptionWidth, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
@@ -187,7 +192,9 @@ void DrawRegionMap(Pack* pack, bool night) {
     CanvasClose(&c);
 }
 
-// The frame over the municipality layer: the sea masked, the land left open.
+// The frame over the municipality layer: the sea masked, the land left open. The
+// layer covers the names the map prints, so the frame prints them again over it, at
+// the same places, in the colours of the day map.
 void DrawMapFrame(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1000, 1024)) return;
@@ -195,6 +202,7 @@ void DrawMapFrame(Pack* pack) {
     cairo_set_operator(c.cr, CAIRO_OPERATOR_CLEAR);
     DrawLand(&c, pack->data, kWhite, 0);
     cairo_set_operator(c.cr, CAIRO_OPERATOR_OVER);
+    DrawPlaceNames(pack, &c, kInk, kWhite);
     DrawStatusPlates(&c, false);
     FillBox(&c, 0, 930, 1000, 94, MakeRgb(200, 196, 184));
     FrameBox(&c, 0, 0, 1000, 930, kEdge, 4);

@@ -640,19 +640,10 @@ void SetNewJourneyValues() {
     }
     gD.journal.count = 2;
 
-    if (gD.season == SeasonAugust6) {
-        gD.month = 8;
-        gD.dayOfMonth = 6;
-        gD.weekday = 6;
-    } else if (gD.season == SeasonAugust21) {
-        gD.month = 8;
-        gD.dayOfMonth = 21;
-        gD.weekday = 0;
-    } else {
-        gD.month = 7;
-        gD.dayOfMonth = 23;
-        gD.weekday = 6;
-    }
+    const SeasonStart& first = SeasonStartOf(gD.season);
+    gD.month = first.month;
+    gD.dayOfMonth = first.day;
+    gD.weekday = first.weekday;
     gD.minuteOfDay = 270;
     if (GoalType == AllLines) gD.visited[kStartStation] = 1;
 

@@ -358,13 +358,14 @@ void DrawQuitPicture(Pack* pack) {
 }
 
 // The save screen's frame: a veil over the journey with a band for the buttons (its
-// title is the strip the screen draws at (125, 484)).
+// title is the strip the screen draws at (125, 484)) and, below them, for the banner
+// of a save (its text from (690, 550), 32 pixels high).
 void DrawEscMenu(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1920, 1024)) return;
     FillAll(&c, MakeRgb(0, 0, 0), 0.35);
-    FillBox(&c, 100, 440, 1800, 140, MakeRgb(236, 240, 246), 0.95);
-    FrameBox(&c, 100, 440, 1800, 140, kEdge, 3);
+    FillBox(&c, 100, 440, 1800, 164, MakeRgb(236, 240, 246), 0.95);
+    FrameBox(&c, 100, 440, 1800, 164, kEdge, 3);
     SavePicture(pack, &c, "Tk951MunF", "EscMenu.png");
     CanvasClose(&c);
 }
@@ -424,17 +425,21 @@ void DrawMenuData4(Pack* pack) {
     CanvasClose(&c);
 }
 
+// The title menu's buttons (start, load, quit: 384 x 80; the credits link: 308 x 32)
+// leave a transparent rim around their face: the menu draws the highlight box of the
+// pointed-at or focused button under its picture, and the rim shows it.
 void DrawMenuData0(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1024, 1024)) return;
+    constexpr int rim = 6, linkRim = 3;
     static const Piece pieces[] = {
-        {0, 0, 384, 80, u8"新しい旅をはじめる", kButton, kInk},
-        {0, 80, 384, 80, u8"続きから", kButton, kInk},
-        {0, 160, 384, 80, u8"終了する", kButton, kInk},
+        {rim, rim, 384 - 2 * rim, 80 - 2 * rim, u8"新しい旅をはじめる", kButton, kInk},
+        {rim, 80 + rim, 384 - 2 * rim, 80 - 2 * rim, u8"続きから", kButton, kInk},
+        {rim, 160 + rim, 384 - 2 * rim, 80 - 2 * rim, u8"終了する", kButton, kInk},
         {0, 256, 256, 48, u8"戻る", kButton, kInk},
         {0, 304, 256, 48, u8"戻る", MakeRgb(230, 236, 240), kInk},
         {0, 352, 256, 48, u8"戻る", MakeRgb(247, 194, 241), kInk},
-        {0, 736, 308, 32, u8"クレジット", MakeRgb(230, 236, 240), kNavy},
+        {linkRim, 736 + linkRim, 308 - 2 * linkRim, 32 - 2 * linkRim, u8"クレジット", MakeRgb(230, 236, 240), kNavy},
     };
     DrawPieces(&c, pieces, static_cast<int>(sizeof pieces / sizeof pieces[0]));
     // The check mark.

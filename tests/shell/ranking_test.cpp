@@ -15,9 +15,7 @@
 #include "data/identity.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
-#include "shell/ending.h"
 #include "shell/ranking.h"
-#include "shell/title_menu.h"
 
 namespace fs = std::filesystem;
 
@@ -375,31 +373,6 @@ TEST_F(RankingTest, NameRuleAndSendingSwitch) {
     resultRecordable = 0;
     ToggleResultSending();
     EXPECT_EQ(0, gC.sendResults);
-}
-
-// The season label of the ending's lists names the day on which the journeys of the
-// list started: the date the title menu sets for the season (with national lines only
-// too).
-TEST_F(RankingTest, SeasonLabelNamesTheDayTheJourneyStarted) {
-    GoalType = AllLines;
-    gC.menuGoalChoice = 1;
-    for (int season : {SeasonJuly23, SeasonAugust6, SeasonAugust21}) {
-        for (int national : {0, 1}) {
-            gC.menuSeason = season;
-            gC.menuNationalOnly = static_cast<std::int16_t>(national);
-            SetNewJourneyValues();
-            FillCurrentResult();
-            char expected[32];
-            std::snprintf(expected, sizeof expected, "%d月%2d日開始", gD.month, gD.dayOfMonth);
-            char label[32] = "";
-            EXPECT_TRUE(FormatSeasonLabel(currentResult.seasonIndex, label, sizeof label));
-            EXPECT_STREQ(expected, label) << "season " << season << " national " << national;
-        }
-    }
-    char label[32] = "unchanged";
-    EXPECT_FALSE(FormatSeasonLabel(6, label, sizeof label));
-    EXPECT_FALSE(FormatSeasonLabel(-1, label, sizeof label));
-    EXPECT_STREQ("unchanged", label);
 }
 
 }  // namespace

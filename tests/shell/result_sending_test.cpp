@@ -33,6 +33,7 @@
 #include "data/log.h"
 #include "data/proxy_file.h"
 #include "data/settings_record.h"
+#include "shell/ending.h"
 #include "shell/ranking.h"
 #include "shell/result_sending.h"
 #include "shell/title_menu.h"
@@ -331,9 +332,10 @@ TEST_F(ResultSendingTest, SummaryNamesStartAndMode) {
     }
 }
 
-// The start named in the summary is the day on which the journey started, as the
-// title menu sets it for each season (with national lines only too).
-TEST_F(ResultSendingTest, SummaryNamesTheDayTheJourneyStarted) {
+// The start named in the summary and in the season label of the ending's lists is the
+// day on which the journey started, as the title menu sets it for each season (with
+// national lines only too).
+TEST_F(ResultSendingTest, SummaryAndEndingNameTheDayTheJourneyStarted) {
     GoalType = AllLines;
     gC.menuGoalChoice = 1;
     const ResultRecord prepared = currentResult;
@@ -351,8 +353,16 @@ TEST_F(ResultSendingTest, SummaryNamesTheDayTheJourneyStarted) {
             std::snprintf(expected, sizeof expected, "(Start:%s%d/%02d, ", national != 0 ? "国" : "", gD.month,
                           gD.dayOfMonth);
             EXPECT_NE(std::string::npos, ReadFile(LogFileName()).find(expected)) << expected;
+            std::snprintf(expected, sizeof expected, "%d月%2d日開始", gD.month, gD.dayOfMonth);
+            char label[32] = "";
+            EXPECT_TRUE(FormatSeasonLabel(seasonIndex, label, sizeof label));
+            EXPECT_STREQ(expected, label) << "season " << season << " national " << national;
         }
     }
+    char label[32] = "unchanged";
+    EXPECT_FALSE(FormatSeasonLabel(6, label, sizeof label));
+    EXPECT_FALSE(FormatSeasonLabel(-1, label, sizeof label));
+    EXPECT_STREQ("unchanged", label);
 }
 
 TEST_F(ResultSendingTest, SendingSwitchedOffMakesNoConnection) {

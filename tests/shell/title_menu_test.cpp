@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/archive_layer.h"
 #include "assets/asset_load.h"
-#include "data/key_table.h"
 #include "data/options_file.h"
 #include "data/save_game.h"
 #include "data/settings_record.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_window.h"
-#include "shell/program_fixture.h"
+#include "shell/loop_fixture.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
 
@@ -166,24 +164,11 @@ TEST_F(TitleMenuTest, EscLeavesTheLoadListAndTheCredits) {
 
 // The main page drawn with the built menu pictures: the keyboard focus shows as a
 // chosen button does, in the highlight box around the button's face.
-class TitleMenuFrameTest : public ProgramTest {
+class TitleMenuFrameTest : public LoopTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        LinkPlayAssets();
-        SetArchiveExtension("bin");
-        SetUseArchive(1);
-        char key[256];
-        CopyArchiveKeyText(key, sizeof key);
-        SetArchiveKeyText(key);
-        ASSERT_EQ(StartArchiveLayer(), 0);
-        KitConfig config;
-        KitDefaultConfig(&config);
-        config.headless = 1;
-        config.drawMode = kKitDrawRaster;
-        ASSERT_EQ(KitStart(&config), 0);
-        gC.bgmVolume = 7;
-        gC.seVolume = 7;
+        kitDrawMode = kKitDrawRaster;
+        LoopTest::SetUp();
         backdropPicture = -1;
         BeginMenuState();
         SetMenuMarksFromSettings();
@@ -191,10 +176,7 @@ protected:
     }
     void TearDown() override {
         DeleteMenuPictures();
-        KitEnd();
-        TerminateArchiveLayer();
-        SetArchiveKeyText(nullptr);
-        ProgramTest::TearDown();
+        LoopTest::TearDown();
     }
     // Whether the button of item (58 start, 59 load, 60 quit, 65 credits) shows the
     // highlight: the rim left of its face, on the frame just drawn.

@@ -2,6 +2,7 @@
 // counts in the row it stands beside, and stands where that row's value is printed.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,9 @@ protected:
                 EXPECT_TRUE(found) << "the label stands beside no value";
             }
         }
-        for (std::size_t v = 0; v < values.size(); ++v) EXPECT_TRUE(named[v]) << goal << ": value " << v << " has no label";
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            EXPECT_TRUE(named[v]) << goal << ": value " << v << " has no label";
+        }
     }
 
     Canvas canvas_;

@@ -176,6 +176,7 @@ protected:
     }
     void TearDown() override {
         DeleteMenuPictures();
+        backdropPicture = -1;  // the title picture goes with the kit
         LoopTest::TearDown();
     }
     // Whether the button of item (58 start, 59 load, 60 quit, 65 credits) shows the
@@ -219,7 +220,9 @@ TEST_F(TitleMenuFrameTest, FocusShowsAsTheChosenButtonAndTabMovesIt) {
     int n = 0;
     for (const Step& s : steps) {
         if (n++ > 0) Frame(s.key, s.hit);
-        for (int item : {58, 59, 60, 65}) EXPECT_EQ(item == s.highlighted, Highlighted(item)) << "step " << n << " item " << item;
+        for (int item : {58, 59, 60, 65}) {
+            EXPECT_EQ(item == s.highlighted, Highlighted(item)) << "step " << n << " item " << item;
+        }
     }
 }
 

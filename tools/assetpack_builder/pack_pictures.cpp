@@ -439,7 +439,8 @@ void DrawMenuData0(Pack* pack) {
         {0, 256, 256, 48, u8"戻る", kButton, kInk},
         {0, 304, 256, 48, u8"戻る", MakeRgb(230, 236, 240), kInk},
         {0, 352, 256, 48, u8"戻る", MakeRgb(247, 194, 241), kInk},
-        {linkRim, 736 + linkRim, 308 - 2 * linkRim, 32 - 2 * linkRim, u8"クレジット", MakeRgb(230, 236, 240), kNavy},
+        {linkRim, 736 + linkRim, 308 - 2 * linkRim, 32 - 2 * linkRim, u8"クレジット", MakeRgb(230, 236, 240),
+         kNavy},
     };
     DrawPieces(&c, pieces, static_cast<int>(sizeof pieces / sizeof pieces[0]));
     // The check mark.

@@ -518,6 +518,16 @@ enum Season : s32 {
     SeasonAugust21 = 2,
 };
 
+// The day a journey of a season starts on and its weekday (0 Sunday); any season
+// other than the two August ones starts on 23 July.
+struct SeasonStart {
+    s16 month, day, weekday;
+};
+inline const SeasonStart& SeasonStartOf(int season) {
+    static constexpr SeasonStart kStarts[3] = {{7, 23, 6}, {8, 6, 6}, {8, 21, 0}};
+    return kStarts[season == SeasonAugust6 || season == SeasonAugust21 ? season : SeasonJuly23];
+}
+
 // The journey's goal, kept beside gD and copied into goalTypeSaved.
 enum GoalTypeValue : s32 {
     AllLines = 0,

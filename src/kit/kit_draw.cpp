@@ -164,10 +164,15 @@ bool InkBox(const KitPictureRecord* src, const KitPictureRecord* root, int* sx, 
     return true;
 }
 
+// How a transformed draw samples beyond the picture's edge: a stretched picture keeps
+// its edge pixels there (so it fills its whole box, also where the smoothing reaches
+// past its last pixels), a turned one is transparent there.
+pixman_repeat_t EdgeRepeat(bool stretched) { return stretched ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE; }
+
 // Composites src (already in source pixels) through transform t (dest to source) over
 // the destination box, with the blend mode's mask.
 int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_transform_t* t,
-              bool smooth, int dx, int dy, int dw, int dh) {
+              bool smooth, int dx, int dy, int dw, int dh, bool stretched = false) {
     KitPictureRecord* target = Target();
     if (target == nullptr) return -1;
     KitPrepareMovieFrame(picture);
@@ -187,7 +192,7 @@ int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_
         pixman_image_set_transform(image, t);
         pixman_image_set_filter(image, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
                                 nullptr, 0);
-        pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+        pixman_image_set_repeat(image, EdgeRepeat(stretched));
     }
     int sx = t != nullptr ? dx : 0;
     int sy = t != nullptr ? dy : 0;
@@ -200,6 +205,7 @@ int Composite(KitPictureRecord* src, int picture, int transparent, const pixman_
     if (t != nullptr) {
         pixman_image_set_transform(image, nullptr);
         pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
     }
     if (mask != nullptr) pixman_image_unref(mask);
     pixman_image_unref(image);
@@ -251,10 +257,11 @@ pixman_image_t* ScaledCopyOf(KitPictureRecord* src, int picture, bool useAlpha, 
     pixman_image_t* source = useAlpha ? src->image : src->opaque;
     pixman_image_set_transform(source, t);
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+    pixman_image_set_repeat(source, EdgeRepeat(true));
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, image, x, y, 0, 0, 0, 0, w, h);
     pixman_image_set_transform(source, nullptr);
     pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
     *slot = ScaledCopy{picture, root->serial, root->version, src->pixels, x, y, w, h, useAlpha, ++scaledClock,
                        pixels, image};
     return image;
@@ -553,7 +560,7 @@ int KitDrawPictureStretched(int x1, int y1, int x2, int y2, int picture, int tra
     if (target == nullptr) return -1;
     const bool useAlpha = transparent != 0 && src->hasAlpha != 0;
     pixman_image_t* scaled = ScaledCopyOf(src, picture, useAlpha, &t, x1, y1, w, h, target);
-    if (scaled == nullptr) return Composite(src, picture, transparent, &t, true, x1, y1, w, h);
+    if (scaled == nullptr) return Composite(src, picture, transparent, &t, true, x1, y1, w, h, true);
     pixman_image_t* mask = BlendMask();
     pixman_image_composite32(PIXMAN_OP_OVER, scaled, mask, target->image, 0, 0, 0, 0, x1, y1, w, h);
     if (mask != nullptr) pixman_image_unref(mask);

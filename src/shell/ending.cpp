@@ -204,11 +204,9 @@ void DrawBackground() {
 // The season label and the line-mode marks of a journey over every line.
 void DrawListKind(int y, bool withNationalMark) {
     if (GoalType != AllLines) return;
-    static const char* const kSeasonLabels[3] = {"7月21日開始", "8月 6日開始", "8月21日開始"};
     const int season = currentResult.seasonIndex;
-    if (season >= 0 && season < kSeasonIndexCount) {
-        DrawOutlinedText(320, y, kSeasonLabels[season % 3], Colour(0, 96, 0), Font(JNRF28));
-    }
+    char label[32];
+    if (FormatSeasonLabel(season, label, sizeof label)) DrawOutlinedText(320, y, label, Colour(0, 96, 0), Font(JNRF28));
     const int mode = currentResult.resultMode;
     if (mode == 2 || mode == 5) KitDrawPicture(500, y, PictureTable[kSlotFirstLineMark], 1);
     if (mode == 3) KitDrawPicture(500, y, PictureTable[kSlotSecondLineMark], 1);
@@ -519,6 +517,13 @@ void Pace() {
 }
 
 }  // namespace
+
+bool FormatSeasonLabel(int seasonIndex, char* out, std::size_t size) {
+    int month = 0, day = 0;
+    if (!SeasonIndexStart(seasonIndex, &month, &day)) return false;
+    std::snprintf(out, size, "%d月%2d日開始", month, day);
+    return true;
+}
 
 int EndingMovieVolume(int bgmVolume) {
     const int step = bgmVolume < 1 ? 1 : bgmVolume > 9 ? 9 : bgmVolume;

@@ -5,6 +5,8 @@
 // recording is waited for before the screen returns.
 #pragma once
 
+#include <cstddef>
+
 // Runs the ending for the journey's final run phase (701 goal reached; any other value
 // counts as a failure); returns 998 (left with the quit button) or 999 (window closed).
 // A headless run without a frame hook has nobody at the keys: after the set-up it
@@ -16,6 +18,10 @@ constexpr int kEndingMovieDelay = 1100;
 
 // The movie volume (0..10000) that goes with a music volume step 1..9.
 int EndingMovieVolume(int bgmVolume);
+
+// The season label of a ranking list ("7月23日開始"): the day on which the journeys of
+// its season index started. false (and nothing written) for an index outside 0..5.
+bool FormatSeasonLabel(int seasonIndex, char* out, std::size_t size);
 
 // The local time of a result's finishTime: year mod 100, month 1..12, day, hour,
 // minute, second; all 0 when the time cannot be converted.

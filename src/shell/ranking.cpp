@@ -116,6 +116,14 @@ void FillCurrentResult() {
     for (int i = 0; i < kTraversalLevels; ++i) r.resultVisitCounts[i] = gD.visitCounts[i];
 }
 
+bool SeasonIndexStart(int seasonIndex, int* month, int* day) {
+    if (seasonIndex < 0 || seasonIndex >= kSeasonIndexCount) return false;
+    const SeasonStart& start = SeasonStartOf(seasonIndex % 3);
+    *month = start.month;
+    *day = start.day;
+    return true;
+}
+
 ResultRecord* CurrentResultList() {
     const int season = currentResult.seasonIndex;
     const int mode = currentResult.resultMode;

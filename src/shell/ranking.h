@@ -23,6 +23,11 @@ void FillCurrentResult();
 // lies outside gY (such a journey has no list).
 ResultRecord* CurrentResultList();
 
+// The day on which the journeys of a list's season index (0..5: the season, plus 3
+// with national lines only) started, as the title menu and the replay set it: month
+// in *month and day in *day. false for an index outside 0..5.
+bool SeasonIndexStart(int seasonIndex, int* month, int* day);
+
 // The place 0..9 at which the current result enters its list, or 10.
 int FindResultRank();
 

@@ -162,14 +162,11 @@ int StartReplayJourney() {
     }
     gD.nationalOnly = static_cast<s16>(ReplayField(replayLine, 54, 55));
     gD.easyMode = static_cast<s16>(ReplayField(replayLine, 57, 58));
-    if (gD.season == SeasonAugust6) {
-        gD.month = 8;
-        gD.dayOfMonth = 6;
-        gD.weekday = 6;
-    } else if (gD.season == SeasonAugust21) {
-        gD.month = 8;
-        gD.dayOfMonth = 21;
-        gD.weekday = 0;
+    if (gD.season == SeasonAugust6 || gD.season == SeasonAugust21) {
+        const SeasonStart& start = SeasonStartOf(gD.season);
+        gD.month = start.month;
+        gD.dayOfMonth = start.day;
+        gD.weekday = start.weekday;
     }
     if (!SkipToFirstCommand()) {
         CloseReplayInput();

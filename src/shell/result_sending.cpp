@@ -33,6 +33,7 @@
 #include "data/settings_record.h"
 #include "kit/kit_charset.h"
 #include "rules/table_access.h"
+#include "shell/ranking.h"
 
 namespace {
 
@@ -129,10 +130,16 @@ LocalStamp LocalTimeOf(long long seconds) {
     return out;
 }
 
-const char* StartText(const ResultRecord& r) {
-    if (GoalType == AllMunicipalities) return "7/23";
-    static const char* const kSeasons[6] = {"7/21", "8/06", "8/21", "国7/21", "国8/06", "国8/21"};
-    return r.seasonIndex >= 0 && r.seasonIndex < 6 ? kSeasons[r.seasonIndex] : "";
+// The day the journey started: "7/23" for the municipality goal; under the line goal
+// the start of its season, marked "国" with national lines only.
+void FormatStartText(const ResultRecord& r, char* out, std::size_t size) {
+    const int season = GoalType == AllMunicipalities ? static_cast<int>(SeasonJuly23) : r.seasonIndex;
+    int month = 0, day = 0;
+    if (!SeasonIndexStart(season, &month, &day)) {
+        std::snprintf(out, size, "%s", "");
+        return;
+    }
+    std::snprintf(out, size, "%s%d/%02d", season >= 3 ? "国" : "", month, day);
 }
 
 const char* ModeText(const ResultRecord& r) {
@@ -160,6 +167,8 @@ void FormatSummary(const ResultRecord& r, char* out, std::size_t size) {
     const TableText station = StationName(static_cast<std::uint16_t>(r.goalStation));
     char name[sizeof r.resultPlayerName];
     CopyField(name, sizeof name, r.resultPlayerName, sizeof r.resultPlayerName);
+    char start[16];
+    FormatStartText(r, start, sizeof start);
     const char* format =
         GoalType == AllMunicipalities
             ? "#ゲーム完了：%d日目%02d:%02d, 踏破駅：%s, 踏破：%d日目%02d:%02d, 入場券：%d, "
@@ -171,7 +180,7 @@ void FormatSummary(const ResultRecord& r, char* out, std::size_t size) {
     std::snprintf(out, size, format, r.finishTripDay, r.finishMinute / 60, r.finishMinute % 60,
                   station.s, r.goalTripDay, r.goalMinute / 60, r.goalMinute % 60,
                   r.admissionTicketCount, r.stampCount, r.shopsUsedCount, r.linesCompletedCount,
-                  r.moneyLeft, StartText(r), ModeText(r), name, t.year2, t.month, t.day, t.hour,
+                  r.moneyLeft, start, ModeText(r), name, t.year2, t.month, t.day, t.hour,
                   t.minute, t.second);
 }
 

@@ -174,6 +174,8 @@ void StepVolume(std::int32_t* volume, int step) {
     MarkVolumes();
 }
 
+}  // namespace
+
 void LoadMenuPictures() {
     menu.loading = backdropPicture;
     for (int n : {0, 1, 4}) {
@@ -218,6 +220,8 @@ void DeleteMenuPictures() {
     if (menu.blend != musicHandles[blendPicture]) KitDeletePicture(menu.blend);
     menu.openingBack = menu.copyright = menu.loading = menu.blend = -1;
 }
+
+namespace {
 
 void DrawBackground(bool finalPanels) {
     KitSetDrawTarget(KitBackBuffer());
@@ -268,8 +272,14 @@ void DrawVolume(int numberItem, int volume, int knobPiece) {
 void DrawMainPage(int hoverItem) {
     if (menu.focusShown != 0 && hoverItem >= 0 && hoverItem != menu.focus) menu.focusShown = 0;
     if (menu.focusShown != 0 && hoverItem < 0) hoverItem = menu.focus;
+    // The pointed-at item gets the highlight box over its rectangle. A button so
+    // chosen (the keyboard focus looks pointed at) becomes the focus and shows as the
+    // save screen shows its chosen button: the box, and its picture again over it
+    // (the three big buttons are drawn below anyway; their pictures leave a rim of
+    // the box showing).
+    if (IsOptionItem(hoverItem) || IsMainButton(hoverItem)) FillItemBox(hoverItem, 0, 0, Colour(247, 194, 241));
     if (IsMainButton(hoverItem)) menu.focus = hoverItem;
-    if (IsOptionItem(hoverItem)) FillItemBox(hoverItem, 0, 0, Colour(247, 194, 241));
+    if (hoverItem == kItemCredits) KitDrawPicture(218, 988, menu.pieces[kPieceCredits], 1);
 
     KitDrawPicture(905, 216, menu.menuData[1], 1);
     KitDrawPicture(174, 76, menu.pieces[0], 1);
@@ -640,19 +650,10 @@ void SetNewJourneyValues() {
     }
     gD.journal.count = 2;
 
-    if (gD.season == SeasonAugust6) {
-        gD.month = 8;
-        gD.dayOfMonth = 6;
-        gD.weekday = 6;
-    } else if (gD.season == SeasonAugust21) {
-        gD.month = 8;
-        gD.dayOfMonth = 21;
-        gD.weekday = 0;
-    } else {
-        gD.month = 7;
-        gD.dayOfMonth = 23;
-        gD.weekday = 6;
-    }
+    const SeasonStart& first = SeasonStartOf(gD.season);
+    gD.month = first.month;
+    gD.dayOfMonth = first.day;
+    gD.weekday = first.weekday;
     gD.minuteOfDay = 270;
     if (GoalType == AllLines) gD.visited[kStartStation] = 1;
 
@@ -731,6 +732,18 @@ void BeginMenuState() {
     menu.phase = kPhaseRunning;
 }
 
+void DrawMenuFrame() {
+    DrawBackground(true);
+    const int hoverItem = menu.lastHover >= 1000 ? menu.lastHover - 1000 : -1;
+    if (menu.page == MenuMainPage) {
+        DrawMainPage(hoverItem);
+    } else if (menu.page == MenuLoadPage) {
+        DrawLoadPage(hoverItem);
+    } else {
+        DrawCreditsPage();
+    }
+}
+
 int MenuPageNow() { return menu.page; }
 int MenuJourneyChosen() { return menu.phase == kPhaseChosen ? 1 : 0; }
 int MenuChosenSlot() { return menu.chosenSlot; }
@@ -757,15 +770,7 @@ int RunTitleMenu() {
 
     while (menu.phase < kPhaseEndAbove) {
         const std::int64_t frameStart = KitMilliseconds();
-        DrawBackground(true);
-        const int hoverItem = menu.lastHover >= 1000 ? menu.lastHover - 1000 : -1;
-        if (menu.page == MenuMainPage) {
-            DrawMainPage(hoverItem);
-        } else if (menu.page == MenuLoadPage) {
-            DrawLoadPage(hoverItem);
-        } else {
-            DrawCreditsPage();
-        }
+        DrawMenuFrame();
 
         // Headless runs and the README's pictures: the first menu frame as a file.
         if (menu.frames == 0) {

@@ -34,6 +34,13 @@ void SetNewJourneyValues();
 // from BeginMenuState to the end of the menu.
 int MenuFrameInput(int key, int (*hitTest)(int page));
 void BeginMenuState();
+// The menu's pictures, loaded before the first frame and deleted when it ends.
+void LoadMenuPictures();
+void DeleteMenuPictures();
+// Draws the frame of the current page into the back buffer: the background, the page,
+// the pointed-at item and the shown focus (which looks pointed at).
+void DrawMenuFrame();
+
 int MenuPageNow();
 int MenuJourneyChosen();  // 1 once a journey was chosen
 int MenuChosenSlot();     // 1..11, -1 none

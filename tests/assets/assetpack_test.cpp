@@ -367,8 +367,8 @@ std::vector<PrintedArea> PrintedAreas() {
     for (const char* e : {"Tk951MunF\\Ending1.png", "Tk951MunF\\Ending2.png"}) {
         areas.push_back({"ending banner", e, 0, 0, 40, 38, 872, 38, false});
     }
-    // The save screen's banner over its frame.
-    areas.push_back({"save banner", "Tk951MunF\\EscMenu.png", 0, 0, 690, 550, 420, 26, false});
+    // The save screen's banner over its frame, its text of 32 pixels with the outline.
+    areas.push_back({"save banner", "Tk951MunF\\EscMenu.png", 0, 0, 688, 548, 452, 40, false});
     return areas;
 }
 

@@ -224,6 +224,43 @@ TEST_F(KitGoldenTest, RepeatedStretchedDrawsFollowThePicture) {
     EXPECT_EQ(0xFFFF0000u, pixel(30, 12));
 }
 
+// A picture stretched without transparency covers its whole box, to the last row and
+// column: the smoothing takes the picture's own edge pixels beyond its edge, neither
+// the pixels around a cut-out nor nothing. Both ways of drawing: through the kept
+// scaled copy, and directly (a piece of the drawing target itself).
+TEST_F(KitGoldenTest, AStretchedPictureCoversItsWholeBox) {
+    auto pixel = [&](int x, int y) {
+        std::uint32_t p = 0;
+        KitGetPicturePixel(surface, x, y, &p);
+        return p;
+    };
+    std::vector<std::uint32_t> px(16 * 16, 0xFFFF0000u);
+    for (int y = 4; y < 8; ++y) {
+        for (int x = 4; x < 8; ++x) px[y * 16 + x] = 0xFF2080C0u;
+    }
+    const int sheet = KitCreatePictureFromPixels(16, 16, px.data(), 16, 0);
+    const int piece = KitCutPicture(sheet, 4, 4, 4, 4);
+    ASSERT_GT(piece, 0);
+    KitSetDrawTarget(surface);
+    Backdrop();
+    const int own = KitCutPicture(surface, 0, 40, 4, 4);  // the backdrop's light lower half
+    ASSERT_GT(own, 0);
+    ASSERT_EQ(0, KitDrawPictureStretched(3, 2, 61, 22, piece, 0));
+    ASSERT_EQ(0, KitDrawPictureStretched(3, 24, 61, 38, own, 0));
+    std::uint32_t lower = pixel(1, 40);
+    for (int y = 2; y < 22; ++y) {
+        for (int x = 3; x < 61; ++x) ASSERT_EQ(0xFF2080C0u, pixel(x, y)) << x << ", " << y;
+    }
+    for (int y = 24; y < 38; ++y) {
+        for (int x = 3; x < 61; ++x) ASSERT_EQ(lower, pixel(x, y)) << x << ", " << y;
+    }
+    EXPECT_NE(0xFF2080C0u, pixel(2, 10));   // nothing beyond the box
+    EXPECT_NE(0xFF2080C0u, pixel(61, 10));
+    KitDeletePicture(own);
+    KitDeletePicture(piece);
+    KitDeletePicture(sheet);
+}
+
 TEST_F(KitGoldenTest, VeilCoversTheScreenWithATurnedSquare) {
     // A translucent square turned far beyond the screen dims everything under it.
     std::vector<std::uint32_t> veil(64 * 64, 0x80000000u);

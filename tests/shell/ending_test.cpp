@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "assets/hit_table.h"
 #include "common/master_data_writer.h"
@@ -20,6 +21,8 @@
 #include "data/options_file.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
 #include "kit/kit_time.h"
 #include "scripted_input.h"
 #include "shell/ending.h"
@@ -60,8 +63,9 @@ std::string ReadFile(const char* path) {
 class EndingTest : public SideScreenTest {
 protected:
     ProcessStateGuard guard_;
+    bool raster_ = false;
     void SetUp() override {
-        drawMode = 2;  // null drawing: the tests look at state, not pixels
+        drawMode = raster_ ? 1 : 2;  // null drawing unless a test looks at pixels
         SideScreenTest::SetUp();
         ResetRulesWorld();
         InitSettings(&gC);
@@ -286,6 +290,42 @@ TEST(EndingValues, FinishTimesBreakDownInLocalTime) {
         unsetenv("TZ");
     }
     tzset();
+}
+
+class EndingPictureTest : public EndingTest {
+protected:
+    void SetUp() override {
+        raster_ = true;
+        EndingTest::SetUp();
+    }
+};
+
+// The corner of the map behind the movie is covered by a patch of the last journey
+// frame stretched over it, right to the screen's right and bottom edges: nothing of
+// what that frame holds there (the goods column of the journey screen) shows through.
+TEST_F(EndingPictureTest, ThePatchCoversTheMapCornerToTheEdges) {
+    const std::uint32_t goods = 0xFFCFF7F5u, patch = 0xFF5A783Cu;
+    backdropPicture = KitMakeScreen(1920, 1024, 0);
+    ASSERT_GT(backdropPicture, 0);
+    KitSetDrawTarget(backdropPicture);
+    KitDrawBox(0, 0, 1920, 1024, goods & 0xFFFFFF, 1);
+    KitDrawBox(398, 700, 408, 710, patch & 0xFFFFFF, 1);
+    KitSetDrawTarget(KitBackBuffer());
+    const int points[][2] = {{1325, 766}, {1919, 766}, {1919, 900}, {1919, 1023}, {1600, 1023}, {1325, 1023}};
+    std::vector<std::uint32_t> shown;
+    At(1, [&] {
+        for (const auto& p : points) {
+            std::uint32_t argb = 0;
+            KitGetPicturePixel(KitBackBuffer(), p[0], p[1], &argb);
+            shown.push_back(argb);
+        }
+        PushQuit();
+    });
+    EXPECT_EQ(999, RunEnding(Failed));
+    ASSERT_EQ(shown.size(), 6u);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(patch, shown[i]) << "at (" << points[i][0] << ", " << points[i][1] << ")";
+    }
 }
 
 TEST_F(EndingTest, HeadlessWithoutAHookLeavesAfterTheSetUp) {

@@ -38,7 +38,7 @@ void LoopTest::SetUp() {
     KitConfig config;
     KitDefaultConfig(&config);
     config.headless = 1;
-    config.drawMode = kKitDrawNull;
+    config.drawMode = kitDrawMode;
     ASSERT_EQ(KitStart(&config), 0);
     screenCopy = KitMakeScreen(1920, 1024, 0);
     thumbnailImage = KitMakeScreen(240, 128, 1);

@@ -16,6 +16,9 @@ protected:
     static void ResetLoopWords();
     // Pushes the window's close request into the kit's message queue.
     static void RequestWindowClose();
+
+    // The kit's drawing mode, set before SetUp: null unless a test looks at pixels.
+    int kitDrawMode = 2;  // KitDrawMode
 };
 
 // One operation-log line as the program writes it: the game-clock prefix (with the

@@ -33,7 +33,10 @@
 #include "data/log.h"
 #include "data/proxy_file.h"
 #include "data/settings_record.h"
+#include "shell/ending.h"
+#include "shell/ranking.h"
 #include "shell/result_sending.h"
+#include "shell/title_menu.h"
 
 namespace {
 
@@ -312,7 +315,8 @@ TEST_F(ResultSendingTest, SummaryNamesStartAndMode) {
     const Case cases[] = {
         {AllMunicipalities, 0, 2, "(Start:7/23, Mode:通過, "},
         {AllMunicipalities, 0, 5, "(Start:7/23, Mode:利用, "},
-        {AllLines, 0, 1, "(Start:7/21, Mode:通常, "},
+        {AllLines, 0, 1, "(Start:7/23, Mode:通常, "},
+        {AllLines, 3, 2, "(Start:国7/23, Mode:普通, "},
         {AllLines, 4, 5, "(Start:国8/06, Mode:普・昼, "},
         {AllLines, 2, 3, "(Start:8/21, Mode:昼間, "},
     };
@@ -326,6 +330,39 @@ TEST_F(ResultSendingTest, SummaryNamesStartAndMode) {
         EXPECT_EQ(0u, text.find(c.goal == AllLines ? "#ゲーム完了：12日目14:05, 完乗駅：札幌, 完乗："
                                                    : "#ゲーム完了：12日目14:05, 踏破駅：札幌, 踏破："));
     }
+}
+
+// The start named in the summary and in the season label of the ending's lists is the
+// day on which the journey started, as the title menu sets it for each season (with
+// national lines only too).
+TEST_F(ResultSendingTest, SummaryAndEndingNameTheDayTheJourneyStarted) {
+    GoalType = AllLines;
+    gC.menuGoalChoice = 1;
+    const ResultRecord prepared = currentResult;
+    for (int season : {SeasonJuly23, SeasonAugust6, SeasonAugust21}) {
+        for (int national : {0, 1}) {
+            gC.menuSeason = season;
+            gC.menuNationalOnly = static_cast<std::int16_t>(national);
+            SetNewJourneyValues();
+            FillCurrentResult();
+            const std::int16_t seasonIndex = currentResult.seasonIndex;
+            currentResult = prepared;
+            currentResult.seasonIndex = seasonIndex;
+            SendResultThread(nullptr);
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "(Start:%s%d/%02d, ", national != 0 ? "国" : "", gD.month,
+                          gD.dayOfMonth);
+            EXPECT_NE(std::string::npos, ReadFile(LogFileName()).find(expected)) << expected;
+            std::snprintf(expected, sizeof expected, "%d月%2d日開始", gD.month, gD.dayOfMonth);
+            char label[32] = "";
+            EXPECT_TRUE(FormatSeasonLabel(seasonIndex, label, sizeof label));
+            EXPECT_STREQ(expected, label) << "season " << season << " national " << national;
+        }
+    }
+    char label[32] = "unchanged";
+    EXPECT_FALSE(FormatSeasonLabel(6, label, sizeof label));
+    EXPECT_FALSE(FormatSeasonLabel(-1, label, sizeof label));
+    EXPECT_STREQ("unchanged", label);
 }
 
 TEST_F(ResultSendingTest, SendingSwitchedOffMakesNoConnection) {

@@ -9,6 +9,10 @@
 #include "data/options_file.h"
 #include "data/save_game.h"
 #include "data/settings_record.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_window.h"
+#include "shell/loop_fixture.h"
+#include "shell/startup.h"
 #include "shell/title_menu.h"
 
 namespace {
@@ -156,6 +160,70 @@ TEST_F(TitleMenuTest, EscLeavesTheLoadListAndTheCredits) {
     EXPECT_EQ(MenuPageNow(), MenuCreditsPage);
     Play({{None, 98}, {None, 98}});
     EXPECT_EQ(MenuPageNow(), MenuMainPage);
+}
+
+// The main page drawn with the built menu pictures: the keyboard focus shows as a
+// chosen button does, in the highlight box around the button's face.
+class TitleMenuFrameTest : public LoopTest {
+protected:
+    void SetUp() override {
+        kitDrawMode = kKitDrawRaster;
+        LoopTest::SetUp();
+        backdropPicture = -1;
+        BeginMenuState();
+        SetMenuMarksFromSettings();
+        LoadMenuPictures();
+    }
+    void TearDown() override {
+        DeleteMenuPictures();
+        backdropPicture = -1;  // the title picture goes with the kit
+        LoopTest::TearDown();
+    }
+    // Whether the button of item (58 start, 59 load, 60 quit, 65 credits) shows the
+    // highlight: the rim left of its face, on the frame just drawn.
+    static bool Highlighted(int item) {
+        const int x = item == 65 ? 219 : 176;
+        const int y = item == 58 ? 116 : item == 59 ? 260 : item == 60 ? 926 : 1004;
+        std::uint32_t p = 0;
+        KitGetPicturePixel(KitBackBuffer(), x, y, &p);
+        return (p & 0xFFFFFF) == 0xF7C2F1;  // (247, 194, 241)
+    }
+    static int ScriptedHit;
+    static int Hit(int) { return ScriptedHit; }
+    // One frame: the key (-1 none) and the hit-test result, then the drawing.
+    static void Frame(int key, int hit) {
+        ScriptedHit = hit;
+        MenuFrameInput(key, Hit);
+        DrawMenuFrame();
+    }
+};
+
+int TitleMenuFrameTest::ScriptedHit = -1;
+
+TEST_F(TitleMenuFrameTest, FocusShowsAsTheChosenButtonAndTabMovesIt) {
+    struct Step {
+        int key, hit;
+        int highlighted;  // the one button shown chosen
+    };
+    const Step steps[] = {
+        {None, None, 58},   // the focus starts on the start button, shown
+        {211, None, 58},    // Tab acts when released
+        {None, None, 59},
+        {211, None, 59},
+        {None, None, 60},
+        {211, None, 60},
+        {None, None, 58},   // and wraps
+        {None, 1065, 65},   // the pointed-at button takes the focus and shows it
+        {None, 1004, None}, // an option item pointed at: no button is chosen
+    };
+    DrawMenuFrame();
+    int n = 0;
+    for (const Step& s : steps) {
+        if (n++ > 0) Frame(s.key, s.hit);
+        for (int item : {58, 59, 60, 65}) {
+            EXPECT_EQ(item == s.highlighted, Highlighted(item)) << "step " << n << " item " << item;
+        }
+    }
 }
 
 }  // namespace

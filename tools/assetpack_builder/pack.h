@@ -8,6 +8,27 @@
 #include "masterdata_builder.h"
 #include "pack_draw.h"
 
+// Colours shared by the pack's pictures and sheets.
+inline constexpr Rgb kInk = MakeRgb(32, 36, 48);
+inline constexpr Rgb kLabel = MakeRgb(92, 98, 112);  // labels beside values the screens print
+inline constexpr Rgb kWhite = MakeRgb(255, 255, 255);
+// The paper of the dialogs, captions, bubbles and balloons.
+inline constexpr Rgb kCream = MakeRgb(250, 246, 232);
+inline constexpr Rgb kNavy = MakeRgb(24, 48, 96);
+inline constexpr Rgb kEdge = MakeRgb(70, 80, 100);
+inline constexpr Rgb kButton = MakeRgb(205, 226, 233);
+inline constexpr Rgb kBadge = MakeRgb(96, 128, 176);
+inline constexpr Rgb kRed = MakeRgb(200, 40, 40);
+
+// A labelled cut-out piece of a sheet: a rounded box with its label centred.
+struct Piece {
+    int x, y, w, h;
+    const char8_t* label;
+    Rgb fill;
+    Rgb ink;
+};
+void DrawPieces(Canvas* c, const Piece* pieces, int count);
+
 struct Pack {
     std::string stage;        // host folder holding one staging folder per asset folder
     const MasterImage* data;  // the demo region's master data

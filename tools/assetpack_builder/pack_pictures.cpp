@@ -12,36 +12,11 @@
 
 namespace {
 
-// Colours of the pack.
-constexpr Rgb kInk = MakeRgb(32, 36, 48);
-constexpr Rgb kWhite = MakeRgb(255, 255, 255);
-constexpr Rgb kCream = MakeRgb(250, 246, 232);
-constexpr Rgb kNavy = MakeRgb(24, 48, 96);
-constexpr Rgb kEdge = MakeRgb(70, 80, 100);
-constexpr Rgb kButton = MakeRgb(205, 226, 233);
-constexpr Rgb kRed = MakeRgb(200, 40, 40);
+// Colours of the maps.
 constexpr Rgb kSeaDay = MakeRgb(150, 190, 225);
 constexpr Rgb kLandDay = MakeRgb(236, 232, 214);
 constexpr Rgb kSeaNight = MakeRgb(24, 34, 62);
 constexpr Rgb kLandNight = MakeRgb(62, 68, 84);
-
-// A labelled cut-out piece of a sheet.
-struct Piece {
-    int x, y, w, h;
-    const char8_t* label;
-    Rgb fill;
-    Rgb ink;
-};
-
-void DrawPieces(Canvas* c, const Piece* pieces, int count) {
-    for (int i = 0; i < count; ++i) {
-        const Piece& p = pieces[i];
-        Panel(c, p.x, p.y, p.w, p.h, p.fill, kEdge, p.h < 40 ? 4 : 10);
-        double size = p.h * 0.55;
-        if (size > 40) size = 40;
-        if (p.label != nullptr) TextInBox(c, p.x, p.y, p.w, p.h, size, p.ink, U8(p.label));
-    }
-}
 
 // ---- The region map ----
 
@@ -170,6 +145,12 @@ std::vector<MapLabel> PlaceMapLabels(Pack* pack, Canvas* c) {
     return labels;
 }
 
+void DrawPlaceNames(Pack* pack, Canvas* c, Rgb ink, Rgb outline) {
+    for (const MapLabel& l : PlaceMapLabels(pack, c)) {
+        OutlinedText(c, l.x, l.y + kMapLabelSize * 0.86, kMapLabelSize, ink, outline, l.text.c_str());
+    }
+}
+
 // The map's caption sits below the map between the volume panel (x below 100) and the
 // photo frame (x from 400), which the screen draws over this strip.
 constexpr double kCaptionX = 108;
@@ -204,8 +185,7 @@ void DrawRegionMap(Pack* pack, bool night) {
         }
     }
     cairo_surface_mark_dirty(c.surface);
-    for (const MapLabel& l : PlaceMapLabels(pack, &c))
-        OutlinedText(&c, l.x, l.y + kMapLabelSize * 0.86, kMapLabelSize, label, night ? kSeaNight : kWhite, l.text.c_str());
+    DrawPlaceNames(pack, &c, label, night ? kSeaNight : kWhite);
     DrawStatusPlates(&c, night);
     FillBox(&c, 0, 930, 1000, 94, night ? MakeRgb(40, 44, 56) : MakeRgb(200, 196, 184));
     Panel(&c, kCaptionX, 944, kCaptionWidth, 64, night ? MakeRgb(52, 58, 76) : kCream, kEdge);
@@ -217,7 +197,9 @@ void DrawRegionMap(Pack* pack, bool night) {
     CanvasClose(&c);
 }
 
-// The frame over the municipality layer: the sea masked, the land left open.
+// The frame over the municipality layer: the sea masked, the land left open. The
+// layer covers the names the map prints, so the frame prints them again over it, at
+// the same places, in the colours of the day map.
 void DrawMapFrame(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1000, 1024)) return;
@@ -225,6 +207,7 @@ void DrawMapFrame(Pack* pack) {
     cairo_set_operator(c.cr, CAIRO_OPERATOR_CLEAR);
     DrawLand(&c, pack->data, kWhite, 0);
     cairo_set_operator(c.cr, CAIRO_OPERATOR_OVER);
+    DrawPlaceNames(pack, &c, kInk, kWhite);
     DrawStatusPlates(&c, false);
     FillBox(&c, 0, 930, 1000, 94, MakeRgb(200, 196, 184));
     FrameBox(&c, 0, 0, 1000, 930, kEdge, 4);
@@ -380,13 +363,14 @@ void DrawQuitPicture(Pack* pack) {
 }
 
 // The save screen's frame: a veil over the journey with a band for the buttons (its
-// title is the strip the screen draws at (125, 484)).
+// title is the strip the screen draws at (125, 484)) and, below them, for the banner
+// of a save (its text from (690, 550), 32 pixels high).
 void DrawEscMenu(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1920, 1024)) return;
     FillAll(&c, MakeRgb(0, 0, 0), 0.35);
-    FillBox(&c, 100, 440, 1800, 140, MakeRgb(236, 240, 246), 0.95);
-    FrameBox(&c, 100, 440, 1800, 140, kEdge, 3);
+    FillBox(&c, 100, 440, 1800, 164, MakeRgb(236, 240, 246), 0.95);
+    FrameBox(&c, 100, 440, 1800, 164, kEdge, 3);
     SavePicture(pack, &c, "Tk951MunF", "EscMenu.png");
     CanvasClose(&c);
 }
@@ -446,17 +430,22 @@ void DrawMenuData4(Pack* pack) {
     CanvasClose(&c);
 }
 
+// The title menu's buttons (start, load, quit: 384 x 80; the credits link: 308 x 32)
+// leave a transparent rim around their face: the menu draws the highlight box of the
+// pointed-at or focused button under its picture, and the rim shows it.
 void DrawMenuData0(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1024, 1024)) return;
+    constexpr int rim = 6, linkRim = 3;
     static const Piece pieces[] = {
-        {0, 0, 384, 80, u8"新しい旅をはじめる", kButton, kInk},
-        {0, 80, 384, 80, u8"続きから", kButton, kInk},
-        {0, 160, 384, 80, u8"終了する", kButton, kInk},
+        {rim, rim, 384 - 2 * rim, 80 - 2 * rim, u8"新しい旅をはじめる", kButton, kInk},
+        {rim, 80 + rim, 384 - 2 * rim, 80 - 2 * rim, u8"続きから", kButton, kInk},
+        {rim, 160 + rim, 384 - 2 * rim, 80 - 2 * rim, u8"終了する", kButton, kInk},
         {0, 256, 256, 48, u8"戻る", kButton, kInk},
         {0, 304, 256, 48, u8"戻る", MakeRgb(230, 236, 240), kInk},
         {0, 352, 256, 48, u8"戻る", MakeRgb(247, 194, 241), kInk},
-        {0, 736, 308, 32, u8"クレジット", MakeRgb(230, 236, 240), kNavy},
+        {linkRim, 736 + linkRim, 308 - 2 * linkRim, 32 - 2 * linkRim, u8"クレジット", MakeRgb(230, 236, 240),
+         kNavy},
     };
     DrawPieces(&c, pieces, static_cast<int>(sizeof pieces / sizeof pieces[0]));
     // The check mark.

@@ -7,29 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "pack.h"
-
-namespace {
-
-constexpr Rgb kInk = MakeRgb(32, 36, 48);
-constexpr Rgb kLabel = MakeRgb(92, 98, 112);  // labels beside values the screen prints
-constexpr Rgb kWhite = MakeRgb(255, 255, 255);
-constexpr Rgb kCream = MakeRgb(255, 252, 236);
-constexpr Rgb kNavy = MakeRgb(24, 48, 96);
-constexpr Rgb kEdge = MakeRgb(70, 80, 100);
-constexpr Rgb kButton = MakeRgb(205, 226, 233);
-constexpr Rgb kBadge = MakeRgb(96, 128, 176);
-constexpr Rgb kRed = MakeRgb(200, 40, 40);
-
-// A labelled piece of a sheet.
-struct Piece {
-    int x, y, w, h;
-    const char8_t* label;
-    Rgb fill;
-    Rgb ink;
-};
+#include "pack_statistics.h"
 
 void DrawPieces(Canvas* c, const Piece* pieces, int count) {
     for (int i = 0; i < count; ++i) {
@@ -40,6 +22,8 @@ void DrawPieces(Canvas* c, const Piece* pieces, int count) {
         if (p.label != nullptr) TextInBox(c, p.x, p.y, p.w, p.h, size, p.ink, U8(p.label));
     }
 }
+
+namespace {
 
 // ---- Small drawings ----
 
@@ -214,51 +198,14 @@ namespace {
 
 // ---- The statistics backgrounds ----
 
-// A label of the statistics column, left of the value the screen prints: its
-// baseline at y, right-aligned at x when right is set.
-struct StatLabel {
-    int x, y;
-    double size;
-    const char8_t* text;
-    bool right;
-};
-
-// The rows shared by both goals, from the stations down. The screen prints the sums
-// at x 158 and the parts at x 66, 166 and 238 (positions within the picture).
-const StatLabel kCommonRows[] = {
-    {8, 102, 16, u8"下車駅", false},      {62, 119, 12, u8"駅", true},     {162, 119, 12, u8"市内", true},
-    {236, 119, 12, u8"他", true},         {8, 140, 16, u8"完乗路線", false}, {62, 157, 12, u8"国鉄", true},
-    {162, 157, 12, u8"私鉄等", true},     {8, 179, 16, u8"入場券", false},   {62, 196, 12, u8"駅", true},
-    {162, 196, 12, u8"他", true},         {8, 217, 16, u8"スタンプ", false}, {8, 241, 16, u8"駅弁・名物", false},
-    {8, 265, 16, u8"周遊指定地", false},  {8, 289, 12, u8"総移動距離", false}, {145, 289, 11, u8"km", false},
-    {218, 289, 12, u8"写真", true},
-};
-
 void DrawStatisticsBackground(Canvas* c, double x, double y, bool municipalities) {
     Panel(c, x, y, 269, 294, municipalities ? MakeRgb(250, 242, 232) : MakeRgb(236, 242, 250), kEdge, 4);
-    auto label = [&](const StatLabel& l) {
-        Text(c, x + l.x, y + l.y, l.size, kLabel, U8(l.text), l.right ? kAlignRight : kAlignLeft);
-    };
-    if (municipalities) {
-        // Municipalities: the count at (152, 1) and the counts by level at (56, 27),
-        // (138, 27) and (222, 27); the distance at (112, 43), national at (54, 66) and
-        // other railways at (194, 66).
-        const StatLabel rows[] = {
-            {8, 24, 20, u8"市町村", false}, {54, 40, 12, u8"通過", true},   {136, 40, 12, u8"乗降", true},
-            {220, 40, 12, u8"利用", true},  {8, 62, 16, u8"乗車距離", false}, {210, 64, 11, u8"km", false},
-            {52, 79, 12, u8"国鉄", true},   {192, 79, 12, u8"私鉄等", true},
-        };
-        for (const StatLabel& l : rows) label(l);
-    } else {
-        // Lines: the distance at (108, 5), national at (136, 35) and other railways at
-        // (136, 57).
-        const StatLabel rows[] = {
-            {8, 26, 18, u8"乗車距離", false}, {222, 28, 11, u8"km", false}, {130, 51, 14, u8"国鉄線", true},
-            {130, 73, 14, u8"私鉄等", true},  {218, 51, 11, u8"km", false}, {218, 73, 11, u8"km", false},
-        };
-        for (const StatLabel& l : rows) label(l);
+    for (const StatLabels& table : {StatisticsGoalLabels(municipalities), StatisticsCommonLabels()}) {
+        for (int i = 0; i < table.count; ++i) {
+            const StatLabel& l = table.labels[i];
+            Text(c, x + l.x, y + l.y, l.size, kLabel, U8(l.text), l.right ? kAlignRight : kAlignLeft);
+        }
     }
-    for (const StatLabel& l : kCommonRows) label(l);
 }
 
 // A weather icon of the codes 1 to 4 (clear, fair, cloudy, rain), 96 x 48.

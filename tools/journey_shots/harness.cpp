@@ -80,12 +80,8 @@ void DrawFrames(int n) {
 // Back to the new journey at noon, no press under way, the mouse off every target.
 void Restore() {
     gD = baseline;
-    FrameCommand = -1;
-    PendingCommand = -1;
-    PressCountdown = 0;
-    FastForward = 0;
+    ResetMainLoopWords();
     sceneViewState = SceneIdle;
-    ScenePicture = 0;
     MoveMouse(1910, 600);
     KitProcessMessages();
 }

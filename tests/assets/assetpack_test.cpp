@@ -394,6 +394,38 @@ TEST_F(AssetPack, PrintedPlacesStayPlainAndTargetsShowButtons) {
     }
 }
 
+// The buttons the title menu and the save screen draw over a highlight box when they
+// are pointed at or focused leave a transparent rim around an opaque face, so the box
+// shows around the button.
+TEST_F(AssetPack, ButtonsDrawnOverTheHighlightBoxLeaveARim) {
+    struct Button {
+        const char* what;
+        const char* sheet;
+        int x, y, w, h;  // the piece the screen cuts and draws
+    };
+    const Button buttons[] = {
+        {"menu start", "Tk951MunF\\MenuData0.png", 0, 0, 384, 80},
+        {"menu load", "Tk951MunF\\MenuData0.png", 0, 80, 384, 80},
+        {"menu quit", "Tk951MunF\\MenuData0.png", 0, 160, 384, 80},
+        {"save", "Tk951MunF\\EscMenuData.png", 512, 56, 420, 56},
+        {"quit the game", "Tk951MunF\\EscMenuData.png", 512, 224, 420, 56},
+        {"back to the journey", "Tk951MunF\\EscMenuData.png", 602, 168, 240, 56},
+    };
+    for (const Button& b : buttons) {
+        const int sheet = KitLoadPicture(b.sheet);
+        ASSERT_GT(sheet, 0) << b.sheet;
+        for (int d = 0; d < 2; ++d) {
+            for (const auto& p : {std::pair{b.x + d, b.y + b.h / 2}, std::pair{b.x + b.w - 1 - d, b.y + b.h / 2},
+                                  std::pair{b.x + b.w / 2, b.y + d}, std::pair{b.x + b.w / 2, b.y + b.h - 1 - d}}) {
+                EXPECT_EQ(PixelOf(sheet, p.first, p.second).a, 0) << b.what << " has no rim at (" << p.first << ", "
+                                                                  << p.second << ")";
+            }
+        }
+        EXPECT_EQ(PixelOf(sheet, b.x + 12, b.y + 12).a, 255) << b.what << " has no face";
+        KitDeletePicture(sheet);
+    }
+}
+
 // Relative luminance of a colour (sRGB channels 0..255).
 double Luminance(int r, int g, int b) {
     auto lin = [](int c) {

@@ -17,6 +17,9 @@ inline constexpr Rgb kCream = MakeRgb(250, 246, 232);
 inline constexpr Rgb kNavy = MakeRgb(24, 48, 96);
 inline constexpr Rgb kEdge = MakeRgb(70, 80, 100);
 inline constexpr Rgb kButton = MakeRgb(205, 226, 233);
+// The transparent rim a button picture leaves around its face, where a screen that
+// draws the picture over a highlight box lets the box show.
+inline constexpr int kButtonRim = 6;
 inline constexpr Rgb kBadge = MakeRgb(96, 128, 176);
 inline constexpr Rgb kRed = MakeRgb(200, 40, 40);
 

@@ -436,7 +436,7 @@ void DrawMenuData4(Pack* pack) {
 void DrawMenuData0(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1024, 1024)) return;
-    constexpr int rim = 6, linkRim = 3;
+    constexpr int rim = kButtonRim, linkRim = kButtonRim / 2;
     static const Piece pieces[] = {
         {rim, rim, 384 - 2 * rim, 80 - 2 * rim, u8"新しい旅をはじめる", kButton, kInk},
         {rim, 80 + rim, 384 - 2 * rim, 80 - 2 * rim, u8"続きから", kButton, kInk},

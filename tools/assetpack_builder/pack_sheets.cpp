@@ -258,9 +258,12 @@ void DrawMenuParts(Pack* pack) {
         {480, 512, 30, 30, u8"！", MakeRgb(255, 246, 200), kRed},
         {480, 542, 30, 30, u8"★", MakeRgb(255, 246, 200), MakeRgb(200, 140, 0)},
         {512, 0, 420, 56, u8"システムメニュー", kCream, kNavy},
-        {512, 56, 420, 56, u8"セーブする", kButton, kInk},
-        {512, 224, 420, 56, u8"ゲームを終了する", kButton, kInk},
-        {602, 168, 240, 56, u8"旅に戻る", kButton, kInk},
+        // The save screen's buttons leave a transparent rim around their face, as the
+        // title menu's do: the pointed-at or focused one is drawn over the highlight box.
+        {512 + kButtonRim, 56 + kButtonRim, 420 - 2 * kButtonRim, 56 - 2 * kButtonRim, u8"セーブする", kButton, kInk},
+        {512 + kButtonRim, 224 + kButtonRim, 420 - 2 * kButtonRim, 56 - 2 * kButtonRim, u8"ゲームを終了する", kButton,
+         kInk},
+        {602 + kButtonRim, 168 + kButtonRim, 240 - 2 * kButtonRim, 56 - 2 * kButtonRim, u8"旅に戻る", kButton, kInk},
         {512, 450, 160, 28, u8"国鉄１割引", MakeRgb(220, 80, 80), kWhite},
         {512, 480, 160, 28, u8"国鉄２割引", MakeRgb(200, 60, 60), kWhite},
         {512, 510, 210, 28, u8"国鉄５分引", MakeRgb(230, 110, 80), kWhite},

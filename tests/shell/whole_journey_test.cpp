@@ -77,9 +77,6 @@ const std::vector<Unreachable>& UnreachableCodes() {
         {"situation", PassingPoint,
          "the demo timetable has no passing point: its builder writes a station passed without a stop, never a "
          "passing point"},
-        {"situation", FerryWaitingRoom,
-         "the demo region has no railway ferry (segment 211), whose crossings lead into the waiting room, and a "
-         "journey plan has no step for the waiting-room button inside 港野's gates"},
     };
     return codes;
 }

@@ -21,7 +21,7 @@ constexpr KindWord kKindWords[] = {
     {StepKind::Stamp, "stamp"},       {StepKind::Photo, "photo"},         {StepKind::Admission, "admission"},
     {StepKind::Settle, "settle"},     {StepKind::Ticket, "ticket"},       {StepKind::Use, "use"},
     {StepKind::Save, "save"},         {StepKind::Wait, "wait"},           {StepKind::Sales, "sales"},
-    {StepKind::Dining, "dining"},
+    {StepKind::Dining, "dining"},     {StepKind::WaitingRoom, "waitingroom"},
 };
 
 std::vector<std::string> SplitTabs(const std::string& line) {

@@ -17,28 +17,29 @@
 #include <vector>
 
 enum class StepKind {
-    Ride,       // by the train `number` leaving `from` at `departure`, off at `to`
-    Taxi,       // from `from` to the neighbour place `to` by taxi
-    Walk,       // on foot
-    Inn,        // a night at the inn of `from`, woken at `arrival`
-    Kiosk,      // the station kiosk: buy item `number` (0: the first one offered)
-    Bento,      // the bento and soba stand: a dish or a bento
-    Vending,    // the vending machine
-    Shop,       // the town's shop
-    CoffeeShop, // the town's coffee shop
-    SecondShop, // the town's second shop
-    Bath,       // the town's bath
-    Laundry,    // the town's coin laundry
-    Stamp,      // the station window's stamp
-    Photo,      // the station window's commemorative photo
-    Admission,  // the station window's admission ticket (a window sale)
-    Settle,     // the station window's ticket settlement of every route ticket
-    Ticket,     // the ticket choice: the ticket of code `number` (0: the first offered)
-    Use,        // the item row: use the item of slot `number` (0: the first carried)
-    Save,       // the save screen, opened and left
-    Wait,       // nothing until `departure`
-    Sales,      // aboard only: the on-board sales
-    Dining,     // aboard only: the dining car
+    Ride,        // by the train `number` leaving `from` at `departure`, off at `to`
+    Taxi,        // from `from` to the neighbour place `to` by taxi
+    Walk,        // on foot
+    Inn,         // a night at the inn of `from`, woken at `arrival`
+    Kiosk,       // the station kiosk: buy item `number` (0: the first one offered)
+    Bento,       // the bento and soba stand: a dish or a bento
+    Vending,     // the vending machine
+    Shop,        // the town's shop
+    CoffeeShop,  // the town's coffee shop
+    SecondShop,  // the town's second shop
+    Bath,        // the town's bath
+    Laundry,     // the town's coin laundry
+    Stamp,       // the station window's stamp
+    Photo,       // the station window's commemorative photo
+    Admission,   // the station window's admission ticket (a window sale)
+    Settle,      // the station window's ticket settlement of every route ticket
+    Ticket,      // the ticket choice: the ticket of code `number` (0: the first offered)
+    Use,         // the item row: use the item of slot `number` (0: the first carried)
+    Save,        // the save screen, opened and left
+    WaitingRoom, // inside the gates of a ferry port: a minute in the ferry waiting room, then back
+    Wait,        // nothing until `departure`
+    Sales,       // aboard only: the on-board sales
+    Dining,      // aboard only: the dining car
 };
 
 struct PlanStep {

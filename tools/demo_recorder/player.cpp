@@ -334,6 +334,36 @@ int UseItem(const PlanStep& s) {
     }
 }
 
+// Whether the inside-station panel offers its button 1 reading `label`: the move
+// between the platform and the ferry waiting room of a ferry port.
+bool MoveButtonReads(const char* label) {
+    return Offered(1) && std::strcmp(keypadButtons[1].line1, label) == 0;
+}
+
+// Into the ferry waiting room by the inside-station panel's button, a minute there,
+// and back to the platform by the same button.
+int VisitWaitingRoom(const PlanStep& s) {
+    switch (state.stage) {
+        case 0: {
+            const int r = ToStationPanel(s, true);
+            if (r != kStepDone) return r;
+            if (!OnInsidePanel() || gD.situation != InsideGates) {
+                return Fail(s, "the traveller is not on the platform inside the gates");
+            }
+            if (gD.activityMinutesLeft > 0) return kWait;  // busy: the panel offers no buttons yet
+            if (!MoveButtonReads("連絡船待合室に")) return Fail(s, "the panel offers no move to the ferry waiting room");
+            return Press(1, 49);
+        }
+        case 1:
+            if (gD.situation != FerryWaitingRoom || !OnInsidePanel()) return kWait;
+            if (Now() < state.pressedAt + 2) return kWait;  // a whole minute in the room
+            if (!MoveButtonReads("列車ホームに")) return Fail(s, "the waiting room offers no way back to the platform");
+            return Press(2, 49);
+        default:
+            return gD.situation == InsideGates ? kStepDone : kWait;
+    }
+}
+
 const PlanStep* nextStep = nullptr;  // the step after the current one, nullptr none
 
 bool InTaxiToward(int place) {
@@ -571,6 +601,7 @@ int Decide(const PlanStep& s) {
         case StepKind::Settle: return AtWindow(s);
         case StepKind::Ticket: return ChooseTicket(s);
         case StepKind::Use: return UseItem(s);
+        case StepKind::WaitingRoom: return VisitWaitingRoom(s);
         case StepKind::Save:
             if (state.stage == 0) {
                 if (!NoDialog_() || gD.situation > FerryWaitingRoom) return kWait;

@@ -257,9 +257,11 @@ void SaveScreenFrame(int frame) {
     case 3:
         TakeShot("save-screen", "セーブ画面");
         ++sideShots;
-        Button(900, 512, true);
+        // Where saving is refused (a replay) the save button opens no slot page: back
+        // to the journey at once.
+        Button(SavingAllowed() != 0 ? 900 : 1750, 512, true);
         break;
-    case 4: Button(900, 512, false); break;
+    case 4: Button(SavingAllowed() != 0 ? 900 : 1750, 512, false); break;
     case 7: MoveMouse(640 + 19 + 120, 192 + 112 + 100); break;
     case 10:
         TakeShot("save-screen-slots", "セーブ画面（スロット）");
@@ -323,7 +325,9 @@ void RunEndingShots(bool goal) {
     Restore();
     CollectAtStart();
     CarryGoods();
-    if (goal) {
+    if (!goal) {
+        gD.health = 0;  // the journey failed for the traveller's health, as its banner says
+    } else {
         gD.finishTime = 1700000000;
         gD.finishTripDay = 3;
         gD.finishMinute = 15 * 60 + 20;

@@ -53,6 +53,15 @@ int FontBelow(int font, int steps) { return font - steps < 0 ? JNRF14 : font - s
 
 }  // namespace
 
+// Text widths are measured on Shift-JIS bytes, the program's own texts among them. A
+// build whose literals stay UTF-8 (clang's, which makes the fuzz harnesses) cannot
+// measure those texts, and leaves the width checks to the normal build.
+#ifdef TK_LITERALS_UTF8
+constexpr bool kMeasuresTexts = false;
+#else
+constexpr bool kMeasuresTexts = true;
+#endif
+
 int ScreenTextWidth(const std::string& sjis, int font) {
     const int size = FontSize(font);
     int width = 0;
@@ -443,6 +452,7 @@ void CheckShopRecordsByNumber(BuildContext& c) {
                        Utf8Of(name).c_str(), s.itemKind);
             continue;
         }
+        if (!kMeasuresTexts) continue;
         const int width = ScreenTextWidth(name, JNRF24);
         if (width > 144 - 44 || width + ScreenTextWidth("(空)", JNRF24) > 144 - 24)
             BuildError(c.log, TK_AT(c, kTableShops, f.record),
@@ -457,8 +467,10 @@ void CheckShopRecordsByNumber(BuildContext& c) {
 void CheckScreenFit(BuildContext& c) {
     CheckShopRecordsByNumber(c);
     CheckMapClearOfScreenBoxes(c);
-    CheckAreaLabels(c);
-    CheckTimetableRemarks(c);
+    if (kMeasuresTexts) {
+        CheckAreaLabels(c);
+        CheckTimetableRemarks(c);
+    }
     CheckTrainNames(c);
     CheckServiceWindows(c);
 }

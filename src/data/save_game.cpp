@@ -1,8 +1,6 @@
 // Save games, their log copies and the slot scan.
 #include "data/save_game.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,18 +56,13 @@ void LogOversizedLog(const char* word, const char* programPath, long long size) 
     LogMessage(line);
 }
 
-long long SizeOf(std::FILE* f) {
-    struct stat st;
-    return fstat(fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-}
-
 // Opens a log or a log copy for reading. nullptr when it cannot be opened, or when it is
 // larger than a log ever is (then logged as damaged, and *damaged set).
 std::FILE* OpenLogForCopy(const char* programPath, const char* word, bool* damaged) {
     *damaged = false;
     std::FILE* f = nullptr;
     if (!OpenForReading(programPath, &f)) return nullptr;
-    const long long size = SizeOf(f);
+    const long long size = KitOpenFileSize(f);
     if (size >= 0 && size <= kLogFileMaxBytes) return f;
     std::fclose(f);
     LogOversizedLog(word, programPath, size);
@@ -137,7 +130,7 @@ void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     int result = -1;
     if (copy.from != nullptr) {
         result = KitWriteFileReplacingFrom(copyPath, FillWithLogCopy, &copy);
-        if (copy.status == -2) LogOversizedLog(word, source, SizeOf(copy.from));
+        if (copy.status == -2) LogOversizedLog(word, source, KitOpenFileSize(copy.from));
         std::fclose(copy.from);
     }
     if (result == 0)
@@ -175,7 +168,7 @@ void RestoreProgramLog(const char* slot) {
         std::fputs(separator, f);
         std::fclose(f);
     }
-    if (status == -2) LogOversizedLog("セーブ(ログ)", copyPath, SizeOf(from));
+    if (status == -2) LogOversizedLog("セーブ(ログ)", copyPath, KitOpenFileSize(from));
     std::fclose(from);
 }
 
@@ -191,7 +184,7 @@ void RestoreOperationLog(const char* slot) {
     LogCopy copy = {OpenLogForCopy(copyPath, "セーブ(操作ログ)", &damaged), true, 0};
     if (copy.from != nullptr) {
         KitWriteFileReplacingFrom(logName, FillWithLogCopy, &copy);
-        if (copy.status == -2) LogOversizedLog("セーブ(操作ログ)", copyPath, SizeOf(copy.from));
+        if (copy.status == -2) LogOversizedLog("セーブ(操作ログ)", copyPath, KitOpenFileSize(copy.from));
         std::fclose(copy.from);
         if (copy.status == 0) return;
     } else if (!damaged) {

@@ -1,7 +1,5 @@
 #include "data/settings_lines.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "data/host_path.h"
@@ -32,8 +30,7 @@ int ReadSettingsLines(const char* suffix, unsigned char lowest, std::size_t minL
     // The whole file, when it is no larger than such a file ever is; one byte more tells
     // a file that grew after it was looked at.
     char text[kSettingsTextMaxBytes + 1];
-    struct stat st;
-    const long long fileSize = fstat(fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+    const long long fileSize = KitOpenFileSize(f);
     const std::size_t size = fileSize >= 0 && fileSize <= static_cast<long long>(kSettingsTextMaxBytes)
                                  ? std::fread(text, 1, sizeof text, f)
                                  : sizeof text;

@@ -57,6 +57,16 @@ int KitHostPath(const char* path, char* out, std::size_t size);
 // matched without regard to case; "*.*" matches every name.
 int KitMatchWildcard(const char* pattern, const char* name);
 
+// Opens a host file with the open(2) flags given (O_NONBLOCK, O_NOCTTY and O_CLOEXEC
+// added) only when it is a regular file, or, with O_CREAT, when nothing is there yet. A
+// FIFO, device, socket or folder there is never opened, nor one put there in between
+// (what was opened is tested), and the open never waits on a FIFO. The descriptor, or
+// -1 (errno EINVAL where something other than a regular file stands).
+int KitOpenRegularFd(const char* hostPath, int flags, int mode);
+
+// The size in bytes of an open file, or -1 when it cannot be told.
+long long KitOpenFileSize(std::FILE* f);
+
 // Opens a host file for binary reading only when it is a regular file. A FIFO, device,
 // socket or folder counts as missing (nullptr, errno ENOENT), and the open never waits
 // for a writer on the other end of a FIFO.

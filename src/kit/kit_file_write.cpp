@@ -93,15 +93,34 @@ bool SyncFolderOf(const char* path) {
 
 }  // namespace
 
-std::FILE* KitOpenRegularFile(const char* hostPath) {
-    if (hostPath == nullptr) return nullptr;
-    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
-    const int fd = ::open(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+int KitOpenRegularFd(const char* hostPath, int flags, int mode) {
+    if (hostPath == nullptr) return -1;
+    // Looked at first: opening a device may act on it. Without O_NONBLOCK the open of a
+    // FIFO would wait for the other end.
     struct stat st;
+    if (::stat(hostPath, &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::open(hostPath, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = ENOENT;
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+long long KitOpenFileSize(std::FILE* f) {
+    struct stat st;
+    return f != nullptr && ::fstat(fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+std::FILE* KitOpenRegularFile(const char* hostPath) {
+    const int fd = KitOpenRegularFd(hostPath, O_RDONLY, 0);
+    if (fd < 0) {
+        if (errno == EINVAL) errno = ENOENT;  // no regular file of that name
         return nullptr;
     }
     const int flags = ::fcntl(fd, F_GETFL);
@@ -112,21 +131,10 @@ std::FILE* KitOpenRegularFile(const char* hostPath) {
 }
 
 std::FILE* KitOpenRegularFileForWriting(const char* hostPath, int append) {
-    if (hostPath == nullptr) return nullptr;
-    // Looked at first: opening a device may act on it, and a plain open of a FIFO waits
-    // for a reader. Whatever is put there in between is caught by the open (which does
-    // not wait) and the test of what was opened.
-    struct stat st;
-    if (::stat(hostPath, &st) == 0 && !S_ISREG(st.st_mode)) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    const int fd = ::open(hostPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0),
-                          0666);
+    const int fd = KitOpenRegularFd(hostPath, O_WRONLY | O_CREAT | (append ? O_APPEND : 0), 0666);
     if (fd < 0) return nullptr;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!append && ::ftruncate(fd, 0) != 0)) {
+    if (!append && ::ftruncate(fd, 0) != 0) {
         ::close(fd);
-        errno = EINVAL;
         return nullptr;
     }
     // O_NONBLOCK means nothing to a regular file: it stays.

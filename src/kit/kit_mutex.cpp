@@ -1,7 +1,6 @@
 #include "kit/kit_mutex.h"
 
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "kit/kit_file.h"
 #include "kit/kit_log.h"
 
 namespace {
@@ -101,21 +101,8 @@ NamedLock* LockOfHandle(int handle) {
 int AddLockLocked(const char* name, bool create) {
     char path[kNameMax + 8];
     std::snprintf(path, sizeof path, "%s.lock", name);
-    // Only a regular file serves: a FIFO, device or folder of that name is not opened
-    // (nor one put there in between: the open does not wait, and what it opened is tested).
-    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0);
-    struct stat st;
-    int fd = -1;
-    if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
-        errno = EINVAL;
-    } else {
-        fd = ::open(path, flags, 0644);
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd);
-            fd = -1;
-            errno = EINVAL;
-        }
-    }
+    // Only a regular file serves: a FIFO, device or folder of that name is not opened.
+    const int fd = KitOpenRegularFd(path, O_RDWR | (create ? O_CREAT : 0), 0644);
     if (fd < 0) {
         if (create) {
             KitLog("kit: named mutex %s: the lock file cannot be opened (errno %d)", name, errno);

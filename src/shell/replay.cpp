@@ -1,7 +1,5 @@
 #include "shell/replay.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -71,8 +69,8 @@ int OpenInputAt(const char* path) {
         return -1;
     }
     // A replay input is an operation log: one larger than any log is damaged.
-    struct stat st;
-    if (fstat(fileno(replayFile), &st) != 0 || st.st_size > kLogFileMaxBytes) {
+    const long long size = KitOpenFileSize(replayFile);
+    if (size < 0 || size > kLogFileMaxBytes) {
         CloseReplayInput();
         LogDetail(kBadData);
         return -1;

@@ -486,6 +486,13 @@ constexpr ActionPanel kActionPanels[] = {TK_ACTION_PANELS(TK_CODE_ENTRY)};
 enum OpenDialog : s16 { TK_OPEN_DIALOGS(TK_CODE_ENUMERATOR) };
 constexpr OpenDialog kOpenDialogs[] = {TK_OPEN_DIALOGS(TK_CODE_ENTRY)};
 
+// The lists live on only as the enumerations and tables above.
+#undef TK_CODE_ENUMERATOR
+#undef TK_CODE_ENTRY
+#undef TK_SITUATIONS
+#undef TK_ACTION_PANELS
+#undef TK_OPEN_DIALOGS
+
 enum MapView : s16 {
     RegionMap = 0,
     CityMapA = 1,

@@ -16,6 +16,13 @@ static_assert(std::is_signed_v<decltype(GameState::currentTrain)>);
 static_assert(std::is_signed_v<decltype(GameState::nextStopMinute)>);
 static_assert(sizeof(GameState::mapView) == 2);
 
+// The lists of codes make their enumerations and tables inside the header and leave
+// no macro behind in the files that include it.
+#if defined(TK_CODE_ENUMERATOR) || defined(TK_CODE_ENTRY) || defined(TK_SITUATIONS) || \
+    defined(TK_ACTION_PANELS) || defined(TK_OPEN_DIALOGS)
+#error "game_state.h leaves a macro of its code lists defined"
+#endif
+
 // Keeps gD, GoalType and the initial-state copy as they were before each test.
 class GameStateTest : public ::testing::Test {
 protected:

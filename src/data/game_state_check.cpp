@@ -53,8 +53,6 @@ const RangeRule kRules[] = {
     TK_S16(frameInMinute, 0, 32767),
     TK_S16(framesPerMinute, 1, 32767),
     // Place, movement and ride.
-    TK_S16(actionPanel, 0, 8),
-    TK_S16(openDialog, 0, 21),
     TK_S16(restState, 0, 21),
     TK_S16(currentStation, 1, kLastPlace),
     TK_S16(currentSegment, -1, kLastSegment),
@@ -118,6 +116,14 @@ bool OneOf(int value, const int* values, int count) {
     return false;
 }
 
+// Whether the value is one of the codes of a list of game_state.h.
+template <typename Code, std::size_t N>
+bool OneOfCodes(int value, const Code (&codes)[N]) {
+    for (const Code c : codes)
+        if (c == value) return true;
+    return false;
+}
+
 bool Terminated(const char* text, std::size_t width) { return std::memchr(text, 0, width) != nullptr; }
 
 int Fail(int* badOffset, std::size_t offset) {
@@ -139,9 +145,12 @@ int ValidateGameState(const GameState& state, int* badOffset) {
     if (state.lastExitStation > static_cast<u32>(kLastPlace))
         return Fail(badOffset, offsetof(GameState, lastExitStation));
 
-    static const int kSituations[] = {0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 21};
-    if (!OneOf(state.situation, kSituations, sizeof kSituations / sizeof kSituations[0]))
-        return Fail(badOffset, offsetof(GameState, situation));
+    // The panel and dialog to go back to become the shown ones later: the same lists.
+    if (!OneOfCodes(state.situation, kSituations)) return Fail(badOffset, offsetof(GameState, situation));
+    if (!OneOfCodes(state.actionPanel, kActionPanels)) return Fail(badOffset, offsetof(GameState, actionPanel));
+    if (!OneOfCodes(state.lastPanel, kActionPanels)) return Fail(badOffset, offsetof(GameState, lastPanel));
+    if (!OneOfCodes(state.openDialog, kOpenDialogs)) return Fail(badOffset, offsetof(GameState, openDialog));
+    if (!OneOfCodes(state.returnDialog, kOpenDialogs)) return Fail(badOffset, offsetof(GameState, returnDialog));
     static const int kTicketChoices[] = {0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 18};
     if (!OneOf(state.selectedTicket, kTicketChoices, sizeof kTicketChoices / sizeof kTicketChoices[0]))
         return Fail(badOffset, offsetof(GameState, selectedTicket));

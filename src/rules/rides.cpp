@@ -33,6 +33,15 @@ void SettleChargePaid() {
     if (charge > 0) PostMoney(0, charge);
 }
 
+// Settles the charge ticket of the previous ride with that ride's seat (kept aside
+// at boarding); the seat just chosen is written back for the ticket of this ride.
+void SettlePreviousChargePaid() {
+    const s16 seat = gD.chargeSeatClass;
+    gD.chargeSeatClass = static_cast<s16>(gD.savedSeatClass);
+    SettleChargePaid();
+    gD.chargeSeatClass = seat;
+}
+
 int PathAt(int slot, int index) {
     const int n = RouteTicketLength(slot);
     return index >= 0 && index < n ? gD.pathStations[slot][index] : 0;
@@ -347,8 +356,7 @@ void EndChargeTicket() {
         gD.pathLength[slot] = n - 1;
         RecomputeRouteTicketFare(slot);
     }
-    gD.chargeSeatClass = static_cast<s16>(gD.savedSeatClass);
-    SettleChargePaid();
+    SettlePreviousChargePaid();
     gD.chargePathLength = 0;
     gD.chargeTrain = 0;
 }
@@ -538,10 +546,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
     const bool through = ThroughServiceTrain(segment, train, &otherTrain);
     if (IsRouteSlot(sel) && through) {
         gD.continueAllowed[sel] = 1;
-        const s16 seat = gD.chargeSeatClass;
-        gD.chargeSeatClass = static_cast<s16>(gD.savedSeatClass);
-        SettleChargePaid();
-        gD.chargeSeatClass = seat;
+        SettlePreviousChargePaid();
         gD.chargePathLength = 0;
         gD.chargeTrain = 0;
         if (segment == 211 && gD.pathMarks[sel][kTicketPathMax - 1] == 0) {

@@ -118,6 +118,13 @@ int RouteTicketDistance(int slot, int count) {
     return sum;
 }
 
+int ChargeTicketDistance() {
+    const int n = ChargeTicketLength();
+    int sum = 0;
+    for (int i = 1; i < n; ++i) sum += TicketSegmentLength(gD.chargePathSegments[i]);
+    return sum;
+}
+
 void ClearRouteTicketSlot(int slot) {
     if (slot < 0 || slot >= kTicketSlots) return;
     for (int i = 0; i < kTicketPathMax; ++i) {
@@ -209,8 +216,7 @@ int RecomputeChargeTicketFare() {
     const int n = ChargeTicketLength();
     if (n <= 1) return 0;
     if (gD.rideClass != 1 && gD.rideClass != 2) return 0;
-    int sum = 0;
-    for (int i = 1; i < n; ++i) sum += TicketSegmentLength(gD.chargePathSegments[i]);
+    const int sum = ChargeTicketDistance();
     gD.chargeFare = LookUpSurcharge(sum, gD.rideClass, 2, gD.chargePathStations[0],
                                     gD.chargePathStations[n - 1]);
     chargeDistanceShown = sum;

@@ -49,6 +49,10 @@ void CopyTicketStationName(char* out, int station);
 // Sum of the segment lengths of a slot's entries 1..count-1.
 int RouteTicketDistance(int slot, int count);
 
+// Sum of the segment lengths of the open charge ticket's entries 1 onwards (0 when it
+// holds fewer than two entries).
+int ChargeTicketDistance();
+
 // Clears a slot completely: path arrays, watch words, loop counters, dates, fare.
 void ClearRouteTicketSlot(int slot);
 

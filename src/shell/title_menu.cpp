@@ -27,6 +27,7 @@
 #include "rules/money.h"
 #include "rules/notify.h"
 #include "rules/table_access.h"
+#include "rules/tickets.h"
 #include "shell/replay.h"
 #include "shell/startup.h"
 
@@ -555,15 +556,9 @@ int ContinueSlot(int slot) {
     gD.timetableCount = keptCount;
     GoalType = gD.goalTypeSaved == AllLines ? AllLines : AllMunicipalities;
     if (Options.ReplayMode == 2) OpenSlotReplayInput(slot);
-    if (gD.chargePathLength > 1) {
-        const int length = gD.chargePathLength < kChargePathMax ? gD.chargePathLength : kChargePathMax;
-        s32 distance = 0;
-        for (int i = 1; i < length; ++i) {
-            const SegmentRecord* s = SegmentAtForWrite(gD.chargePathSegments[i]);
-            if (s != nullptr) distance += s->length;
-        }
-        gD.chargeDistance = distance;
-    }
+    // The charge ticket's distance as the ticket panel shows it (kept by the process,
+    // not saved); the saved distance of its last settlement stays as it was.
+    if (gD.chargePathLength > 1) chargeDistanceShown = ChargeTicketDistance();
     return 1;
 }
 

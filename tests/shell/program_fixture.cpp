@@ -15,6 +15,7 @@
 #include "kit/kit_clock.h"
 #include "kit/kit_window.h"
 #include "rules/rules_drawing.h"
+#include "rules/tickets.h"
 #include "shell/journey_setup.h"
 #include "shell/startup.h"
 
@@ -82,6 +83,8 @@ void ProgramTest::ResetProgramState() {
     thumbnailImage = -1;
     municipalityLayer = 0;
     mapHotspotCount = 0;
+    std::memset(slotDistanceShown, 0, sizeof slotDistanceShown);
+    chargeDistanceShown = 0;
     RunPhase = Playing;
     continuedJourney = 0;
     ResetInputReaders();

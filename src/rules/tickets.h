@@ -34,7 +34,7 @@ int NationalRideClass(int trainClass);
 // The seat or berth that choosing a train gives its rider (plannedRestState): on a
 // train without non-reserved seats, 11 the green car or else 13 a B sleeper when it
 // is of class 4, and a reserved seat (14) when it is of class 5 with an even number;
-// 0 otherwise (a non-reserved seat, or none).
+// 0 otherwise (a non-reserved seat, or standing room).
 int ChosenSeatOf(int trainClass, int trainNumber, const TrainRecord* train);
 
 // The seat class of the charge ticket that a ride in that seat or berth brings

@@ -82,9 +82,9 @@ void CheckExpressRecords(BuildContext& c) {
 
 // Choosing a departure seats the rider by the train's class and record: a train
 // without non-reserved seats gives a berth or the green car when it is of class 4, a
-// reserved seat when it is of class 5 with an even number, and otherwise nothing, so
-// that the rider of an express would ride, and be charged, in a seat the train does
-// not have.
+// reserved seat when it is of class 5 with an even number (with an odd one the
+// timetable offers standing room), and otherwise nothing, so that the rider of an
+// express would ride, and be charged, in a seat the train does not have.
 void CheckSeatsOfChosenTrains(BuildContext& c) {
     const MasterImage* m = c.image;
     const std::string tp = PathOf(c, "timetable.tsv");
@@ -95,14 +95,14 @@ void CheckSeatsOfChosenTrains(BuildContext& c) {
         const int seat = ChosenSeatOf(tr.trainClass, tr.key, &t);
         const bool bSleepers = t.hasBSleepers[0] >= 1 || t.hasBSleepers[1] >= 1 || t.hasBSleepers[2] >= 1;
         const char* lacks = nullptr;
-        if (seat == 0 && t.hasNonReservedSeats < 1) lacks = "a non-reserved seat";
+        if (seat == 0 && t.hasNonReservedSeats < 1 && tr.trainClass != 5) lacks = "a non-reserved seat";
         if (seat == 13 && !bSleepers) lacks = "a B sleeper";
         if (seat == 14 && t.hasReservedSeats < 1) lacks = "a reserved seat";
         if (lacks == nullptr || !reported.insert(tr.line).second) continue;
         BuildError(c.log, tp.c_str(), tr.line,
                    "train %d (number %d, class %d) seats its riders in %s, which its train record %d does not have: "
                    "a train without non-reserved seats gives a berth or the green car when it is of class 4, a "
-                   "reserved seat when it is of class 5 with an even number, and nothing otherwise",
+                   "reserved seat (standing room with an odd number) when it is of class 5, and nothing otherwise",
                    tr.id, tr.key, tr.trainClass, lacks, tr.record);
     }
 }

@@ -89,36 +89,45 @@ int LookUpValidityDays(int distance) {
     return days;
 }
 
-int LookUpSurcharge(int distance, int kind, int column, int stationA, int stationB) {
+int SurchargeFromRows(const SurchargeRow* rows, int rowCount, const SpecialChargeRow* specials, int specialCount,
+                      int loopCounter, int distance, int kind, int column, int stationA, int stationB, int* bandRow,
+                      int* specialRow) {
     const short k = static_cast<short>(kind);
     const short col = static_cast<short>(column);
     const short a = static_cast<short>(stationA);
     const short b = static_cast<short>(stationB);
     const long long km = (static_cast<long long>(distance) + 9) / 10;
-    const int count = SurchargeRowsInUse();
+    if (bandRow != nullptr) *bandRow = -1;
+    if (specialRow != nullptr) *specialRow = -1;
     int prev = -1;
     int charge = 0;
-    for (int r = 0; r < count; ++r) {
-        const SurchargeRow& row = surchargeTable[r];
+    for (int r = 0; r < rowCount; ++r) {
+        const SurchargeRow& row = rows[r];
         if (prev >= row.kmBound) prev = -1; // a new series of bands begins
         if (row.kind == k && prev < km && km <= row.kmBound) {
             charge = col == 1 ? row.charge1 : row.charge2;
+            if (bandRow != nullptr) *bandRow = r;
             break;
         }
         prev = row.kmBound;
     }
     const bool loopPair = (a == 57 && b == 29) || (a == 29 && b == 57);
-    if (loopPair && gD.chargeLoopCounters[3] == 0) return charge;
-    const int specials = SpecialChargeRowsInUse();
-    for (int r = 0; r < specials; ++r) {
-        const SpecialChargeRow& row = specialChargeTable[r];
+    if (loopPair && loopCounter == 0) return charge;
+    for (int r = 0; r < specialCount; ++r) {
+        const SpecialChargeRow& row = specials[r];
         if (row.kind != k || row.column != col) continue;
         if ((row.stA == a && row.stB == b) || (row.stA == b && row.stB == a)) {
             charge = row.charge;
+            if (specialRow != nullptr) *specialRow = r;
             break;
         }
     }
     return charge;
+}
+
+int LookUpSurcharge(int distance, int kind, int column, int stationA, int stationB) {
+    return SurchargeFromRows(surchargeTable, SurchargeRowsInUse(), specialChargeTable, SpecialChargeRowsInUse(),
+                             gD.chargeLoopCounters[3], distance, kind, column, stationA, stationB, nullptr, nullptr);
 }
 
 namespace {

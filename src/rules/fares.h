@@ -2,6 +2,8 @@
 // pays anything: callers book the amounts with PostMoney.
 #pragma once
 
+#include "data/master_tables.h"
+
 // Discount of the latest fare lookup or inn price: "", "1割引", "2割引" or "(3割引)".
 extern char fareDiscountLabel[16];
 
@@ -21,6 +23,13 @@ int LookUpNationalFare(int distance);
 int LookUpOtherFare(int distance);
 int LookUpValidityDays(int distance);
 int LookUpSurcharge(int distance, int kind, int column, int stationA, int stationB);
+// The same lookup over the given rows (the master tables' rows for LookUpSurcharge,
+// whose loop counter is word 3 of chargeLoopCounters: while it is 0 the pair of
+// stations 57 and 29 keeps the band's charge). bandRow and specialRow, when given,
+// receive the rows that set the charge (-1 none).
+int SurchargeFromRows(const SurchargeRow* rows, int rowCount, const SpecialChargeRow* specials, int specialCount,
+                      int loopCounter, int distance, int kind, int column, int stationA, int stationB, int* bandRow,
+                      int* specialRow);
 // Fare in yen, or -1 when the section-fare table has no fare for the ride.
 int SearchSectionFare(int origin, int destination, int segment, int lineOverride);
 int ComputeTaxiMeterFare();

@@ -223,6 +223,28 @@ int RecomputeChargeTicketFare() {
     return 0;
 }
 
+int NationalRideClass(int trainClass) {
+    const int rideClass = 4 - trainClass;
+    return rideClass < 1 ? 1 : rideClass;
+}
+
+int ChosenSeatOf(int trainClass, int trainNumber, const TrainRecord* train) {
+    if (train == nullptr || train->hasNonReservedSeats != 0) return 0;
+    if (trainClass == 4) return train->hasGreenCar != 0 ? 11 : 13;
+    if (trainClass == 5) return trainNumber % 2 != 0 ? 0 : 14;
+    return 0;
+}
+
+int ChargeSeatClassOf(int plannedRestState, int trainNumber) {
+    switch (plannedRestState) {
+    case 11: return 3;
+    case 12: return 8;
+    case 13: return trainNumber == 1001 || trainNumber == 1006 ? 4 : 7;
+    case 14: return 1;
+    default: return 0;
+    }
+}
+
 int ExtendRouteTicket(int slot, s16 station, s16 segment, s16 mark) {
     if (slot < 1 || slot >= kTicketSlots) return -1;
     int n = RouteTicketLength(slot);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "data/master_tables.h"
+
 // Distance (0.1 km) of each route-ticket slot and of the open charge ticket as last
 // recomputed; read by the ticket panel. Not saved.
 extern std::int32_t slotDistanceShown[6];
@@ -22,6 +24,23 @@ int RecomputeRouteTicketFare(int slot);
 
 // Recomputes the running charge of a limited-express or express charge ticket.
 int RecomputeChargeTicketFare();
+
+// ---- The seat of a ride and its charges ----
+
+// The ride class of a leg on the national railway by the train class of its stop: 1
+// limited express (class 3 and above), 2 express, 3 rapid, 4 local.
+int NationalRideClass(int trainClass);
+
+// The seat or berth that choosing a train gives its rider (plannedRestState): on a
+// train without non-reserved seats, 11 the green car or else 13 a B sleeper when it
+// is of class 4, and a reserved seat (14) when it is of class 5 with an even number;
+// 0 otherwise (a non-reserved seat, or standing room).
+int ChosenSeatOf(int trainClass, int trainNumber, const TrainRecord* train);
+
+// The seat class of the charge ticket that a ride in that seat or berth brings
+// (chargeSeatClass): 3 the green car, 8 an A sleeper, 4 a B sleeper of the three-tier
+// kind (trains 1001 and 1006) and 7 of the two-tier kind, 1 a reserved seat, 0 none.
+int ChargeSeatClassOf(int plannedRestState, int trainNumber);
 
 // ---- Helpers shared by the ticket rules ----
 

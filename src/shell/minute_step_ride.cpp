@@ -19,6 +19,7 @@
 #include "rules/rides.h"
 #include "rules/scene_music.h"
 #include "rules/table_access.h"
+#include "rules/tickets.h"
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
 #include "shell/main_loop.h"
@@ -62,8 +63,7 @@ void StopCommands() {
 int RideClassOfLeg() {
     const int c = SegmentClass(gD.plannedSegment);
     if (c == 0) {
-        const int rc = 4 - Stop(gD.boardingWait).trainClass;
-        return rc < 1 ? 1 : rc;
+        return NationalRideClass(Stop(gD.boardingWait).trainClass);
     }
     if (c == 1) return 7;
     if (c == 4) return 4;
@@ -141,14 +141,7 @@ void Board() {
     if (seg == 281 || seg == 283 || In(seg, 285, 288)) gD.restState = 15;
 
     gD.savedSeatClass = gD.chargeSeatClass;
-    gD.chargeSeatClass = 0;
-    switch (gD.plannedRestState) {
-    case 11: gD.chargeSeatClass = 3; break;
-    case 12: gD.chargeSeatClass = 8; break;
-    case 13: gD.chargeSeatClass = gD.currentTrainNumber == 1001 || gD.currentTrainNumber == 1006 ? 4 : 7; break;
-    case 14: gD.chargeSeatClass = 1; break;
-    default: break;
-    }
+    gD.chargeSeatClass = static_cast<s16>(ChargeSeatClassOf(gD.plannedRestState, gD.currentTrainNumber));
     if (In(gD.plannedRestState, 11, 14)) gD.restState = static_cast<s16>(gD.plannedRestState);
 
     if (gD.rideClass == 7) FindOnBoardStamp();

@@ -15,6 +15,7 @@
 #include "rules/notify.h"
 #include "rules/progress.h"
 #include "rules/table_access.h"
+#include "rules/tickets.h"
 #include "rules/timetable.h"
 #include "screen/gate_areas.h"
 #include "screen/journey_screen.h"
@@ -85,13 +86,7 @@ bool ChooseDeparture() {
     const StopRecord empty = {};
     const StopRecord* found = StopAt(gD.boardingWait);
     const StopRecord& stop = found != nullptr ? *found : empty;
-    const TrainRecord* train = TrainAt(stop.trainRecord);
-    const bool noFreeSeats = train != nullptr && train->hasNonReservedSeats == 0;
-    if (stop.trainClass == 4 && noFreeSeats) {
-        gD.plannedRestState = train->hasGreenCar != 0 ? 11 : 13;
-    } else if (stop.trainClass == 5 && noFreeSeats) {
-        gD.plannedRestState = (stop.trainNumber % 2) != 0 ? 0 : 14;
-    }
+    gD.plannedRestState = ChosenSeatOf(stop.trainClass, stop.trainNumber, TrainAt(stop.trainRecord));
     char line[256];
     std::snprintf(line, sizeof line, "列車選択 %d (%d %s行) 次：%s (%d)", gD.boardingWait, stop.trainNumber,
                   StationName(stop.destination).s, StationName(stop.nextStation).s, gD.plannedRestState);

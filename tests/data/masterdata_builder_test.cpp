@@ -174,12 +174,35 @@ const BadSource kBadSources[] = {
     {u8"TimesRunBackwards", u8"timetable.tsv", u8"\t\t\t\t\t\t\t854\t11:05\t11:06", u8"\t\t\t\t\t\t\t854\t10:05\t10:06", u8"run backwards", 0},
     {u8"DateOutOfRange", u8"timetable.tsv", u8"11\t11\t3\t2\t\t\t", u8"11\t11\t3\t2\t1001\t1031\t", u8"valid date", 0},
     {u8"LastDateBeforeFirst", u8"timetable.tsv", u8"11\t11\t3\t2\t\t\t", u8"11\t11\t3\t2\t0820\t0810\t", u8"before the first", 0},
-    {u8"SpecialTrainNumber", u8"timetable.tsv", u8"21\t21\t4\t3", u8"21\t10337\t4\t3", u8"meaning of its own", 0},
+    {u8"SpecialTrainNumber", u8"timetable.tsv", u8"21\t21\t4\t4", u8"21\t10337\t4\t4", u8"meaning of its own", 0},
     {u8"UndefinedStation", u8"timetable.tsv", u8"\t\t\t\t\t\t\t854\t11:05\t11:06", u8"\t\t\t\t\t\t\t700\t11:05\t11:06", u8"not a defined station", 0},
-    {u8"TrainsShareNumberAndDestination", u8"timetable.tsv", u8"13\t12\t3\t2", u8"13\t2\t3\t2", u8"meets train", 1},
-    {u8"UndefinedTrainRecord", u8"timetable.tsv", u8"21\t21\t4\t3", u8"21\t21\t40\t3", u8"not defined in trains.tsv", 0},
+    {u8"TrainsShareNumberAndDestination", u8"timetable.tsv", u8"13\t12\t16\t2", u8"13\t2\t16\t2", u8"meets train", 1},
+    {u8"UndefinedTrainRecord", u8"timetable.tsv", u8"21\t21\t4\t4", u8"21\t21\t40\t4", u8"not defined in trains.tsv", 0},
     // A ride-music number among the repeats of a local train.
     {u8"RepeatTakesSpecialNumber", u8"timetable.tsv", u8"1301\t361\t", u8"1301\t301\t", u8"special train number 317", 0},
+    // Trains and charges as the ticket rules assume them: every run of an express on a
+    // record of its own (a change of train inside the gates is told by the record), the
+    // runs told apart by their numbers, the seat a train gives its riders, and charges
+    // that never fall as a ride of a train grows longer.
+    {u8"ExpressRunsShareARecord", u8"timetable.tsv", u8"\n2\t2\t13\t3\t", u8"\n2\t2\t2\t3\t",
+     u8"train 2 (number 2, class 3) runs on train record 2, as train 1 (number 1) on line", 1},
+    {u8"ExpressRepeatedOnOneRecord", u8"timetable.tsv", u8"22\t22\t18\t4\t\t\t\t857", u8"22\t22\t18\t4\t\t\t2x60\t857",
+     u8"train 22 (number 22, class 4) is repeated as train 24 (number 24) on the same train record 18", 0},
+    {u8"RunsReadTheSameName", u8"trains.tsv", u8"\t1\t2\n14\tおおとり", u8"\t1\t1\n14\tおおとり",
+     u8"train records 2 and 13 (trains 1 and 2, numbers 1 and 2) both read \"おおとり1号\"", 0},
+    {u8"ExpressSeatTheTrainLacks", u8"timetable.tsv", u8"21\t21\t4\t4", u8"21\t21\t4\t3",
+     u8"train 21 (number 21, class 3) seats its riders in a non-reserved seat, which its train record 4 does not have", 0},
+    {u8"SleeperTrainWithoutBerths", u8"trains.tsv", u8"4\tオーロラ\t3\t0\t0\t0\t1 1 1", u8"4\tオーロラ\t3\t0\t0\t0\t",
+     u8"train 21 (number 21, class 4) seats its riders in a B sleeper, which its train record 4 does not have", 0,
+     u8"timetable.tsv", u8"\n21\t21\t4\t4\t"},
+    {u8"SpecialChargeMakesALongerRideCheaper", u8"special_charges.tsv", u8"851\t853\t1\t2\t500\n", u8"",
+     u8"the special charge 851-854 (kind 1, column 2, 500 yen) makes train 21 (number 21) cheaper from 851 to 854 "
+     u8"(45.0 km, 500 yen) than from 851 to 853, a shorter ride (27.0 km, 800 yen)",
+     0, u8"special_charges.tsv", u8"\n851\t854\t1\t2\t"},
+    {u8"SpecialChargeMakesAShorterRideDearer", u8"special_charges.tsv", u8"852\t853\t1\t2\t500", u8"852\t853\t1\t2\t1500",
+     u8"the special charge 852-853 (kind 1, column 2, 1500 yen) makes train 22 (number 22) dearer from 853 to 852", 0},
+    {u8"SurchargeFallsWithDistance", u8"surcharges.tsv", u8"1\t100\t1500\t1300", u8"1\t100\t1500\t700",
+     u8"surcharge row 1 (kind 1, up to 100 km) makes train 1 (number 1) cheaper from 851 to 857", 0},
     // A bus numbered after a line without section fares.
     {u8"BusNumberNamesNoFareLine", u8"timetable.tsv", u8"101201\t1201\t10\t0", u8"101201\t3001\t10\t0",
      u8"pays the section fares of line 30", 0},

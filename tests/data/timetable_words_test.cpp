@@ -161,7 +161,8 @@ protected:
         WriteText(folder_ / "route_challenges.tsv", "number\tstartStation\tendStation\tofferWord\tname\tsegments\n");
         WriteText(folder_ / "shops.tsv", U8(u8"index\tfacilityType\tstation\tnameLine1\tprice\titemKind\n"
                                                "16\t9\t0\tお茶\t80\t8\n215\t11\t0\t水筒\t900\t5\n"));
-        WriteText(folder_ / "trains.tsv", U8(u8"index\tname\n1\t普通\n2\tかもめ\n3\tつばさ\n4\t普通便\n"));
+        WriteText(folder_ / "trains.tsv",
+                  U8(u8"index\tname\thasNonReservedSeats\n1\t普通\t1\n2\tかもめ\t1\n3\tつばさ\t1\n4\t普通便\t1\n"));
         WriteText(folder_ / "municipalities.tsv", "@generate 1-212\nnumber\tname\tsecondText\tnamePrefix\n");
         WriteText(folder_ / "municipality_map.tsv", "kind\tpoints\nland\t296 32 540 32 540 585 296 585\n");
         WriteText(folder_ / "section_fares.tsv", "station\tline\tfares\n201\t2\t0 200 300 400 500 -1\n"

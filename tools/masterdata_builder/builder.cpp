@@ -1517,6 +1517,7 @@ int BuildMasterImage(const char* sourceFolder, MasterImage* image, BuildLog* log
     if (log->errors > errorsBefore) return -1;
     LoadTimetable(c);
     CheckTablesAndCounts(c);
+    CheckTrainsAndCharges(c);
     if (log->errors == errorsBefore) CheckScreenFit(c);
     return log->errors > errorsBefore ? -1 : 0;
 }

@@ -67,3 +67,7 @@ int StopTime(const SourceStop& s);
 // The checks of what the journey screen draws with the data (screen_fit.cpp): run
 // once the timetable is built.
 void CheckScreenFit(BuildContext& c);
+
+// The checks of the trains and their charges against what the ticket rules assume
+// (train_checks.cpp): run once the timetable and the fare tables are built.
+void CheckTrainsAndCharges(BuildContext& c);

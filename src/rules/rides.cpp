@@ -231,7 +231,11 @@ void ExtendByLeg(int s, s16 from, s16 next, s16 to, s16 segment) {
                     SettlePaid(s, from);
                     ResetWatch(s);
                 } else {
+                    // The watch of this back-and-forth starts here: the ride back is
+                    // watched, not a revisit that settles the whole ticket at once
+                    // (which would leave the watch nothing to act on).
                     P = from;
+                    kept = true;
                 }
             }
         }

@@ -226,7 +226,7 @@ const BadSource kBadSources[] = {
      u8"segment 531 of line 5 lies among the second city's lines (531 to 545), but segment 470 of the same line among "
      u8"the buses", 0, nullptr, nullptr, u8"segment", 535, 470},
     // The ferry numbered where a ride on it leaves the route tickets open (the old 482).
-    {u8"FerryThatKeepsTheRouteTicket", u8"segments.tsv", u8"500\t934\t935\t7", u8"500\t934\t935\t7",
+    {u8"FerryThatKeepsTheRouteTicket", u8"segments.tsv", u8"\t934\t935\t7", u8"\t934\t935\t7",
      u8"segment 482 is a ferry on which a ride leaves the route tickets open", 0, nullptr, nullptr, u8"segment", 500, 482},
     // Junction data the route-ticket rules cannot read.
     {u8"JunctionPartnerNotAJunction", u8"stations.tsv", u8"@junction 857 0 1 856", u8"@junction 857 0 1 855",

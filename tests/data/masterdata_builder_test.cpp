@@ -228,6 +228,9 @@ const BadSource kBadSources[] = {
     // The ferry numbered where a ride on it leaves the route tickets open (the old 482).
     {u8"FerryThatKeepsTheRouteTicket", u8"segments.tsv", u8"\t934\t935\t7", u8"\t934\t935\t7",
      u8"segment 482 is a ferry on which a ride leaves the route tickets open", 0, nullptr, nullptr, u8"segment", 500, 482},
+    // A stamp at a place whose panels never offer it (湖奥, a stop of the lake railway).
+    {u8"StampNoPanelOffers", u8"stations.tsv", u8"824\t湖奥\t823 904\t535 357\t\t2\t5\t2\t2\t3\t2\t9\t",
+     u8"824\t湖奥\t823 904\t535 357\t\t2\t5\t2\t2\t3\t2\t2\t", u8"place 824 has a stamp (stampClass 2) that no panel offers to press", 0},
     // Junction data the route-ticket rules cannot read.
     {u8"JunctionPartnerNotAJunction", u8"stations.tsv", u8"@junction 857 0 1 856", u8"@junction 857 0 1 855",
      u8"partner 855 of place 857 is not a junction", 0},

@@ -12,6 +12,7 @@
 #include "builder_context.h"
 #include "rules/money.h"
 #include "rules/place_ranges.h"
+#include "screen/station_panels.h"
 
 namespace {
 
@@ -220,10 +221,39 @@ void CheckJunctions(BuildContext& c) {
     }
 }
 
+// ---- Stamps ----
+
+// The station panel offers the station window (and with it the stamp) at a railway
+// station with a waiting room (class neither 5 nor 8 and up) and, by its photo button,
+// at every other railway station numbered up to 810; a few places of their own offer
+// the photo and the stamp together. Anywhere else a stamp could never be pressed, and
+// the stamps badge, which counts every stamp of the data, would never be done.
+bool StampCanBePressed(int place, const StationRecord& st) {
+    for (const std::int16_t p : PhotoStampPlaces)
+        if (p == place) return true;
+    if (ClassifyStation(place) < 0) return false;
+    return (st.stationClass != 5 && st.stationClass < 8) || place <= 810;
+}
+
+void CheckStamps(BuildContext& c) {
+    const MasterImage* m = c.image;
+    const std::string sp = PathOf(c, "stations.tsv");
+    for (int p = 1; p < kStationCapacity; ++p) {
+        const StationRecord& st = m->stations[p];
+        if (st.number != p || c.filler[p] || c.stationLine[p] == 0) continue;
+        if ((st.stampClass == 1 || st.stampClass == 2) && !StampCanBePressed(p, st))
+            BuildError(c.log, sp.c_str(), c.stationLine[p],
+                       "place %d has a stamp (stampClass %d) that no panel offers to press: the stamps badge would never "
+                       "be done",
+                       p, st.stampClass);
+    }
+}
+
 }  // namespace
 
 void CheckPlaceAndSegmentNumbers(BuildContext& c) {
     CheckGettingOff(c);
+    CheckStamps(c);
     CheckLines(c);
     CheckJunctions(c);
 }

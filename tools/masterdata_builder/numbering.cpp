@@ -109,7 +109,9 @@ void CheckGettingOff(BuildContext& c) {
                 break;
             }
         }
-        if (list != 0 && !(pm.marks11 || (pm.marks1 && list <= 1)))
+        // A place joined to nothing is no part of the network (a test region's padding).
+        const bool joined = m->stations[p].neighbours[0] >= 1;
+        if (list != 0 && joined && !(pm.marks11 || (pm.marks1 && list <= 1)))
             BuildError(c.log, sp.c_str(), line,
                        "place %d stays on the remaining list of stations for good: no ride marks getting off here %s", p,
                        list > 1 ? "as at a railway station (11)" : "");

@@ -10,6 +10,7 @@
 #include "rules/circuit_tickets.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/progress.h"
 #include "rules/settlement.h"
 #include "rules/table_access.h"
@@ -17,10 +18,8 @@
 
 namespace {
 
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
-
-// Places whose gates are those of a stop, pier or city place rather than a station.
-bool IsStopPlace(int place) { return In(place, 811, 850) || In(place, 901, 1000) || In(place, 1021, 1060); }
+using place_ranges::IsStopPlace;
+using place_ranges::IsNationalExitSegment;
 
 bool IsPlaceIndex(int place) { return place >= 0 && place < kPlaceCount; }
 
@@ -72,13 +71,6 @@ const char* const expiredCircuitJournal[4] = {
     "☆ 「道東回遊券」は期限切れのため無効(%02d/%02dから%d日間有効)",
 };
 
-// Segments whose exit counts as leaving the national railway's gates: the national
-// railway's own segments (the railway ferry 211 excepted, whose piers keep the route
-// ticket unbroken).
-bool IsNationalExitSegment(int segment) {
-    return In(segment, 0, 210) || In(segment, 321, 350) || In(segment, 601, 670);
-}
-
 } // namespace
 
 void RecordStationVisit(int station) {
@@ -119,7 +111,7 @@ void EnterGate() {
     char trace[160];
     gD.pendingVisitStation = -1;
 
-    if (seg < 212 || In(seg, 321, 350) || In(seg, 601, 670)) {
+    if (place_ranges::IsNationalGateSegment(seg)) {
         gD.gateState = 1;
         if (IsPlaceIndex(here) && gD.gotOff[here] == 0)
             gD.pendingVisitStation = here;
@@ -185,7 +177,7 @@ void EnterGate() {
         return;
     }
 
-    if (In(seg, 501, 520)) {
+    if (place_ranges::IsSubwaySegment(seg)) {
         gD.gateState = 2;
         if (IsPlaceIndex(here) && gD.gotOff[here] == 0) gD.pendingVisitStation = here;
         if (gD.selectedTicket == 5) {

@@ -6,14 +6,15 @@
 #include "data/game_state.h"
 #include "rules/circuit_tickets.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 
 namespace {
 
 constexpr int kCutItemBytes = 26;
 
-bool IsRailwayStation(int p) { return (p >= 1 && p <= 810) || (p >= 851 && p <= 870); }
-bool IsOtherCountedPlace(int p) { return p == 811 || (p >= 871 && p <= 880) || (p >= 1001 && p <= 1060); }
+using place_ranges::IsListedStation;
+using place_ranges::IsListedOtherPlace;
 
 // Collects the missing items of one list in number order, up to the count asked for.
 struct Collector {
@@ -35,12 +36,12 @@ void CollectPlaces(int type, Collector* out) {
         if (s == nullptr) break;
         bool missing = false;
         if (type == 0) {
-            if (p == 160 || !IsValidStation(p)) continue;
-            if (IsRailwayStation(p)) missing = gD.gotOff[p] < 11;
-            else if (IsOtherCountedPlace(p)) missing = gD.gotOff[p] < 1;
+            if (p == place_ranges::kRemainingListSkippedPlace || !IsValidStation(p)) continue;
+            if (IsListedStation(p)) missing = gD.gotOff[p] < place_ranges::kListedStationMark;
+            else if (IsListedOtherPlace(p)) missing = gD.gotOff[p] < place_ranges::kListedOtherPlaceMark;
         } else if (type == 2) {
             if (s->stationClass < 1 || s->stationClass > 4) continue;
-            if (!IsRailwayStation(p) && !IsOtherCountedPlace(p)) continue;
+            if (!IsListedStation(p) && !IsListedOtherPlace(p)) continue;
             missing = gD.admissionTicket[p] < 1;
         } else {
             if (s->stampClass != 1 && s->stampClass != 2) continue;

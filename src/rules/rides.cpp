@@ -11,6 +11,7 @@
 #include "rules/daylight.h"
 #include "rules/fares.h"
 #include "rules/gates.h"
+#include "rules/place_ranges.h"
 #include "rules/money.h"
 #include "rules/notify.h"
 #include "rules/progress.h"
@@ -106,7 +107,7 @@ void RecordProgress(s16 from, s16 to, s16 segment) {
         s16& p = gD.segmentProgress[segment];
         const bool national = IsNationalProgressSegment(segment);
         const bool local = DepartureStopClass() < 2 || In(segment, 81, 83);
-        const int classSlot = segment == 231 ? 0 : In(segment, 501, 530) ? 2 : In(segment, 531, 545) ? 4 : -1;
+        const int classSlot = place_ranges::CityLineClassSlot(segment);
         if (p == 0) {
             p = 1;
             if (national) {
@@ -239,7 +240,11 @@ void ExtendByLeg(int s, s16 from, s16 next, s16 to, s16 segment) {
                     SettlePaid(s, from);
                     ResetWatch(s);
                 } else {
+                    // The watch of this back-and-forth starts here: the ride back is
+                    // watched, not a revisit that settles the whole ticket at once
+                    // (which would leave the watch nothing to act on).
                     P = from;
+                    kept = true;
                 }
             }
         }
@@ -504,7 +509,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
     const int pending = gD.pendingVisitStation;
     if (pending > 0) {
         if (IsPlaceIndex(pending) && gD.gotOff[pending] == 0)
-            gD.gotOff[pending] = In(pending, 1, 810) || In(pending, 851, 880) ? 11 : 1;
+            gD.gotOff[pending] = static_cast<s16>(place_ranges::PendingVisitValue(pending));
         RecordStationVisit(pending);
         gD.pendingVisitStation = -1;
     }
@@ -535,7 +540,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
             airportLoopEnd = true;
     }
 
-    if ((c == 2 && (segment < 289 || segment == 500)) || c == 3) {
+    if (place_ranges::EndsRouteTickets(c, segment)) {
         for (int s = 1; s <= 4; ++s) SettlePaid(s, 0);
         SettleChargePaid();
         gD.selectedTicket = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/game_state.h"
+#include "rules/place_ranges.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
 
@@ -11,9 +12,11 @@ std::int32_t usedShopCount = 0;
 
 namespace {
 
-int CountGotOff(int first, int last, int atLeast) {
+// Places of a group got off at (the group's mark reached), over 0..1060.
+template <typename Group>
+int CountGotOff(Group inGroup, int atLeast) {
     int n = 0;
-    for (int p = first; p <= last; ++p) n += gD.gotOff[p] >= atLeast ? 1 : 0;
+    for (int p = 0; p <= 1060; ++p) n += inGroup(p) && gD.gotOff[p] >= atLeast ? 1 : 0;
     return n;
 }
 
@@ -29,9 +32,10 @@ s32 Wrap(std::uint32_t v) { return static_cast<s32>(v); }
 }  // namespace
 
 void RecountJourneyTotals() {
-    const int stations = CountGotOff(0, 810, 11) + CountGotOff(851, 880, 11);
-    const int cityStops = CountGotOff(811, 811, 1) + CountGotOff(1001, 1045, 1);
-    const int others = CountGotOff(812, 850, 1) + CountGotOff(901, 1000, 1) + CountGotOff(1046, 1060, 1);
+    using namespace place_ranges;
+    const int stations = CountGotOff(IsColumnStation, kColumnStationMark);
+    const int cityStops = CountGotOff(IsColumnCityStop, kColumnCityStopMark);
+    const int others = CountGotOff(IsColumnOtherPlace, 1);
     gD.gotOffStationCount = stations;
     gD.gotOffCityPlaceCount = cityStops;
     gD.gotOffPlaceTotal = stations + cityStops + others;

@@ -10,6 +10,7 @@
 #include "data/game_state.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_text.h"
+#include "rules/place_ranges.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
@@ -136,18 +137,20 @@ void DrawStatisticsColumn() {
         Distance(198, 94, JNRF16, Slate(), " %2d.%d", others);
     }
 
+    constexpr int kSapporo = place_ranges::kCityLineA.completeLength;
+    constexpr int kHakodate = place_ranges::kCityLineB.completeLength;
     switch (gD.mapView) {
         case RegionMap: {
             int y = 746;
             if (k4 >= 1) {
-                DrawCityLine(320, y, JNRF14, "※ 函館市交：%3d.%d km", k4, k4 >= 161, 478, y);
+                DrawCityLine(320, y, JNRF14, "※ 函館市交：%3d.%d km", k4, k4 >= kHakodate, 478, y);
                 y = 728;
             }
-            if (k2 >= 1) DrawCityLine(320, y, JNRF14, "※ 札幌市交：%3d.%d km", k2, k2 >= 400, 478, y);
+            if (k2 >= 1) DrawCityLine(320, y, JNRF14, "※ 札幌市交：%3d.%d km", k2, k2 >= kSapporo, 478, y);
             break;
         }
-        case CityMapA: DrawCityLine(504, 143, JNRF20, "札幌市交：%3d.%d km", k2, k2 >= 400, 504, 167); break;
-        case CityMapB: DrawCityLine(504, 143, JNRF20, "函館市交：%3d.%d km", k4, k4 >= 161, 504, 167); break;
+        case CityMapA: DrawCityLine(504, 143, JNRF20, "札幌市交：%3d.%d km", k2, k2 >= kSapporo, 504, 167); break;
+        case CityMapB: DrawCityLine(504, 143, JNRF20, "函館市交：%3d.%d km", k4, k4 >= kHakodate, 504, 167); break;
         default: break;
     }
 

@@ -20,7 +20,13 @@
 #include "data/master_data.h"
 #include "data/master_tables.h"
 #include "masterdata_builder.h"
+#include "rules/gates.h"
 #include "rules/money.h"
+#include "rules/place_ranges.h"
+#include "rules/remaining_list.h"
+#include "rules/rides.h"
+#include "rules/tickets.h"
+#include "screen/screen_sections.h"
 #include "rules/timetable.h"
 
 namespace {
@@ -339,6 +345,131 @@ TEST_F(DemoRegion, TicketWindowChargesThePricesItsButtonsShow) {
     ASSERT_GE(gD.circuitTicketCount, 2);
     EXPECT_EQ(circuitTicketTable[0].price, 120);
     EXPECT_EQ(circuitTicketTable[1].price, 10000);
+}
+
+// ---- What getting off, riding and the route tickets make of the region's numbers ----
+
+// The segment joining two neighbour places, 0 for none.
+int SegmentJoining(int a, int b) {
+    const StationRecord& s = stationTable[a];
+    for (int k = 0; k < 10 && s.neighbours[k] >= 1; ++k)
+        if (s.neighbours[k] == b) return s.neighbourSegments[k];
+    return 0;
+}
+
+// One leg ridden as the program rides it: into the gates (or out of them for another
+// operator), the ride start, and off through the gates at the other end.
+void RideLeg(int from, int to) {
+    const int segment = SegmentJoining(from, to);
+    ASSERT_GT(segment, 0) << from << "-" << to;
+    gD.currentStation = static_cast<s16>(from);
+    gD.plannedSegment = static_cast<s16>(segment);
+    if (gD.gateState == 0) EnterGate();
+    StartRide(static_cast<s16>(from), static_cast<s16>(to), static_cast<s16>(segment));
+    gD.currentStation = static_cast<s16>(to);
+}
+
+void GetOffThroughTheGates(int at, int segment) {
+    const int c = ClassifySegment(segment);
+    ExitGate(static_cast<s16>(at), static_cast<s16>(segment), c != 0 && c != 1 && c != 7 ? 1 : 0);
+}
+
+TEST_F(DemoRegion, GettingOffWhereverARideEndsFillsTheStationsBadgeAndEmptiesItsList) {
+    // Every leg of every line (roads excepted) ridden into every place and got off at.
+    for (int p = 1; p < kStationCapacity; ++p) {
+        if (!IsPlace(p)) continue;
+        const StationRecord& s = stationTable[p];
+        for (int k = 0; k < 10 && s.neighbours[k] >= 1; ++k) {
+            const int g = s.neighbourSegments[k];
+            if (segmentTable[g].line < 0) continue;  // a road: walked or driven, not ridden
+            gD.gateState = 0;
+            RideLeg(s.neighbours[k], p);
+            GetOffThroughTheGates(p, g);
+        }
+    }
+    RecountJourneyTotals();
+    const int remaining = gD.totalGetOffPlaces - gD.gotOffStationCount - gD.gotOffCityPlaceCount;
+    EXPECT_EQ(remaining, 0) << gD.totalGetOffPlaces << " to get off at, " << gD.gotOffStationCount << " stations and "
+                            << gD.gotOffCityPlaceCount << " city stops got off at";
+    // The badge's remaining count 0 draws the done mark and offers no list.
+    RemainingListPanel panel{};
+    EXPECT_EQ(ComputeRemainingListPanel(0, remaining, &panel), 0);
+    // Asked for ten, the list names no place of the region (what it walks past are the
+    // loader's filler records 600..799, which have no name).
+    ComputeRemainingListPanel(0, 10, &panel);
+    for (int i = 0; i < panel.itemCount; ++i) EXPECT_STREQ(panel.items[i], "") << "item " << i;
+    // Every place where a ride ends is marked, and every place the badge counts is one.
+    for (int p = 1; p < kStationCapacity; ++p) {
+        if (IsPlace(p) && (place_ranges::IsColumnStation(p) || place_ranges::IsColumnCityStop(p))) {
+            EXPECT_GE(gD.gotOff[p], place_ranges::IsColumnStation(p) ? 11 : 1) << "place " << p;
+        }
+    }
+}
+
+TEST_F(DemoRegion, LakeRailwayIsRiddenOutOnlyWhenEverySegmentIsRidden) {
+    // The lake railway (line 5, from 湖畔): its segments in the order of their lengths.
+    std::vector<int> lake;
+    for (int g = 1; g < kSegmentCapacity; ++g)
+        if (segmentTable[g].number == g && segmentTable[g].line == 5) lake.push_back(g);
+    ASSERT_EQ(lake.size(), 5u);
+    std::sort(lake.begin(), lake.end(), [](int a, int b) { return segmentTable[a].length < segmentTable[b].length; });
+    const int slot = place_ranges::CityLineClassSlot(lake[0]);
+    ASSERT_TRUE(slot == 2 || slot == 4) << "a city line group";
+    const int complete = slot == 2 ? place_ranges::kCityLineA.completeLength : place_ranges::kCityLineB.completeLength;
+    for (std::size_t i = 0; i < lake.size(); ++i) {
+        const SegmentRecord& g = segmentTable[lake[lake.size() - 1 - i]];  // the shortest last
+        gD.gateState = 0;
+        RideLeg(g.fromStation, g.toStation);
+        if (i + 1 < lake.size()) {
+            EXPECT_LT(gD.riddenLengthByClass[slot], complete) << "ridden out after " << i + 1 << " of 5 segments";
+        }
+    }
+    EXPECT_EQ(gD.riddenLengthByClass[slot], complete);
+    // Nothing of it counts with the other city group.
+    EXPECT_EQ(gD.riddenLengthByClass[6 - slot], 0);
+}
+
+TEST_F(DemoRegion, TheFerryEndsTheRouteTickets) {
+    gD.selectedTicket = 0;
+    RideLeg(124, 862);  // 山崎 -> 岬 on the south line: a route ticket
+    const int slot = gD.selectedTicket;
+    ASSERT_GE(slot, 1);
+    ASSERT_GE(RouteTicketLength(slot), 2);
+    // On foot to the pier, and across to the island.
+    gD.gateState = 0;
+    RideLeg(934, 935);
+    EXPECT_EQ(gD.selectedTicket, 0);
+    EXPECT_EQ(RouteTicketLength(slot), 0) << "settled at the ferry's start";
+}
+
+TEST_F(DemoRegion, LimitedExpressPastThePassJunctionAndBackIsCutOutOfTheTicket) {
+    // By the limited express from 港野 past 峠下 (856) to its stop 湖畔 (857), back by a
+    // local to 峠下 and on to the pass line: the ride out and back between 峠下 and 湖畔
+    // leaves the ticket (no gates were left there, so it is not charged apart).
+    const int route[] = {851, 852, 853, 854, 101, 102, 855, 103, 104, 856, 105, 106, 857, 106, 105, 856, 221};
+    gD.selectedTicket = 0;
+    const s32 spent = gD.expenseTotal;
+    for (std::size_t i = 0; i + 1 < sizeof route / sizeof route[0]; ++i) RideLeg(route[i], route[i + 1]);
+    const int slot = gD.selectedTicket;
+    ASSERT_GE(slot, 1);
+    std::vector<int> path;
+    for (int k = 0; k < RouteTicketLength(slot); ++k) path.push_back(gD.pathStations[slot][k]);
+    const std::vector<int> expected = {851, 852, 853, 854, 101, 102, 855, 103, 104, 856, 221};
+    EXPECT_EQ(path, expected);
+    EXPECT_EQ(gD.expenseTotal, spent) << "nothing settled on the way";
+}
+
+TEST_F(DemoRegion, LeavingTheGatesAtTheFerryPortSettlesTheRouteTicket) {
+    gD.selectedTicket = 0;
+    RideLeg(123, 124);
+    RideLeg(124, 862);
+    const int slot = gD.selectedTicket;
+    ASSERT_GE(slot, 1);
+    const s32 spent = gD.expenseTotal;
+    GetOffThroughTheGates(862, SegmentJoining(124, 862));
+    EXPECT_EQ(gD.selectedTicket, 0);
+    EXPECT_EQ(RouteTicketLength(slot), 0);
+    EXPECT_GT(gD.expenseTotal, spent) << "the fare paid at the exit";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // message naming the file and the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -154,6 +155,9 @@ struct BadSource {
     // When the message names another line: its file and a text of it.
     const char8_t* reportFile = nullptr;
     const char8_t* reportFind = nullptr;
+    // Applied first: a place or segment number changed in every source that names it.
+    const char8_t* renumberKind = nullptr;  // u8"place" or u8"segment"
+    int renumberFrom = 0, renumberTo = 0;
 };
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -168,7 +172,7 @@ const BadSource kBadSources[] = {
     {u8"RowsBeyondCapacity", u8"circuit_tickets.tsv", u8"１８日きっぷ\t１８日きっぷ", u8"", u8"capacity", 23},
     {u8"TicketPriceNotShown", u8"circuit_tickets.tsv", u8"0\t1\t120\t", u8"0\t1\t130\t", u8"its button shows 120 yen", 0},
     {u8"FaresNotRising", u8"fares.tsv", u8"10\t160\t1", u8"5\t160\t1", u8"bounds must rise", 0},
-    {u8"SectionFareWithoutOwnColumn", u8"section_fares.tsv", u8"863\t5\t150 0 150", u8"863\t5\t150 10 150", u8"exactly one 0", 0},
+    {u8"SectionFareWithoutOwnColumn", u8"section_fares.tsv", u8"821\t5\t150 0 150", u8"821\t5\t150 10 150", u8"exactly one 0", 0},
     {u8"DataVersionOutOfRange", u8"game.tsv", u8"dataVersion\t5101", u8"dataVersion\t6000", u8"5000 to 5999", 0},
     {u8"TrainOnNoSegment", u8"timetable.tsv", u8"\t\t\t\t\t\t\t854\t11:05\t11:06", u8"\t\t\t\t\t\t\t858\t11:05\t11:06", u8"no segment in use joins", -1},
     {u8"TimesRunBackwards", u8"timetable.tsv", u8"\t\t\t\t\t\t\t854\t11:05\t11:06", u8"\t\t\t\t\t\t\t854\t10:05\t10:06", u8"run backwards", 0},
@@ -220,7 +224,92 @@ const BadSource kBadSources[] = {
      u8"4\tオーロラ\t3\t0\t1\t1\t1 1 1\t1", u8"runs into the seat note", 0},
     {u8"NameRepeatsTheClass", u8"trains.tsv", u8"2\tおおとり", u8"2\t特急おおとり", u8"repeats the class name", 0},
     {u8"NameRepeatsTheLine", u8"trains.tsv", u8"5\t各駅停車", u8"5\t湖畔電鉄", u8"repeats the line name", 0},
+    // The numbers the rules give places and segments. A bus stop numbered where the
+    // gates mark nothing at a bus's exit (the island's last stop, 921, as 879):
+    {u8"BusStopTheGatesNeverMark", u8"stations.tsv", u8"\t三沢\t", u8"\t三沢\t",
+     u8"place 879: rides end here (segment 377) but the gates never mark getting off here", 0, nullptr, nullptr,
+     u8"place", 921, 879},
+    // A place reached only by road in the range the remaining list names (港野温泉 as 875).
+    {u8"RoadPlaceOnTheRemainingList", u8"stations.tsv", u8"\t港野温泉\t", u8"\t港野温泉\t",
+     u8"place 875 stays on the remaining list of stations for good", 0, nullptr, nullptr, u8"place", 959, 875},
+    // A station the badge counts but the remaining list never names (place 160, which
+    // the list skips): 川原 (231) numbered 160.
+    {u8"StationTheListNeverNames", u8"stations.tsv", u8"@fill 600-799", u8"@fill 600-799\n@allow 160",
+     u8"place 160, got off at (marked 11), is counted by the stations badge but never named", 0, u8"stations.tsv",
+     u8"\n160\t川原", u8"place", 231, 160},
+    // The lake railway numbered with the subway's city lines (the old 521..525): 16.1 km
+    // where the column marks 40.0 km ridden out.
+    {u8"CityLineShorterThanItsCompleteMark", u8"segments.tsv", u8"\t857\t821\t5\t43\t9", u8"\t857\t821\t5\t43\t9",
+     u8"segments 501 to 530 total 4.3 km, but the statistics column marks them ridden out at 40.0 km", 0, nullptr,
+     nullptr, u8"segment", 531, 521},
+    {u8"CityLineLongerThanItsCompleteMark", u8"segments.tsv", u8"531\t857\t821\t5\t43\t9", u8"531\t857\t821\t5\t44\t9",
+     u8"segments 531 to 545 total 16.2 km, but the statistics column marks them ridden out at 16.1 km", 0},
+    // One line over two kinds: a lake railway segment numbered among the buses.
+    {u8"LineOfTwoKinds", u8"segments.tsv", u8"531\t857\t821\t5\t43\t9", u8"531\t857\t821\t5\t43\t9",
+     u8"segment 531 of line 5 lies among the second city's lines (531 to 545), but segment 470 of the same line among "
+     u8"the buses", 0, nullptr, nullptr, u8"segment", 535, 470},
+    // The ferry numbered where a ride on it leaves the route tickets open (the old 482).
+    {u8"FerryThatKeepsTheRouteTicket", u8"segments.tsv", u8"\t934\t935\t7", u8"\t934\t935\t7",
+     u8"segment 482 is a ferry on which a ride leaves the route tickets open", 0, nullptr, nullptr, u8"segment", 500, 482},
+    // A stamp at a place whose panels never offer it (湖奥, a stop of the lake railway).
+    {u8"StampNoPanelOffers", u8"stations.tsv", u8"824\t湖奥\t823 904\t535 357\t\t2\t5\t2\t2\t3\t2\t9\t",
+     u8"824\t湖奥\t823 904\t535 357\t\t2\t5\t2\t2\t3\t2\t2\t", u8"place 824 has a stamp (stampClass 2) that no panel offers to press", 0},
+    // Junction data the route-ticket rules cannot read.
+    {u8"JunctionPartnerNotAJunction", u8"stations.tsv", u8"@junction 857 0 1 856", u8"@junction 857 0 1 855",
+     u8"partner 855 of place 857 is not a junction", 0},
+    {u8"JunctionTypeUnread", u8"stations.tsv", u8"@junction 862 0 8", u8"@junction 862 0 7", u8"type 7 of place 862", 0},
+    {u8"JunctionOfNoPlace", u8"stations.tsv", u8"@junction 862 0 8", u8"@junction 863 0 8", u8"place 863 is not defined", 0},
 };
+
+// A place or segment number changed in every column of the sources that names one.
+void Renumber(const fs::path& folder, const std::string& kind, int from, int to) {
+    struct Columns {
+        const char* file;
+        std::vector<std::string> places, segments;
+    };
+    const Columns kColumns[] = {
+        {"stations.tsv", {"number", "neighbours", "directionStations"}, {"neighbourSegments"}},
+        {"segments.tsv", {"fromStation", "toStation"}, {"number"}},
+        {"timetable.tsv", {"station"}, {}},
+        {"section_fares.tsv", {"station"}, {}},
+        {"route_challenges.tsv", {"startStation", "endStation"}, {"segments"}},
+    };
+    const std::string a = std::to_string(from), b = std::to_string(to);
+    for (const Columns& f : kColumns) {
+        const std::vector<std::string>& names = kind == "place" ? f.places : f.segments;
+        std::istringstream in(ReadText(folder / f.file));
+        std::string out, line;
+        std::vector<bool> chosen;
+        bool header = false;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] != '#' && line[0] != '@') {
+                std::vector<std::string> cells;
+                std::string cell;
+                std::istringstream row(line);
+                while (std::getline(row, cell, '\t')) cells.push_back(cell);
+                if (!header) {
+                    header = true;
+                    for (const std::string& c : cells)
+                        chosen.push_back(std::find(names.begin(), names.end(), c) != names.end());
+                } else {
+                    line.clear();
+                    for (std::size_t k = 0; k < cells.size(); ++k) {
+                        if (k < chosen.size() && chosen[k]) {
+                            std::istringstream words(cells[k]);
+                            std::string w, joined;
+                            while (words >> w) joined += (joined.empty() ? "" : " ") + (w == a ? b : w);
+                            cells[k] = joined;
+                        }
+                        line += (k ? "\t" : "") + cells[k];
+                    }
+                }
+            }
+            out += line + "\n";
+        }
+        std::ofstream o(folder / f.file, std::ios::binary | std::ios::trunc);
+        o << out;
+    }
+}
 
 class BuilderRejects : public ::testing::TestWithParam<BadSource> {};
 
@@ -234,6 +323,7 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
     fs::create_directories(folder);
     for (const auto& e : fs::directory_iterator(kDemoSources))
         if (e.is_regular_file()) fs::copy_file(e.path(), folder / e.path().filename());
+    if (bad.renumberKind != nullptr) Renumber(folder, U8(bad.renumberKind), bad.renumberFrom, bad.renumberTo);
     std::string file = U8(bad.file), find = U8(bad.find);
     if (name == "RowsBeyondCapacity") {  // 23 more rows: the 25th row is past the 24 the table holds
         replace = find;

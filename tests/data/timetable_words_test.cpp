@@ -139,7 +139,7 @@ TEST(TimetableWords, DemoTrainsCarryTheWordsTheRidesRead) {
 
 // 212 places 101..312 in a grid on one land block, each in a municipality of its
 // own, and the start station 851 beside 101; a line 851, 101..108 and a bus line
-// 201..205. The land lies in the open middle of the map, between the statistics
+// 901..905 (stops, numbered where the gates mark getting off a bus). The land lies in the open middle of the map, between the statistics
 // column and the date.
 class SmallRegion : public ::testing::Test {
 protected:
@@ -165,9 +165,9 @@ protected:
                   U8(u8"index\tname\thasNonReservedSeats\n1\t普通\t1\n2\tかもめ\t1\n3\tつばさ\t1\n4\t普通便\t1\n"));
         WriteText(folder_ / "municipalities.tsv", "@generate 1-212\nnumber\tname\tsecondText\tnamePrefix\n");
         WriteText(folder_ / "municipality_map.tsv", "kind\tpoints\nland\t296 32 540 32 540 585 296 585\n");
-        WriteText(folder_ / "section_fares.tsv", "station\tline\tfares\n201\t2\t0 200 300 400 500 -1\n"
-                                                 "202\t2\t200 0 200 300 400 -1\n203\t2\t300 200 0 200 300 -1\n"
-                                                 "204\t2\t400 300 200 0 200 -1\n205\t2\t500 400 300 200 0 -1\n");
+        WriteText(folder_ / "section_fares.tsv", "station\tline\tfares\n901\t2\t0 200 300 400 500 -1\n"
+                                                 "902\t2\t200 0 200 300 400 -1\n903\t2\t300 200 0 200 300 -1\n"
+                                                 "904\t2\t400 300 200 0 200 -1\n905\t2\t500 400 300 200 0 -1\n");
         // Places: the line along the first row, the bus along the second.
         for (int p = 101; p <= 312; ++p) {
             Place& pl = places_[p];
@@ -175,12 +175,16 @@ protected:
             pl.x = 232 + (k % 15) * 17;
             pl.y = 20 + (k / 15) * 37;
         }
+        for (int k = 0; k < 5; ++k) {
+            places_[901 + k].x = 283 + 17 * k;  // the grid's last row holds two places
+            places_[901 + k].y = 538;
+        }
         places_[851].x = 240;
         places_[851].y = 38;
         Join(851, 101, 27, 1, 30, 9);
         for (int p = 101; p < 108; ++p) Join(p, p + 1, 20 + (p - 101), 1, 60, 9);
-        for (int p = 201; p < 205; ++p) Join(p, p + 1, 351 + (p - 201), 2, 50, 0);
-        Join(101, 201, 571, -1, 25, 0);
+        for (int p = 901; p < 905; ++p) Join(p, p + 1, 351 + (p - 901), 2, 50, 0);
+        Join(101, 901, 571, -1, 25, 0);
         WriteNetwork();
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -253,8 +257,8 @@ const char kSmallTimetable[] =
     "23\t21\t3\t2\t\t108\t-\t9:00\t\t\n\t\t\t\t\t107\t9:05\t9:06\t\t\n\t\t\t\t\t106\t9:11\t9:12\t\t\n"
     "\t\t\t\t\t105\t9:17\t9:18\t\t\n\t\t\t\t\t104\t9:23\t9:30\t\t\n\t\t\t\t\t103\t9:35\t9:36\t\t\n"
     "\t\t\t\t\t102\t9:41\t9:42\t\t\n\t\t\t\t\t101\t9:47\t-\t\t\n"
-    "201\t201\t4\t0\t2x90\t201\t-\t7:00\t\t\n\t\t\t\t\t202\t7:08\t7:08\t\t\n\t\t\t\t\t203\t7:16\t7:16\t\t\n"
-    "\t\t\t\t\t204\t7:24\t7:24\t\t\n\t\t\t\t\t205\t7:32\t-\t\t\n"
+    "201\t201\t4\t0\t2x90\t901\t-\t7:00\t\t\n\t\t\t\t\t902\t7:08\t7:08\t\t\n\t\t\t\t\t903\t7:16\t7:16\t\t\n"
+    "\t\t\t\t\t904\t7:24\t7:24\t\t\n\t\t\t\t\t905\t7:32\t-\t\t\n"
     "99\t99\t1\t0\t\t851\t-\t5:00\t\t\n\t\t\t\t\t101\t5:05\t-\t\t\n";
 
 TEST_F(SmallRegion, EveryTrainCarriesTheWordsTheRidesRead) {
@@ -322,7 +326,7 @@ TEST_P(SmallRegionRejects, NamingTheFileAndLine) {
         Replace(&table, "11\t11\t2\t3\t\t101\t-\t8:00\t\t\n", "11\t11\t2\t3\t\t101\t-\t8:00\t102\t\n");
         where = tt + "10:";
     } else if (name == "FarPlaceNotReached") {
-        Replace(&table, "201\t201\t4\t0\t2x90\t201\t-\t7:00\t\t\n", "201\t201\t4\t0\t2x90\t201\t-\t7:00\t\t104\n");
+        Replace(&table, "201\t201\t4\t0\t2x90\t901\t-\t7:00\t\t\n", "201\t201\t4\t0\t2x90\t901\t-\t7:00\t\t104\n");
         where = tt + "31:";
     } else if (name == "FarPlaceWithoutTrain") {
         places_[101].direction = "102";
@@ -330,14 +334,14 @@ TEST_P(SmallRegionRejects, NamingTheFileAndLine) {
         WriteNetwork();
         where = st + "4:";
     } else if (name == "RoadInTheDirectionList") {
-        places_[101].direction = "201 102";
+        places_[101].direction = "901 102";
         places_[101].far = "0 0";
         WriteNetwork();
         where = st + "4:";
     } else if (name == "BusDirectionListedTwice") {
-        places_[201].direction = "202";
+        places_[901].direction = "902";
         WriteNetwork();
-        where = st + "104:";
+        where = st + "217:";
     } else if (name == "StartStationWithoutTrains") {
         // No train leaves 851, where every journey starts (its line follows 101..312).
         Replace(&table, "99\t99\t1\t0\t\t851\t-\t5:00\t\t\n\t\t\t\t\t101\t5:05\t-\t\t\n", "");

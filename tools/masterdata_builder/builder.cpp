@@ -175,6 +175,22 @@ const char8_t* const kNameRoots[] = {u8"青葉", u8"白石", u8"緑川", u8"岩�
                                      u8"古川", u8"泉沢", u8"藤野", u8"千草", u8"星川", u8"美浜"};
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
+// The @junction lines of stations.tsv: the junction mark, junction type and partner
+// junctions the route-ticket rules read, for places defined in the file.
+void ApplyJunctions(BuildContext& c, const std::string& path, const std::vector<int>& definedAt) {
+    for (const JunctionSource& j : c.junctions) {
+        if (j.place < 1 || j.place >= kStationCapacity || definedAt[j.place] <= 0) {
+            BuildError(c.log, path.c_str(), j.line, "@junction: place %d is not defined in this file", j.place);
+            continue;
+        }
+        StationRecord& st = c.image->stations[j.place];
+        st.junctionMark = static_cast<std::int16_t>(j.mark);
+        st.junctionType = static_cast<std::int16_t>(j.type);
+        st.firstPartnerJunction = static_cast<std::int16_t>(j.partners[0]);
+        st.secondPartnerJunction = static_cast<std::int16_t>(j.partners[1]);
+    }
+}
+
 int LoadTable(BuildContext& c, int table) {
     const TableSpec& layout = kTableSpecs[table];
     SourceTable src;
@@ -226,6 +242,23 @@ int LoadTable(BuildContext& c, int table) {
         } else if (w == "generate" && d.words.size() == 2 && table == kTableMunicipalities &&
                    ParseRange(d.words[1], &a, &b) && a >= 1 && b < layout.capacity) {
             generates.push_back({a, b});
+        } else if (w == "junction" && table == kTableStations && d.words.size() >= 4 && d.words.size() <= 6) {
+            // @junction PLACE MARK TYPE [PARTNER [PARTNER]]: the route-ticket watch's data of a place.
+            JunctionSource j{};
+            j.line = d.line;
+            long long v[5] = {0, 0, 0, 0, 0};
+            bool ok = true;
+            for (std::size_t i = 1; i < d.words.size(); ++i) ok = ok && ParseInteger(d.words[i], &v[i - 1]);
+            if (!ok) {
+                BuildError(c.log, path.c_str(), d.line, "@junction: PLACE MARK TYPE [PARTNER [PARTNER]] are numbers");
+                continue;
+            }
+            j.place = static_cast<int>(v[0]);
+            j.mark = static_cast<int>(v[1]);
+            j.type = static_cast<int>(v[2]);
+            j.partners[0] = static_cast<int>(v[3]);
+            j.partners[1] = static_cast<int>(v[4]);
+            c.junctions.push_back(j);
         } else if (w == "allow" && d.words.size() >= 2) {
             for (std::size_t i = 1; i < d.words.size(); ++i) {
                 long long v = 0;
@@ -332,6 +365,7 @@ int LoadTable(BuildContext& c, int table) {
             }
         }
     }
+    if (table == kTableStations) ApplyJunctions(c, path, definedAt);
     c.rowLine[table].assign(definedAt.begin(), definedAt.end());
     for (int& l : c.rowLine[table]) l = l > 0 ? l : 0;
     if (table == kTableStations)
@@ -1429,16 +1463,15 @@ void CheckTablesAndCounts(BuildContext& c) {
     g.shopCount = c.rowCount[kTableShops];
     g.circuitTicketCount = c.rowCount[kTableCircuitTickets];
     g.operatingPeriodCount = periods;
-    int getOff = 0, admission = 0, stamp = 0, shops = 0;
+    int admission = 0, stamp = 0, shops = 0;
     for (int s = 1; s < kStationCapacity; ++s) {
         const StationRecord& st = m->stations[s];
         if (st.number != s || c.filler[s]) continue;
-        ++getOff;
         if (st.stationClass < 5) ++admission;
         if (st.stampClass == 1 || st.stampClass == 2) ++stamp;
     }
     for (int i = 1; i < g.shopCount; ++i) shops += m->shops[i].iconNumber > 0 && m->shops[i].iconNumber < 200;
-    g.totalGetOffPlaces = static_cast<s16>(getOff);
+    g.totalGetOffPlaces = static_cast<s16>(c.stationsToGetOffAt);
     g.totalAdmissionTicketStations = static_cast<s16>(admission);
     g.totalStampStations = static_cast<s16>(stamp);
     g.totalShops = static_cast<s16>(shops);
@@ -1516,6 +1549,7 @@ int BuildMasterImage(const char* sourceFolder, MasterImage* image, BuildLog* log
     CheckNetwork(c);
     if (log->errors > errorsBefore) return -1;
     LoadTimetable(c);
+    CheckPlaceAndSegmentNumbers(c);
     CheckTablesAndCounts(c);
     CheckTrainsAndCharges(c);
     if (log->errors == errorsBefore) CheckScreenFit(c);

@@ -24,6 +24,13 @@ struct SourceTrain {
     std::vector<SourceStop> stops;
 };
 
+// An @junction line of stations.tsv.
+struct JunctionSource {
+    int line;
+    int place, mark, type;
+    int partners[2];
+};
+
 // The outlines of municipality_map.tsv.
 struct MapSource {
     std::vector<std::vector<std::pair<double, double>>> land, water;
@@ -43,6 +50,8 @@ struct BuildContext {
     std::vector<int> rowLine[kTableCount];  // source line of each record (0 none)
     std::vector<SourceTrain> trains; // every train of the timetable, repeats included
     MapSource map;
+    std::vector<JunctionSource> junctions;
+    int stationsToGetOffAt = 0;      // the places the statistics column counts as got off at
 };
 
 std::string PathOf(const BuildContext& c, const char* file);
@@ -63,6 +72,11 @@ void FillOutline(const std::vector<std::pair<double, double>>& pts, std::vector<
                  std::uint8_t value);
 // Departure minute of a stop (its passing minute at a passing point), else its arrival.
 int StopTime(const SourceStop& s);
+
+// The numbers the rules give places and segments (numbering.cpp): where a ride can
+// end and what getting off there counts for, the kinds of line, the city lines'
+// lengths, the junction data. Sets stationsToGetOffAt. Run once the timetable is built.
+void CheckPlaceAndSegmentNumbers(BuildContext& c);
 
 // The checks of what the journey screen draws with the data (screen_fit.cpp): run
 // once the timetable is built.

@@ -1,0 +1,90 @@
+// The number ranges by which the gates, the ride start, the statistics column and the
+// remaining list tell what getting off at a place counts for, and the groups of city
+// lines the ride start and the statistics column keep. The journey rules, the screen
+// and the master data builder read them from here.
+#pragma once
+
+namespace place_ranges {
+
+constexpr bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// ---- Gates and ride start ----
+
+// Places whose gates are those of a stop, a pier or a city place: getting off there
+// is marked whatever the ride was (1), and a ride on any line from there records it.
+constexpr bool IsStopPlace(int place) { return In(place, 811, 850) || In(place, 901, 1000) || In(place, 1021, 1060); }
+
+// Segments whose exit counts as leaving the national railway's gates (the visit is
+// marked 11): the national railway's own segments, the railway ferry 211 excepted,
+// whose piers keep the route ticket unbroken.
+constexpr bool IsNationalExitSegment(int segment) {
+    return In(segment, 0, 210) || In(segment, 321, 350) || In(segment, 601, 670);
+}
+
+// Segments entered through the national gates (gateState 1).
+constexpr bool IsNationalGateSegment(int segment) {
+    return segment < 212 || In(segment, 321, 350) || In(segment, 601, 670);
+}
+
+// Segments entered through the subway gates (gateState 2).
+constexpr bool IsSubwaySegment(int segment) { return In(segment, 501, 520); }
+
+// The value a pending visit (a ride started from the place) leaves in gotOff.
+constexpr int PendingVisitValue(int place) { return In(place, 1, 810) || In(place, 851, 880) ? 11 : 1; }
+
+// ---- Statistics column: stations got off at ----
+
+// A: railway stations, counted at gotOff 11 or more.
+constexpr bool IsColumnStation(int place) { return In(place, 0, 810) || In(place, 851, 880); }
+// B: place 811 and the city places 1001..1045, counted at gotOff 1 or more.
+constexpr bool IsColumnCityStop(int place) { return place == 811 || In(place, 1001, 1045); }
+// G: the other places, shown apart from the badge's count.
+constexpr bool IsColumnOtherPlace(int place) {
+    return In(place, 812, 850) || In(place, 901, 1000) || In(place, 1046, 1060);
+}
+constexpr int kColumnStationMark = 11;
+constexpr int kColumnCityStopMark = 1;
+
+// ---- Remaining list of stations (type 0) ----
+
+// The place the list never names.
+constexpr int kRemainingListSkippedPlace = 160;
+// Railway stations, listed while gotOff is below 11.
+constexpr bool IsListedStation(int place) { return In(place, 1, 810) || In(place, 851, 870); }
+// Other places listed while gotOff is below 1.
+constexpr bool IsListedOtherPlace(int place) { return place == 811 || In(place, 871, 880) || In(place, 1001, 1060); }
+constexpr int kListedStationMark = 11;
+constexpr int kListedOtherPlaceMark = 1;
+
+// ---- City lines ----
+
+// riddenLengthByClass pairs: a group of segments, its slot (the daylight count is the
+// next one) and the length (0.1 km) at which the statistics column prints "完乗".
+struct CityLineGroup {
+    int first;
+    int last;
+    int classSlot;
+    int completeLength;
+};
+constexpr CityLineGroup kCityLineA{501, 530, 2, 400};
+constexpr CityLineGroup kCityLineB{531, 545, 4, 161};
+// Segment 231 keeps slot 0 and has no "完乗" of its own.
+constexpr int kPrivateTrainSegment = 231;
+
+// The riddenLengthByClass slot of a segment: 0, 2 or 4, -1 for none.
+constexpr int CityLineClassSlot(int segment) {
+    return segment == kPrivateTrainSegment                     ? 0
+           : In(segment, kCityLineA.first, kCityLineA.last) ? kCityLineA.classSlot
+           : In(segment, kCityLineB.first, kCityLineB.last) ? kCityLineB.classSlot
+                                                             : -1;
+}
+
+// ---- Ride start ----
+
+// A ride on such a segment ends the route tickets and the charge ticket at its start
+// (a ferry of class 2 below 289 or on 500, or an air route of class 3).
+constexpr bool EndsRouteTickets(int segmentClass, int segment) {
+    return (segmentClass == 2 && (segment < 289 || segment == 500)) || segmentClass == 3;
+}
+
+}  // namespace place_ranges

@@ -1,0 +1,261 @@
+// The numbers the journey rules give places and segments, checked against the data:
+// what getting off at each place where a ride can end is marked as, and whether the
+// statistics column and the remaining list count it alike (the stations total is
+// derived from that); the kind of line each segment's number stands for, the lengths
+// of the city lines, the ferries that end the route tickets; the junction data of the
+// route-ticket watch.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "builder_context.h"
+#include "rules/money.h"
+#include "rules/place_ranges.h"
+#include "screen/station_panels.h"
+
+namespace {
+
+using namespace place_ranges;
+
+// ---- Getting off ----
+
+// The gotOff value a ride on the segment leaves at the place where it ends (0: none):
+// the exit of the national railway marks 11; any other exit marks a stop place 1, and
+// other places only when the ride began inside the national (11) or subway (1) gates.
+int ExitMark(int place, int segment) {
+    if (IsNationalExitSegment(segment)) return 11;
+    if (IsStopPlace(place)) return 1;
+    if (IsNationalGateSegment(segment)) return 11;
+    if (IsSubwaySegment(segment)) return 1;
+    return 0;
+}
+
+// The gotOff value a ride on the segment leaves at the place where it begins: the
+// visit entered through the national or subway gates, or at a stop place.
+int BoardMark(int place, int segment) {
+    if (IsNationalGateSegment(segment) || IsSubwaySegment(segment) || IsStopPlace(place)) return PendingVisitValue(place);
+    return 0;
+}
+
+struct PlaceMarks {
+    bool rideEnds = false;   // a train stops here after its first stop
+    int endSegment = 0;      // a segment a ride ends on here, for messages
+    bool marks1 = false;     // some ride leaves gotOff 1 here
+    bool marks11 = false;    // some ride leaves gotOff 11 here
+};
+
+// What the remaining list of stations needs of a place: 0 not listed, else the mark.
+int ListMark(int place) {
+    if (place == kRemainingListSkippedPlace) return 0;
+    if (IsListedStation(place)) return kListedStationMark;
+    if (IsListedOtherPlace(place)) return kListedOtherPlaceMark;
+    return 0;
+}
+
+// What the statistics column's stations count needs: 0 not counted, else the mark.
+int ColumnMark(int place) {
+    if (IsColumnStation(place)) return kColumnStationMark;
+    if (IsColumnCityStop(place)) return kColumnCityStopMark;
+    return 0;
+}
+
+void CheckGettingOff(BuildContext& c) {
+    const MasterImage* m = c.image;
+    const std::string sp = PathOf(c, "stations.tsv");
+    std::vector<PlaceMarks> marks(kStationCapacity);
+    for (const SourceTrain& tr : c.trains) {
+        const int n = static_cast<int>(tr.stops.size());
+        for (int i = 0; i < n; ++i) {
+            const SourceStop& s = tr.stops[i];
+            if (s.station < 1 || s.station >= kStationCapacity || s.arrival == -2) continue;  // passing
+            PlaceMarks& pm = marks[s.station];
+            int v[2] = {0, 0};
+            if (i > 0) {
+                pm.rideEnds = true;
+                if (pm.endSegment == 0) pm.endSegment = tr.stops[i - 1].segment;
+                v[0] = ExitMark(s.station, tr.stops[i - 1].segment);
+            }
+            if (i + 1 < n) v[1] = BoardMark(s.station, s.segment);
+            for (int x : v) {
+                pm.marks1 = pm.marks1 || x == 1;
+                pm.marks11 = pm.marks11 || x == 11;
+            }
+        }
+    }
+    int total = 0;
+    for (int p = 1; p < kStationCapacity; ++p) {
+        if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0) continue;
+        const PlaceMarks& pm = marks[p];
+        const int line = c.stationLine[p];
+        if (pm.rideEnds && !pm.marks1 && !pm.marks11) {
+            BuildError(c.log, sp.c_str(), line,
+                       "place %d: rides end here (segment %d) but the gates never mark getting off here; a stop or pier is "
+                       "numbered among 811 to 850, 901 to 1000 or 1021 to 1060, a railway station needs a national train",
+                       p, pm.endSegment);
+            continue;
+        }
+        const int list = ListMark(p), column = ColumnMark(p);
+        // Every value a ride can leave must read alike in the list and the badge.
+        for (int v : {1, 11}) {
+            if (list == 0 && column == 0) break;
+            if ((v == 1 && !pm.marks1) || (v == 11 && !pm.marks11)) continue;
+            const bool listDone = list == 0 || v >= list, columnDone = column != 0 && v >= column;
+            if ((list != 0) != (column != 0) || listDone != columnDone) {
+                BuildError(c.log, sp.c_str(), line,
+                           "place %d, got off at (marked %d), is %s by the stations badge but %s on the remaining list; "
+                           "the badge and the list would disagree",
+                           p, v, columnDone ? "counted" : "not counted", list == 0 ? "never named" : listDone ? "done" : "still named");
+                break;
+            }
+        }
+        // A place joined to nothing is no part of the network (a test region's padding).
+        const bool joined = m->stations[p].neighbours[0] >= 1;
+        if (list != 0 && joined && !(pm.marks11 || (pm.marks1 && list <= 1)))
+            BuildError(c.log, sp.c_str(), line,
+                       "place %d stays on the remaining list of stations for good: no ride marks getting off here %s", p,
+                       list > 1 ? "as at a railway station (11)" : "");
+        if (column != 0 && (pm.marks11 || (pm.marks1 && column <= 1))) ++total;
+    }
+    c.stationsToGetOffAt = total;
+}
+
+// ---- Kinds of line ----
+
+struct SegmentKind {
+    int first, last;
+    const char* name;
+};
+
+// The kinds the rules give segment numbers (the ride start, the gates, the statistics
+// column and the region map read them by these ranges); unlisted numbers are buses.
+const SegmentKind kSegmentKinds[] = {
+    {1, 210, "the national railway (1 to 210)"},
+    {211, 211, "the railway ferry (211)"},
+    {231, 231, "the private railway segment 231"},
+    {281, 290, "the ferries (281 to 290)"},
+    {301, 320, "the air routes (301 to 320)"},
+    {321, 350, "the national railway's joints (321 to 350)"},
+    {481, 500, "the ferries (481 to 500)"},
+    {501, 520, "the subway (501 to 520)"},
+    {521, 530, "the city lines counted with the subway (521 to 530)"},
+    {531, 545, "the second city's lines (531 to 545)"},
+    {556, 556, "the ropeway (556)"},
+    {601, 670, "the national railway (601 to 670)"},
+};
+
+const char* KindOf(int segment) {
+    for (const SegmentKind& k : kSegmentKinds)
+        if (segment >= k.first && segment <= k.last) return k.name;
+    return "the buses (every other number)";
+}
+
+void CheckLines(BuildContext& c) {
+    const MasterImage* m = c.image;
+    const std::string gp = PathOf(c, "segments.tsv");
+    std::map<int, int> firstOfLine;  // line -> its first segment
+    for (int g = 1; g < kSegmentCapacity; ++g) {
+        const SegmentRecord& seg = m->segments[g];
+        const int line = c.segmentLine[g];
+        if (line == 0 || seg.number != g || seg.line < 1) continue;
+        auto it = firstOfLine.find(seg.line);
+        if (it == firstOfLine.end()) {
+            firstOfLine[seg.line] = g;
+        } else if (KindOf(it->second) != KindOf(g)) {
+            BuildError(c.log, gp.c_str(), line,
+                       "segment %d of line %d lies among %s, but segment %d of the same line among %s: the rules would "
+                       "count the line as two kinds",
+                       g, seg.line, KindOf(g), it->second, KindOf(it->second));
+        }
+        const int cls = ClassifySegment(g);
+        if (cls == 2 && !EndsRouteTickets(cls, g))
+            BuildError(c.log, gp.c_str(), line,
+                       "segment %d is a ferry on which a ride leaves the route tickets open; the rules end them on a ferry "
+                       "numbered 281 to 288 or 500",
+                       g);
+    }
+    // A city line is ridden out (完乗) when its group reaches the length the column
+    // marks: the group must be exactly that long.
+    for (const CityLineGroup& group : {kCityLineA, kCityLineB}) {
+        int length = 0, firstLine = 0;
+        for (int g = group.first; g <= group.last; ++g) {
+            const SegmentRecord& seg = m->segments[g];
+            if (c.segmentLine[g] == 0 || seg.number != g || seg.line < 1) continue;
+            length += seg.length;
+            if (firstLine == 0) firstLine = c.segmentLine[g];
+        }
+        if (length != 0 && length != group.completeLength)
+            BuildError(c.log, gp.c_str(), firstLine,
+                       "segments %d to %d total %d.%d km, but the statistics column marks them ridden out at %d.%d "
+                       "km: the lines in this range must be exactly that long",
+                       group.first, group.last, length / 10, length % 10, group.completeLength / 10,
+                       group.completeLength % 10);
+    }
+}
+
+// ---- Junction data ----
+
+void CheckJunctions(BuildContext& c) {
+    const MasterImage* m = c.image;
+    const std::string sp = PathOf(c, "stations.tsv");
+    for (const JunctionSource& j : c.junctions) {
+        if (j.place < 1 || j.place >= kStationCapacity || m->stations[j.place].number != j.place) continue;
+        const StationRecord& st = m->stations[j.place];
+        if (ClassifyStation(j.place) != 0)
+            BuildError(c.log, sp.c_str(), j.line, "@junction: place %d is not a railway station", j.place);
+        if (!(st.junctionType == 0 || (st.junctionType >= 1 && st.junctionType <= 5) || st.junctionType == 8))
+            BuildError(c.log, sp.c_str(), j.line, "@junction: type %d of place %d is none the rules read (0, 1 to 5, 8)",
+                       st.junctionType, j.place);
+        const bool branch = st.junctionType >= 1 && st.junctionType <= 4;
+        const int partners[2] = {st.firstPartnerJunction, st.secondPartnerJunction};
+        if (branch && partners[0] < 1 && partners[1] < 1)
+            BuildError(c.log, sp.c_str(), j.line, "@junction: place %d of type %d names no partner junction", j.place,
+                       st.junctionType);
+        for (int p : partners) {
+            if (p == 0) continue;
+            if (!branch)
+                BuildError(c.log, sp.c_str(), j.line, "@junction: only types 1 to 4 have partner junctions (place %d)",
+                           j.place);
+            else if (p < 1 || p >= kStationCapacity || m->stations[p].number != p || m->stations[p].junctionMark < 1)
+                BuildError(c.log, sp.c_str(), j.line, "@junction: partner %d of place %d is not a junction (mark above 0)",
+                           p, j.place);
+        }
+    }
+}
+
+// ---- Stamps ----
+
+// The station panel offers the station window (and with it the stamp) at a railway
+// station with a waiting room (class neither 5 nor 8 and up) and, by its photo button,
+// at every other railway station numbered up to 810; a few places of their own offer
+// the photo and the stamp together. Anywhere else a stamp could never be pressed, and
+// the stamps badge, which counts every stamp of the data, would never be done.
+bool StampCanBePressed(int place, const StationRecord& st) {
+    for (const std::int16_t p : PhotoStampPlaces)
+        if (p == place) return true;
+    if (ClassifyStation(place) < 0) return false;
+    return (st.stationClass != 5 && st.stationClass < 8) || place <= 810;
+}
+
+void CheckStamps(BuildContext& c) {
+    const MasterImage* m = c.image;
+    const std::string sp = PathOf(c, "stations.tsv");
+    for (int p = 1; p < kStationCapacity; ++p) {
+        const StationRecord& st = m->stations[p];
+        if (st.number != p || c.filler[p] || c.stationLine[p] == 0) continue;
+        if ((st.stampClass == 1 || st.stampClass == 2) && !StampCanBePressed(p, st))
+            BuildError(c.log, sp.c_str(), c.stationLine[p],
+                       "place %d has a stamp (stampClass %d) that no panel offers to press: the stamps badge would never "
+                       "be done",
+                       p, st.stampClass);
+    }
+}
+
+}  // namespace
+
+void CheckPlaceAndSegmentNumbers(BuildContext& c) {
+    CheckGettingOff(c);
+    CheckStamps(c);
+    CheckLines(c);
+    CheckJunctions(c);
+}

@@ -14,6 +14,7 @@ int LoadDemoMasterData(const char* file);
 constexpr int kLocalTrain = 0;
 constexpr int kExpressTrain = 2;
 constexpr int kLimitedExpressTrain = 3;
+constexpr int kSleeperLimitedExpressTrain = 4;
 
 // The timetable record of the train of the class that leaves `station` at `minute`
 // (1440 and more after midnight) toward `next`; 0 when the timetable has none.

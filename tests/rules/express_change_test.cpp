@@ -112,7 +112,7 @@ const Trip kTrips[] = {
      {300, 800 + 1600}},
     {"express 860-854, night train B sleeper 854-857",
      {{860, At(15, 10), 110, kExpressTrain, 854, kNonReserved},
-      {854, At(25, 30), 101, kLimitedExpressTrain, 857, kTwoTierBSleeper}},
+      {854, At(25, 30), 101, kSleeperLimitedExpressTrain, 857, kTwoTierBSleeper}},
      {300, 800 + 5000}},
     {"express 851-854, local 854-858, express 858-854, limited express reserved 854-851",
      {{851, At(10, 0), 852, kExpressTrain, 854, kNonReserved},

@@ -691,7 +691,17 @@ int KitLoadPictureOfSize(const char* path, int width, int height) {
     if (path == nullptr || width < 1 || height < 1 || IsMoviePath(path)) return -1;
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes, false, WantedSize{width, height})) return -1;
-    return LoadFromFileBytes(&bytes, path);
+    const int picture = LoadFromFileBytes(&bytes, path);
+    // The decoder reads the same header: a picture of another size means the bytes lie.
+    int madeWidth = 0;
+    int madeHeight = 0;
+    if (picture > 0 && (KitGetPictureSize(picture, &madeWidth, &madeHeight) != 0 || madeWidth != width ||
+                        madeHeight != height)) {
+        KitDeletePicture(picture);
+        KitLog("kit: picture %s is %d x %d, not %d x %d", path, madeWidth, madeHeight, width, height);
+        return -1;
+    }
+    return picture;
 }
 
 void KitPrefetchPicture(const char* path) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,9 @@ std::recursive_mutex layerLock;
 constexpr int kDamagedArchiveSlots = 256;
 std::uint64_t damagedArchives[kDamagedArchiveSlots];
 int damagedArchiveCount = 0;
+
+// Whether an archive was found whose path is too long to be used: said once.
+bool pathTooLongLogged = false;
 
 const char kDefaultExtension[] = {'D', 'X', 'A', '\0'};
 
@@ -144,8 +148,21 @@ OpenFileRecord* RecordOf(KitFileHandle handle) {
     return openFileTable[slot];
 }
 
+// The characters of a host path (UTF-8), counted as the system's wide characters: one
+// outside the basic plane counts as two.
+std::size_t WideLength(const char* text) {
+    std::size_t count = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != '\0'; ++p) {
+        if ((*p & 0xC0) != 0x80) ++count;
+        if (*p >= 0xF0) ++count;
+    }
+    return count;
+}
+
 // Looks for the archive of a folder prefix (CP932, "/" separators); fills the
-// absolute host path of the archive file when one exists.
+// absolute host path of the archive file when one exists. An archive whose absolute
+// path is longer than kArchivePathMaxCharacters is not used, its folder is served from
+// loose files, and the first such archive is logged.
 bool FindArchiveFile(const char* prefix, std::size_t prefixLength, char* hostOut, std::size_t hostSize) {
     char name[kPathMax];
     const char* extension = archiveExtension[0] ? archiveExtension : kDefaultExtension;
@@ -158,9 +175,24 @@ bool FindArchiveFile(const char* prefix, std::size_t prefixLength, char* hostOut
     struct stat st;
     if (::stat(host, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     char cwd[kPathMax];
-    if (::getcwd(cwd, sizeof(cwd)) == nullptr) return false;
-    const int n = std::snprintf(hostOut, hostSize, "%s/%s", cwd, host);
-    return n > 0 && static_cast<std::size_t>(n) < hostSize;
+    char full[kPathMax * 3];
+    int n = -1;
+    if (::getcwd(cwd, sizeof(cwd)) != nullptr) n = std::snprintf(full, sizeof(full), "%s/%s", cwd, host);
+    else if (errno != ERANGE && errno != ENAMETOOLONG) return false;
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof(full) ||
+        WideLength(full) > static_cast<std::size_t>(kArchivePathMaxCharacters)) {
+        if (!pathTooLongLogged) {
+            pathTooLongLogged = true;
+            char line[kPathMax + 128];
+            std::snprintf(line, sizeof(line), "アーカイブファイルのパスが%d文字を超えるため使用できません(%s)",
+                          kArchivePathMaxCharacters, name);
+            LogMessage(line);
+        }
+        return false;
+    }
+    if (static_cast<std::size_t>(n) >= hostSize) return false;
+    std::memcpy(hostOut, full, static_cast<std::size_t>(n) + 1);
+    return true;
 }
 
 bool IsDefaultSet(const KitFileOps* current, const KitFileOps* set) {
@@ -240,6 +272,7 @@ int TerminateArchiveLayer() {
     lastPrefixLength = 0;
     lastArchiveIndex = -1;
     damagedArchiveCount = 0;
+    pathTooLongLogged = false;
     layerInitialised = false;
     return 0;
 }

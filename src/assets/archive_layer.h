@@ -16,6 +16,10 @@ inline constexpr int kArchiveTableSlots = 4096;
 inline constexpr int kOpenFileSlots = 0x8000;
 inline constexpr std::uint32_t kArchivedFileHandleBits = 0xF0000000u;
 inline constexpr int kArchiveExtensionMax = 63;
+// The longest absolute path of an archive file that is used, in the system's wide
+// characters (a character outside the basic plane counts as two). A longer one is
+// logged once and its folder is served from loose files.
+inline constexpr int kArchivePathMaxCharacters = 520;
 
 // Settings (set before the kit starts; a change affects archives opened afterwards).
 int SetArchiveExtension(const char* extension);       // 1 to 63 characters, else the default extension

@@ -5,12 +5,14 @@
 // first character that does not fit whole).
 #pragma once
 
-// The most bytes the program reads of a log or of a copy of one (a save's log copies,
-// a replay input); a larger file counts as damaged. The program's own logs stay far
-// below it: a line holds at most 528 bytes with its time stamp, and a journey lasts at
-// most 100530 game minutes (23 July 04:30 to the end of September), so 256 MiB leaves
-// room for five lines of the greatest length in every game minute of the longest
-// journey; the recorded demo journey writes about 31 bytes a game minute at log level 3.
+// The most bytes the program reads of a log that does not come from the running
+// program itself (a save's log copies, a replay input); a larger file counts as
+// damaged. The program's own logs are never bounded: a save copies them whole. A
+// journey's logs stay far below the bound: a line holds at most 528 bytes with its time
+// stamp, and a journey lasts at most 100530 game minutes (23 July 04:30 to the end of
+// September), so 256 MiB leaves room for five lines of the greatest length in every
+// game minute of the longest journey; the recorded demo journey writes about 31 bytes a
+// game minute at log level 3.
 inline constexpr long long kLogFileMaxBytes = 256LL << 20;
 
 // Creates or empties both log files.

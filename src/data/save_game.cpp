@@ -6,6 +6,9 @@
 #include <cstring>
 #include <ctime>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "data/block_file.h"
 #include "data/game_state.h"
 #include "data/game_state_check.h"
@@ -49,16 +52,16 @@ void LogFilePath(char* out, std::size_t size, char suffix) {
     std::snprintf(out, size, "%.31s%c.log", productCodeCopy, suffix);
 }
 
-// Logs a log or log copy that holds more than any log the program writes.
+// Logs a log copy that holds more than any log the program writes.
 void LogOversizedLog(const char* word, const char* programPath, long long size) {
     char line[512];
     std::snprintf(line, sizeof line, "%sファイル：%sが不正です(サイズ)。%lld", word, programPath, size);
     LogMessage(line);
 }
 
-// Opens a log or a log copy for reading. nullptr when it cannot be opened, or when it is
-// larger than a log ever is (then logged as damaged, and *damaged set).
-std::FILE* OpenLogForCopy(const char* programPath, const char* word, bool* damaged) {
+// Opens a slot's log copy for reading back. nullptr when it cannot be opened, or when
+// it is larger than a log ever is (then logged as damaged, and *damaged set).
+std::FILE* OpenLogCopy(const char* programPath, const char* word, bool* damaged) {
     *damaged = false;
     std::FILE* f = nullptr;
     if (!OpenForReading(programPath, &f)) return nullptr;
@@ -76,17 +79,18 @@ struct CopyTarget {
     std::FILE* file;
 };
 
-// Copies the rest of from to the target in pieces, at most kLogFileMaxBytes in all. 0; -1
-// when a read or write fails; -2 when from holds more (it grew after it was opened; what
-// fitted was copied). *lastByte: the last byte copied, a line end when none was.
-int CopyLogBytes(std::FILE* from, const CopyTarget& to, char* lastByte) {
+// Copies the rest of from to the target in pieces, at most limit bytes in all (no
+// bound when limit is negative). 0; -1 when a read or write fails; -2 when from holds
+// more (it grew after it was opened; what fitted was copied). *lastByte: the last byte
+// copied, a line end when none was.
+int CopyLogBytes(std::FILE* from, const CopyTarget& to, long long limit, char* lastByte) {
     unsigned char piece[16384];
     long long copied = 0;
     *lastByte = '\n';
     for (;;) {
         const std::size_t n = std::fread(piece, 1, sizeof piece, from);
         if (n == 0) return std::ferror(from) != 0 ? -1 : 0;
-        if (copied + static_cast<long long>(n) > kLogFileMaxBytes) return -2;
+        if (limit >= 0 && copied + static_cast<long long>(n) > limit) return -2;
         copied += static_cast<long long>(n);
         const bool written = to.sink != nullptr ? KitSinkWrite(to.sink, piece, n) == 0
                                                 : std::fwrite(piece, 1, n, to.file) == n;
@@ -98,6 +102,7 @@ int CopyLogBytes(std::FILE* from, const CopyTarget& to, char* lastByte) {
 // A log copied whole into a file being replaced; the result of CopyLogBytes in status.
 struct LogCopy {
     std::FILE* from;
+    long long limit;      // the most bytes copied, negative for no bound
     bool separatorAfter;  // a line end if the copy lacks one, then the separator line
     int status;
 };
@@ -111,7 +116,7 @@ void SeparatorLine(char (&line)[kSeparatorWidth + 2]) {
 int FillWithLogCopy(KitWriteSink* sink, void* context) {
     LogCopy* copy = static_cast<LogCopy*>(context);
     char last = '\n';
-    copy->status = CopyLogBytes(copy->from, CopyTarget{sink, nullptr}, &last);
+    copy->status = CopyLogBytes(copy->from, CopyTarget{sink, nullptr}, copy->limit, &last);
     if (copy->status != 0) return -1;
     if (!copy->separatorAfter) return 0;
     if (last != '\n' && KitSinkWrite(sink, "\n", 1) != 0) return -1;
@@ -120,17 +125,23 @@ int FillWithLogCopy(KitWriteSink* sink, void* context) {
     return KitSinkWrite(sink, separator, kSeparatorWidth + 1);
 }
 
-// Copies a log file to a slot's copy through the replacing writer.
+// Copies one of the program's own logs to a slot's copy through the replacing writer,
+// every byte of it however long it has grown. The slot's former copy belongs to the
+// save just replaced: it goes first, so that a copy that fails (or a run that ends
+// before it is made) leaves the new save without a copy, never with another save's.
 void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     char source[64];
     char line[512];
+    char host[1024];
+    if (HostPath(copyPath, host, sizeof host) == 0) {
+        struct stat st;
+        if (::lstat(host, &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(host);
+    }
     LogFilePath(source, sizeof source, suffix);
-    bool damaged = false;
-    LogCopy copy = {OpenLogForCopy(source, word, &damaged), false, 0};
+    LogCopy copy = {nullptr, -1, false, 0};
     int result = -1;
-    if (copy.from != nullptr) {
+    if (OpenForReading(source, &copy.from)) {
         result = KitWriteFileReplacingFrom(copyPath, FillWithLogCopy, &copy);
-        if (copy.status == -2) LogOversizedLog(word, source, KitOpenFileSize(copy.from));
         std::fclose(copy.from);
     }
     if (result == 0)
@@ -146,7 +157,7 @@ void RestoreProgramLog(const char* slot) {
     char line[512];
     SavePath(copyPath, sizeof copyPath, "Lg", slot, "bin");
     bool damaged = false;
-    std::FILE* from = OpenLogForCopy(copyPath, "セーブ(ログ)", &damaged);
+    std::FILE* from = OpenLogCopy(copyPath, "セーブ(ログ)", &damaged);
     if (from == nullptr) {
         if (damaged) return;
         std::snprintf(line, sizeof line, "%sファイル：%sがオープンできません。", "セーブ(ログ)", copyPath);
@@ -163,7 +174,7 @@ void RestoreProgramLog(const char* slot) {
         SeparatorLine(separator);
         std::fputs(separator, f);
         char last = '\n';
-        status = CopyLogBytes(from, CopyTarget{nullptr, f}, &last);
+        status = CopyLogBytes(from, CopyTarget{nullptr, f}, kLogFileMaxBytes, &last);
         if (last != '\n') std::fputc('\n', f);
         std::fputs(separator, f);
         std::fclose(f);
@@ -181,7 +192,7 @@ void RestoreOperationLog(const char* slot) {
     SavePath(copyPath, sizeof copyPath, "Op", slot, "bin");
     LogFilePath(logName, sizeof logName, 'O');
     bool damaged = false;
-    LogCopy copy = {OpenLogForCopy(copyPath, "セーブ(操作ログ)", &damaged), true, 0};
+    LogCopy copy = {OpenLogCopy(copyPath, "セーブ(操作ログ)", &damaged), kLogFileMaxBytes, true, 0};
     if (copy.from != nullptr) {
         KitWriteFileReplacingFrom(logName, FillWithLogCopy, &copy);
         if (copy.status == -2) LogOversizedLog("セーブ(操作ログ)", copyPath, KitOpenFileSize(copy.from));
@@ -278,7 +289,7 @@ void ScanOneFile(const KitFileFindData& entry) {
     if (row.thumbnail > 0) KitDeletePicture(row.thumbnail);
     const std::size_t pathLength = std::strlen(path);
     if (pathLength >= 4) std::memcpy(path + pathLength - 4, ".bmp", 4);
-    row.thumbnail = KitLoadPicture(path);
+    row.thumbnail = KitLoadPictureOfSize(path, kThumbnailWidth, kThumbnailHeight);
     CopyLabelPart(row.placeText, sizeof row.placeText, header.label, 16);
     CopyLabelPart(row.dayText, sizeof row.dayText, header.label + 18, 8);
 }

@@ -15,6 +15,9 @@ inline constexpr int kSaveMaxStoredLength = 256000;
 inline constexpr int kScanMaxStoredLength = 1024000;
 inline constexpr int kSaveSlotRows = 12;         // rows 0..11
 inline constexpr int kAutoSaveSlot = 11;
+// The thumbnail's size: a slot's picture of any other size is not shown.
+inline constexpr int kThumbnailWidth = 240;
+inline constexpr int kThumbnailHeight = 128;
 
 // The header in place of the one block header of a save file (144 bytes).
 struct SaveHeader {
@@ -69,6 +72,8 @@ int LoadSaveGame(const char* slot);
 
 // Reads the headers and thumbnails of every slot into SaveSlotInfo (a row's former
 // thumbnail is deleted when the row is filled again) and sets saveSlotsScanned. 0.
+// A thumbnail that is damaged, or whose header gives another size than 240 x 128
+// (nothing more of it is read), is logged once and the row has none (-1).
 int ScanSaveSlots();
 
 // The slot a save file name stands for: the characters after the product code and

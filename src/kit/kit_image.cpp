@@ -164,64 +164,95 @@ std::uint32_t MaskChannel(std::uint32_t value, std::uint32_t mask) {
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(v) * 255 + m / 2) / m);
 }
 
-int DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, KitDecodedImage* out) {
+// What a BMP header says: the picture's size and how its pixels are stored.
+struct BmpHeader {
+    std::uint32_t dataOffset;
+    std::uint32_t headerSize;
+    std::int64_t width;
+    std::int64_t height;  // made positive; topDown tells the row order
+    bool topDown;
+    int bits;
+    std::uint32_t compression;
+    std::uint32_t paletteCount;
+    int paletteEntrySize;
+    std::uint32_t masks[4];
+};
+
+// Reads the file header, the info header and the masks that follow it. False, with a
+// log line, when they are damaged or the size is beyond the caps.
+bool ReadBmpHeader(const std::uint8_t* data, std::size_t size, const char* name, BmpHeader* out) {
     if (size < 14 + 12) {
         KitLog("kit: damaged BMP picture %s (too short)", name);
-        return -1;
+        return false;
     }
-    std::uint32_t dataOffset = Le32(data + 10);
-    std::uint32_t headerSize = Le32(data + 14);
-    if (headerSize < 12 || headerSize > size - 14) {
+    BmpHeader b = {};
+    b.dataOffset = Le32(data + 10);
+    b.headerSize = Le32(data + 14);
+    if (b.headerSize < 12 || b.headerSize > size - 14) {
         KitLog("kit: damaged BMP picture %s (header)", name);
-        return -1;
+        return false;
     }
     const std::uint8_t* h = data + 14;
-    std::int64_t width;
-    std::int64_t height;
-    int bits;
-    std::uint32_t compression = 0;
-    std::uint32_t paletteCount = 0;
-    int paletteEntrySize = 4;
-    std::uint32_t masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
-    if (headerSize == 12) {
-        width = Le16(h + 4);
-        height = static_cast<std::int16_t>(Le16(h + 6));
-        bits = Le16(h + 10);
-        paletteEntrySize = 3;
+    b.paletteEntrySize = 4;
+    b.masks[0] = 0x00FF0000u;
+    b.masks[1] = 0x0000FF00u;
+    b.masks[2] = 0x000000FFu;
+    if (b.headerSize == 12) {
+        b.width = Le16(h + 4);
+        b.height = static_cast<std::int16_t>(Le16(h + 6));
+        b.bits = Le16(h + 10);
+        b.paletteEntrySize = 3;
     } else {
-        if (headerSize < 40) {
+        if (b.headerSize < 40) {
             KitLog("kit: damaged BMP picture %s (header)", name);
-            return -1;
+            return false;
         }
-        width = static_cast<std::int32_t>(Le32(h + 4));
-        height = static_cast<std::int32_t>(Le32(h + 8));
-        bits = Le16(h + 14);
-        compression = Le32(h + 16);
-        paletteCount = Le32(h + 32);
-        if (compression == 3) {
+        b.width = static_cast<std::int32_t>(Le32(h + 4));
+        b.height = static_cast<std::int32_t>(Le32(h + 8));
+        b.bits = Le16(h + 14);
+        b.compression = Le32(h + 16);
+        b.paletteCount = Le32(h + 32);
+        if (b.compression == 3) {
             // Masks follow a 40-byte header, or are part of a longer one.
             std::size_t maskAt = 14 + 40;
             if (maskAt + 12 > size) {
                 KitLog("kit: damaged BMP picture %s (masks)", name);
-                return -1;
+                return false;
             }
-            masks[0] = Le32(data + maskAt);
-            masks[1] = Le32(data + maskAt + 4);
-            masks[2] = Le32(data + maskAt + 8);
-            masks[3] = headerSize >= 56 && maskAt + 16 <= size ? Le32(data + maskAt + 12) : 0;
-        } else if (bits == 16) {
-            masks[0] = 0x7C00;
-            masks[1] = 0x03E0;
-            masks[2] = 0x001F;
+            b.masks[0] = Le32(data + maskAt);
+            b.masks[1] = Le32(data + maskAt + 4);
+            b.masks[2] = Le32(data + maskAt + 8);
+            b.masks[3] = b.headerSize >= 56 && maskAt + 16 <= size ? Le32(data + maskAt + 12) : 0;
+        } else if (b.bits == 16) {
+            b.masks[0] = 0x7C00;
+            b.masks[1] = 0x03E0;
+            b.masks[2] = 0x001F;
         }
     }
-    bool topDown = height < 0;
-    if (topDown) height = -height;
-    if (!KitPictureSizeAllowed(width, height)) {
+    b.topDown = b.height < 0;
+    if (b.topDown) b.height = -b.height;
+    if (!KitPictureSizeAllowed(b.width, b.height)) {
         KitLog("kit: BMP picture %s has a bad or too large size (%lld x %lld)", name,
-               static_cast<long long>(width), static_cast<long long>(height));
-        return -1;
+               static_cast<long long>(b.width), static_cast<long long>(b.height));
+        return false;
     }
+    *out = b;
+    return true;
+}
+
+int DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, KitDecodedImage* out) {
+    BmpHeader header;
+    if (!ReadBmpHeader(data, size, name, &header)) return -1;
+    const std::uint32_t dataOffset = header.dataOffset;
+    const std::int64_t width = header.width;
+    const std::int64_t height = header.height;
+    const bool topDown = header.topDown;
+    const int bits = header.bits;
+    const std::uint32_t compression = header.compression;
+    const std::uint32_t paletteCount = header.paletteCount;
+    const int paletteEntrySize = header.paletteEntrySize;
+    const std::uint32_t* masks = header.masks;
+    const std::uint32_t headerSize = header.headerSize;
     bool supported = (compression == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 ||
                                            bits == 24 || bits == 32)) ||
                      (compression == 3 && (bits == 16 || bits == 32));
@@ -405,6 +436,32 @@ int KitPeekImage(const std::uint8_t* data, std::size_t size, const char* name, i
         KitLog("kit: damaged picture %s (its header cannot be read)", name);
         return -1;
     }
+    return 0;
+}
+
+int KitPeekImageHeader(const std::uint8_t* data, std::size_t size, const char* name, int* width, int* height) {
+    if (name == nullptr) name = "(memory)";
+    int w = 0;
+    int h = 0;
+    int alpha = 0;
+    bool ok = false;
+    if (data != nullptr && size >= 4 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') {
+        ok = PeekPng(data, size, &w, &h, &alpha);
+    } else if (data != nullptr && size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
+        ok = PeekJpeg(data, size, &w, &h, &alpha);
+    } else if (data != nullptr && size >= 2 && data[0] == 'B' && data[1] == 'M') {
+        BmpHeader header;
+        if (!ReadBmpHeader(data, size, name, &header)) return -1;
+        w = static_cast<int>(header.width);
+        h = static_cast<int>(header.height);
+        ok = true;
+    }
+    if (!ok) {
+        KitLog("kit: damaged picture %s (its header cannot be read)", name);
+        return -1;
+    }
+    *width = w;
+    *height = h;
     return 0;
 }
 

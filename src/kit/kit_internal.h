@@ -98,6 +98,9 @@ int KitDecodeImage(const std::uint8_t* data, std::size_t size, const char* name,
 // decoded to learn them). 0, or -1 with a log line.
 int KitPeekImage(const std::uint8_t* data, std::size_t size, const char* name, int* width, int* height,
                  int* hasAlpha);
+// The size of PNG, JPEG or BMP bytes from their header alone, never decoding the pixels
+// (the bytes may be just the head of a file). 0, or -1 with one log line.
+int KitPeekImageHeader(const std::uint8_t* data, std::size_t size, const char* name, int* width, int* height);
 // Encodes a 24-bit bottom-up BMP from premultiplied ARGB. The bytes are malloc'd.
 int KitEncodeBmp(const std::uint32_t* pixels, int width, int height, int stride,
                  std::uint8_t** out, std::size_t* outSize);

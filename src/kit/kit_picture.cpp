@@ -222,9 +222,41 @@ bool IsMoviePath(const char* path) {
     return std::strcmp(ext, "mp4") == 0 || std::strcmp(ext, "ogv") == 0;
 }
 
+// The size a picture file is read for (KitLoadPictureOfSize); 0 x 0 takes any size.
+struct WantedSize {
+    int width;
+    int height;
+};
+
+// The most bytes of a file read to learn its picture's size from the header.
+constexpr std::size_t kPictureHeadBytes = 64 * 1024;
+
+// Reads the head of a file (bytes empty, the file at its start) and tells whether the
+// header gives the wanted size; one log line when it does not or cannot be read.
+bool HeadHasSize(const KitFileOps* ops, KitFileHandle f, const char* path, std::int64_t size, WantedSize wanted,
+                 std::vector<std::uint8_t>* bytes) {
+    const std::size_t head = static_cast<std::size_t>(size) < kPictureHeadBytes ? static_cast<std::size_t>(size)
+                                                                               : kPictureHeadBytes;
+    bytes->resize(head);
+    if (head > 0 && ops->read(bytes->data(), 1, head, f) != static_cast<std::int64_t>(head)) {
+        KitLog("kit: cannot read picture %s", path);
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    if (KitPeekImageHeader(bytes->data(), head, path, &width, &height) != 0) return false;
+    if (width != wanted.width || height != wanted.height) {
+        KitLog("kit: picture %s is %d x %d, not %d x %d", path, width, height, wanted.width, wanted.height);
+        return false;
+    }
+    return true;
+}
+
 // Reads a whole file through the file operations in force, capped in size; quiet: no
-// log line when it cannot be read.
-bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes, bool quiet = false) {
+// log line when it cannot be read. With a wanted size, a file whose header gives
+// another is refused (logged) before more than its head is read.
+bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes, bool quiet = false,
+                   WantedSize wanted = WantedSize{0, 0}) {
     const KitFileOps* ops = KitCurrentFileOps();
     KitFileHandle f = ops->open(path, 0, 0);
     if (f == 0) {
@@ -234,14 +266,17 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes, bool quie
     bool ok = false;
     std::int64_t size = -1;
     if (ops->seek(f, 0, 2) == 0) size = ops->tell(f);
+    bytes->clear();
     if (size < 0 || ops->seek(f, 0, 0) != 0) {
         if (!quiet) KitLog("kit: cannot read picture %s", path);
     } else if (size > kKitMaxPictureFileBytes) {
         if (!quiet) KitLog("kit: picture file %s too large (%lld bytes)", path, static_cast<long long>(size));
-    } else {
+    } else if (wanted.width == 0 || HeadHasSize(ops, f, path, size, wanted, bytes)) {
+        const std::size_t done = bytes->size();
         bytes->resize(static_cast<std::size_t>(size));
-        std::int64_t got = size == 0 ? 0 : ops->read(bytes->data(), 1, bytes->size(), f);
-        ok = got == size;
+        const std::size_t rest = bytes->size() - done;
+        std::int64_t got = rest == 0 ? 0 : ops->read(bytes->data() + done, 1, rest, f);
+        ok = got == static_cast<std::int64_t>(rest);
         if (!ok && !quiet) KitLog("kit: cannot read picture %s", path);
     }
     ops->close(f);
@@ -620,6 +655,24 @@ void KitReleaseBackBuffer() {
 
 int KitBackBuffer() { return pictures[kBackBufferHandle].state == 1 ? kBackBufferHandle : -1; }
 
+namespace {
+
+// Makes the picture of a file's bytes: kept encoded in the null drawing mode, else from
+// pixels decoded before or decoded now.
+int LoadFromFileBytes(std::vector<std::uint8_t>* bytes, const char* path) {
+    if (KitNullDrawMode()) return AddEncoded(bytes, path);
+    const std::uint64_t hash = ContentHash(*bytes);
+    const int reused = ReuseDecoded(*bytes, hash);
+    if (reused != 0) return reused;
+    KitDecodedImage image{};
+    if (DecodeForLoad(*bytes, path, &image) != 0) return -1;
+    const int slot = AddDecoded(image);
+    if (slot > 0) NoteContent(slot, *bytes, hash);
+    return slot;
+}
+
+}  // namespace
+
 int KitLoadPicture(const char* path) {
     if (path == nullptr) return -1;
     if (IsMoviePath(path)) {
@@ -631,15 +684,24 @@ int KitLoadPicture(const char* path) {
     }
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) return -1;
-    if (KitNullDrawMode()) return AddEncoded(&bytes, path);
-    const std::uint64_t hash = ContentHash(bytes);
-    const int reused = ReuseDecoded(bytes, hash);
-    if (reused != 0) return reused;
-    KitDecodedImage image{};
-    if (DecodeForLoad(bytes, path, &image) != 0) return -1;
-    const int slot = AddDecoded(image);
-    if (slot > 0) NoteContent(slot, bytes, hash);
-    return slot;
+    return LoadFromFileBytes(&bytes, path);
+}
+
+int KitLoadPictureOfSize(const char* path, int width, int height) {
+    if (path == nullptr || width < 1 || height < 1 || IsMoviePath(path)) return -1;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes, false, WantedSize{width, height})) return -1;
+    const int picture = LoadFromFileBytes(&bytes, path);
+    // The decoder reads the same header: a picture of another size means the bytes lie.
+    int madeWidth = 0;
+    int madeHeight = 0;
+    if (picture > 0 && (KitGetPictureSize(picture, &madeWidth, &madeHeight) != 0 || madeWidth != width ||
+                        madeHeight != height)) {
+        KitDeletePicture(picture);
+        KitLog("kit: picture %s is %d x %d, not %d x %d", path, madeWidth, madeHeight, width, height);
+        return -1;
+    }
+    return picture;
 }
 
 void KitPrefetchPicture(const char* path) {
@@ -828,30 +890,39 @@ int KitSavePictureBmp(int picture, const char* path) {
     return 0;
 }
 
+namespace {
+
+// The pieces of a PNG written through the replacing writer.
+struct PngWrite {
+    KitPictureRecord* record;
+    KitWriteSink* sink;
+};
+
+cairo_status_t PutPngBytes(void* context, const unsigned char* data, unsigned int length) {
+    KitWriteSink* sink = static_cast<PngWrite*>(context)->sink;
+    return KitSinkWrite(sink, data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+int FillWithPng(KitWriteSink* sink, void* context) {
+    PngWrite* png = static_cast<PngWrite*>(context);
+    png->sink = sink;
+    const KitPictureRecord* r = png->record;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(r->pixels), r->hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+        r->width, r->height, r->stride * 4);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(s, PutPngBytes, png);
+    cairo_surface_destroy(s);
+    return status == CAIRO_STATUS_SUCCESS ? 0 : -1;
+}
+
+}  // namespace
+
 int KitSavePicturePng(int picture, const char* path) {
     KitPictureRecord* r = KitPictureRecordOf(picture);
-    char host[4096];
-    if (r == nullptr || path == nullptr || KitHostPath(path, host, sizeof host) != 0) return -1;
-    // Written only into a regular file: a FIFO, device or folder there is not opened.
-    std::FILE* f = KitOpenRegularFileForWriting(host, 0);
-    if (f == nullptr) {
-        KitLog("kit: cannot write PNG picture %s", path);
-        return -1;
-    }
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(r->pixels),
-        r->hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, r->width, r->height,
-        r->stride * 4);
-    cairo_status_t status = cairo_surface_write_to_png_stream(
-        s,
-        [](void* file, const unsigned char* data, unsigned int length) {
-            return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                          : CAIRO_STATUS_WRITE_ERROR;
-        },
-        f);
-    cairo_surface_destroy(s);
-    if (std::fclose(f) != 0 && status == CAIRO_STATUS_SUCCESS) status = CAIRO_STATUS_WRITE_ERROR;
-    if (status != CAIRO_STATUS_SUCCESS) {
+    if (r == nullptr || path == nullptr) return -1;
+    // Through the replacing writer, as the BMP: a write cut short leaves the old picture whole.
+    PngWrite png = {r, nullptr};
+    if (KitWriteFileReplacingFrom(path, FillWithPng, &png) != 0) {
         KitLog("kit: cannot write PNG picture %s", path);
         return -1;
     }

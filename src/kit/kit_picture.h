@@ -24,6 +24,10 @@ constexpr int kKitMaxPictures = 8192;
 // operations in force; a movie file is handed to the movie opener (see below).
 // -1 and a log line when the file is missing, damaged or too large.
 int KitLoadPicture(const char* path);
+// The same for a picture file that must have the given size (no movies): the size is
+// read from the file's header (in its first 64 KiB) before anything more of it is read,
+// and a picture of any other size is refused like a damaged one: -1 and one log line.
+int KitLoadPictureOfSize(const char* path, int width, int height);
 // The same from bytes in memory (no movies).
 int KitLoadPictureFromMemory(const void* data, std::size_t size);
 
@@ -91,9 +95,9 @@ void KitSetPictureMemoryLimit(long long bytes);
 int KitBackBuffer();
 
 // Saves a picture as an uncompressed 24-bit BMP / as a PNG with alpha at a program
-// path (CP932). 0 or -1 (logged). The BMP goes through the replacing writer, so a
-// write that fails or is cut short leaves the previous file whole; the PNG is written
-// only into a regular file (or a new one), never into a FIFO, device or folder.
+// path (CP932). 0 or -1 (logged). Both go through the replacing writer, so a write
+// that fails or is cut short leaves the previous file whole, and a read-only file,
+// FIFO, device or folder in their place is left as it is.
 int KitSavePictureBmp(int picture, const char* path);
 int KitSavePicturePng(int picture, const char* path);
 

@@ -259,8 +259,8 @@ void CaptureThumbnail() {
     KitSetDrawTarget(KitBackBuffer());
     KitCopyTargetArea(0, 0, 1920, 1024, screenCopy);
     KitSetDrawTarget(thumbnailScreen);
-    KitDrawPictureStretched(0, 0, 240, 128, screenCopy, 0);
-    KitCopyTargetArea(0, 0, 240, 128, thumbnailImage);
+    KitDrawPictureStretched(0, 0, kThumbnailWidth, kThumbnailHeight, screenCopy, 0);
+    KitCopyTargetArea(0, 0, kThumbnailWidth, kThumbnailHeight, thumbnailImage);
     KitSetDrawTarget(KitBackBuffer());
 }
 

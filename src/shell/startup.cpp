@@ -288,8 +288,8 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
     KitDrawPicture(0, 0, backdropPicture, 1);
     KitFlip();
     screenCopy = KitMakeScreen(kDesignWidth, kDesignHeight, 0);
-    thumbnailImage = KitMakeScreen(240, 128, 1);
-    thumbnailScreen = KitMakeScreen(240, 128, 1);
+    thumbnailImage = KitMakeScreen(kThumbnailWidth, kThumbnailHeight, 1);
+    thumbnailScreen = KitMakeScreen(kThumbnailWidth, kThumbnailHeight, 1);
     musicHandles[0] = KitLoadSound("Tk951kmC\\01.ogg", 3);
     KitSetSoundVolume(musicHandles[0], MusicVolume());
     KitPlaySound(musicHandles[0], 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -276,6 +277,81 @@ TEST_F(ArchiveLayer, DirectoryOperations) {
     EXPECT_EQ(-1, GetArchiveLayerDirectoryBounded(now, 4));
     ASSERT_EQ(0, ChangeArchiveLayerDirectory(".."));
     EXPECT_EQ(archived, OpenRead("Tk951MunF/Reading.png"));
+}
+
+
+// Characters of a host path (UTF-8) as wide characters: one beyond the basic plane is two.
+std::size_t WideCharacters(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) n += ((c & 0xC0) != 0x80 ? 1 : 0) + (c >= 0xF0 ? 1 : 0);
+    return n;
+}
+
+// An archive whose absolute path is at most 520 characters long is used; from 521 on
+// its folder is served from loose files, and the first such archive is logged, once.
+// Characters, not bytes: "表" is three bytes in a host path and one character.
+TEST_F(ArchiveLayer, AnArchivePathOfUpTo520CharactersIsUsedALongerOneIsLoggedOnce) {
+    char cwd[4096];
+    ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+    const std::size_t here = WideCharacters(cwd);
+    struct Case {
+        std::size_t characters;  // of the archive's absolute path
+        bool wide;               // folder names of "表"
+        bool used;
+    };
+    const Case cases[] = {
+        {520, false, true}, {521, false, false}, {520, true, true}, {521, true, false}, {2060, false, false},
+    };
+    const std::string line = "アーカイブファイルのパスが520文字を超えるため使用できません";
+    char row = 'a';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.characters) + (c.wide ? " wide" : ""));
+        // cwd "/" folder ".bin": the folder's path relative to the working folder, in
+        // components of at most 200 characters (80 of "表"), as host and program text.
+        ASSERT_GT(c.characters, here + 1 + 4 + 1);
+        std::size_t left = c.characters - here - 1 - 4;
+        const std::size_t most = c.wide ? 80 : 200;
+        std::string host;
+        std::string program;
+        bool first = true;
+        while (left > 0) {
+            if (!first) {
+                host += "/";
+                program += "\\";
+                --left;
+            }
+            std::size_t take = left > most + 1 ? most : left;
+            if (left > most && left - most == 1) take = most - 1;  // the last component keeps a character
+            host += row;
+            program += row;
+            for (std::size_t i = 1; i < take; ++i) {
+                host += c.wide ? "\xE8\xA1\xA8" : "x";
+                program += c.wide ? "\x95\x5C" : "x";
+            }
+            left -= take;
+            first = false;
+        }
+        ++row;
+        ASSERT_EQ(c.characters, here + 1 + WideCharacters(host) + 4);
+        std::filesystem::create_directories(host);
+        WriteHostFile(host + ".bin", image);
+        WriteHostFile(host + "/Reading.png", loose);
+        WriteHostFile(host + "/LooseOnly.png", loose);
+
+        TerminateArchiveLayer();
+        InitArchiveLayer();
+        const std::size_t logBefore = ReadHostText("Tk951MunX.log").size();
+        for (int round = 0; round < 3; ++round) {
+            int kind = -2;
+            EXPECT_EQ(c.used ? archived : loose, OpenRead((program + "\\Reading.png").c_str(), &kind));
+            EXPECT_EQ(c.used ? 1 : 0, kind);
+            EXPECT_EQ(loose, OpenRead((program + "\\LooseOnly.png").c_str()));
+        }
+        const std::string log = ReadHostText("Tk951MunX.log").substr(logBefore);
+        std::size_t count = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+        EXPECT_EQ(c.used ? 0u : 1u, count) << log;
+    }
 }
 
 }  // namespace

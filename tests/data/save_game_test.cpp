@@ -7,6 +7,7 @@
 #include <utime.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,6 +23,7 @@
 #include "data/key_table.h"
 #include "data/save_game.h"
 #include "data/settings_record.h"
+#include "kit/kit_log.h"
 #include "kit/kit_picture.h"
 #include "scratch_folder.h"
 
@@ -262,7 +264,7 @@ TEST_F(SaveGameTest, LogCopiesGoOutWithTheSaveAndComeBackAroundSeparators) {
               ReadText("Tk951MunO.log"));
 }
 
-TEST_F(SaveGameTest, LogsAndCopiesLargerThanAnyLogAreDamagedAndNeitherReadNorCopied) {
+TEST_F(SaveGameTest, LogCopiesLargerThanAnyLogAreDamagedAndNotRead) {
     WriteText("Tk951MunX.log", "program log\n");
     WriteText("Tk951MunO.log", "<<(input) one\n");
     ASSERT_EQ(0, WriteSaveGame("03"));
@@ -278,15 +280,129 @@ TEST_F(SaveGameTest, LogsAndCopiesLargerThanAnyLogAreDamagedAndNeitherReadNorCop
     EXPECT_EQ("=====【この操作ログは不完全です（利用できません）】==========================================="
               "==========================\n",
               ReadText("Tk951MunO.log"));
+}
 
-    // A log grown past any log is not copied into a save, and the save stands.
-    std::filesystem::resize_file("Tk951MunO.log", huge);
-    ASSERT_EQ(0, WriteSaveGame("04"));
-    EXPECT_TRUE(Logged("セーブ(操作ログ)ファイル：Tk951MunO.logが不正です(サイズ)。3221225472"));
-    EXPECT_TRUE(Logged("セーブ(操作ログ)ファイル：SaveData\\Tk951MunOp04.binが作成できません。"));
-    EXPECT_FALSE(std::filesystem::exists("SaveData/Tk951MunOp04.bin"));
-    EXPECT_TRUE(std::filesystem::exists("SaveData/Tk951MunLg04.bin"));
-    EXPECT_EQ(0, LoadSaveGame("04"));
+// A slot's log copies are read back up to 256 MiB (268435456 bytes) and refused from one
+// byte more. The copies are sparse: a head line, then zero bytes.
+TEST_F(SaveGameTest, LogCopiesAreReadBackUpTo256MiB) {
+    struct Case {
+        const char* copy;
+        std::uintmax_t size;
+        bool read;
+    };
+    const Case cases[] = {
+        {"SaveData/Tk951MunLg03.bin", 268435456, true},
+        {"SaveData/Tk951MunLg03.bin", 268435457, false},
+        {"SaveData/Tk951MunOp03.bin", 268435456, true},
+        {"SaveData/Tk951MunOp03.bin", 268435457, false},
+    };
+    const std::uintmax_t separatorLine = 121;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.copy) + " " + std::to_string(c.size));
+        WriteText("Tk951MunX.log", "program log\n");
+        WriteText("Tk951MunO.log", "<<(input) one\n");
+        ASSERT_EQ(0, WriteSaveGame("03"));
+        std::filesystem::resize_file(c.copy, c.size);
+        WriteText("Tk951MunX.log", "before\n");
+        ASSERT_EQ(0, LoadSaveGame("03"));
+        const bool programLog = std::string(c.copy).find("Lg") != std::string::npos;
+        const std::string damaged = std::string(programLog ? "セーブ(ログ)" : "セーブ(操作ログ)") +
+                                    "ファイル：SaveData\\" + std::string(c.copy).substr(9) +
+                                    "が不正です(サイズ)。268435457";
+        if (programLog) {
+            // "before", the line of the load, a separator, the copy with a line end put
+            // after its last zero byte, a separator.
+            const std::uintmax_t restored = std::filesystem::file_size("Tk951MunX.log");
+            if (c.read) {
+                EXPECT_LT(7 + separatorLine + c.size + 1 + separatorLine, restored);
+                EXPECT_GT(7 + separatorLine + c.size + 1 + separatorLine + 4096, restored);
+            } else {
+                EXPECT_LT(restored, 4096u);
+                EXPECT_TRUE(Logged(damaged));
+            }
+        } else if (c.read) {
+            // The copy, a line end after its last zero byte, a separator.
+            EXPECT_EQ(c.size + 1 + separatorLine, std::filesystem::file_size("Tk951MunO.log"));
+            EXPECT_FALSE(Logged("不正です"));
+        } else {
+            EXPECT_EQ("=====【この操作ログは不完全です（利用できません）】==========================================="
+                      "==========================\n",
+                      ReadText("Tk951MunO.log"));
+            EXPECT_TRUE(Logged(damaged));
+        }
+        std::filesystem::remove("Tk951MunO.log");
+        std::filesystem::remove("SaveData/Tk951MunLg03.bin");
+        std::filesystem::remove("SaveData/Tk951MunOp03.bin");
+    }
+}
+
+// The program's own logs have no bound: a save copies every byte of them, even past
+// the bound of the copies read back (sparse: a head line, then zero bytes).
+TEST_F(SaveGameTest, TheProgramsOwnLogsAreCopiedWholeWhateverTheirSize) {
+    WriteText("Tk951MunX.log", "program log\n");
+    WriteText("Tk951MunO.log", "<<(input) one\n");
+    std::filesystem::resize_file("Tk951MunO.log", 268435457);
+    ASSERT_EQ(0, WriteSaveGame("11"));
+    EXPECT_TRUE(Logged("セーブ(操作ログ)ファイル：SaveData\\Tk951MunOp11.binを作成しました。"));
+    EXPECT_FALSE(Logged("不正です"));
+    ASSERT_TRUE(std::filesystem::exists("SaveData/Tk951MunOp11.bin"));
+    EXPECT_EQ(268435457u, std::filesystem::file_size("SaveData/Tk951MunOp11.bin"));
+    std::filesystem::remove("SaveData/Tk951MunOp11.bin");
+    std::filesystem::remove("Tk951MunO.log");
+
+    // No detail lines, so that the program log keeps its size while it is copied.
+    gC.logLevel = 0;
+    std::filesystem::resize_file("Tk951MunX.log", 268435457);
+    ASSERT_EQ(0, WriteSaveGame("11"));
+    ASSERT_TRUE(std::filesystem::exists("SaveData/Tk951MunLg11.bin"));
+    EXPECT_EQ(268435457u, std::filesystem::file_size("SaveData/Tk951MunLg11.bin"));
+    EXPECT_EQ(268435457u, std::filesystem::file_size("Tk951MunX.log"));  // nothing logged
+    std::filesystem::remove("SaveData/Tk951MunLg11.bin");
+    std::filesystem::resize_file("Tk951MunX.log", 0);
+}
+
+// A log copy that cannot be made leaves the slot without that copy: never the copy of
+// the save the new one replaced, which a continue would restore as this journey's.
+TEST_F(SaveGameTest, ACopyThatFailsLeavesTheNewSaveWithoutACopyNeverAnOlderOne) {
+    struct Case {
+        const char* what;
+        long long cutAfter;     // the replacing writer fails once a file holds this many bytes
+        bool programLogIsFifo;  // the program log cannot be opened
+    };
+    const Case cases[] = {
+        {"the copy is cut short", 40000, false},
+        {"the program log is no file", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText("Tk951MunX.log", "the older journey\n");
+        WriteText("Tk951MunO.log", "<<(input) older\n");
+        ASSERT_EQ(0, WriteSaveGame("11"));
+        ASSERT_NE(std::string::npos, ReadText("SaveData/Tk951MunLg11.bin").find("the older journey"));
+
+        // The save body is 31906 bytes; the program log copy, longer than 40000, is cut.
+        WriteText("Tk951MunX.log", "the newer journey\n" + std::string(50000, 'x') + "\n");
+        WriteText("Tk951MunO.log", "<<(input) newer\n");
+        if (c.programLogIsFifo) {
+            std::filesystem::remove("Tk951MunX.log");
+            ASSERT_EQ(0, mkfifo("Tk951MunX.log", 0644));
+        }
+        gD.money = 4321;
+        SetWriteFaultAfterBytes(c.cutAfter);
+        ASSERT_EQ(0, WriteSaveGame("11"));
+        SetWriteFaultAfterBytes(-1);
+        EXPECT_FALSE(std::filesystem::exists("SaveData/Tk951MunLg11.bin"));
+        EXPECT_EQ("<<(input) newer\n", ReadText("SaveData/Tk951MunOp11.bin"));
+
+        std::filesystem::remove("Tk951MunX.log");
+        WriteText("Tk951MunX.log", "before\n");
+        gD.money = 1;
+        ASSERT_EQ(0, LoadSaveGame("11"));
+        EXPECT_EQ(4321, gD.money);
+        EXPECT_EQ(std::string::npos, ReadText("Tk951MunX.log").find("the older journey"));
+        EXPECT_TRUE(Logged("セーブ(ログ)ファイル：SaveData\\Tk951MunLg11.binがオープンできません。"));
+        std::filesystem::remove("Tk951MunX.log");
+    }
 }
 
 // ---- The slot scan ----
@@ -294,6 +410,7 @@ TEST_F(SaveGameTest, LogsAndCopiesLargerThanAnyLogAreDamagedAndNeitherReadNorCop
 class SlotScanTest : public SaveGameTest {
 protected:
     void TearDown() override {
+        KitSetLogSink(nullptr);
         for (SaveSlotRow& row : SaveSlotInfo) {
             if (row.thumbnail > 0) KitDeletePicture(row.thumbnail);
             std::memset(&row, 0, sizeof row);
@@ -399,6 +516,83 @@ TEST_F(SlotScanTest, DamagedFilesAreSkippedAndMissingThumbnailIsMinusOne) {
     EXPECT_EQ(0, SaveSlotInfo[9].present);
     EXPECT_EQ(0, SaveSlotInfo[10].present);
     EXPECT_TRUE(Logged("セーブファイル：Tk951MunSv09.binが不正です　1-(258)。1024001"));
+}
+
+std::vector<std::string>& KitLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CollectKitLine(const char* text) { KitLines().push_back(text); }
+
+void PutLe(unsigned char* at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// An uncompressed 24-bit BMP of width x height, black: its head, then zero bytes as
+// far as its pixels need (sparse), or only cut bytes of it.
+void WriteBlackBmp(const std::string& path, int width, int height, std::uintmax_t cut = 0) {
+    const std::uint32_t row = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+    const std::uint32_t pixels = row * static_cast<std::uint32_t>(height);
+    unsigned char head[54] = {'B', 'M'};
+    PutLe(head + 2, 54 + pixels, 4);
+    PutLe(head + 10, 54, 4);
+    PutLe(head + 14, 40, 4);
+    PutLe(head + 18, static_cast<std::uint32_t>(width), 4);
+    PutLe(head + 22, static_cast<std::uint32_t>(height), 4);
+    PutLe(head + 26, 1, 2);
+    PutLe(head + 28, 24, 2);
+    PutLe(head + 34, pixels, 4);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    ASSERT_EQ(54u, std::fwrite(head, 1, 54, f));
+    std::fclose(f);
+    std::filesystem::resize_file(path, cut > 0 ? cut : 54 + pixels);
+}
+
+// A slot shows its thumbnail only at 240 x 128. A picture of any other size there is
+// refused from its header, as a damaged one is: one line, and the slot without it.
+TEST_F(SlotScanTest, AThumbnailOfAnotherSizeIsLoggedOnceAndTheSlotShownWithoutIt) {
+    ASSERT_EQ(0, WriteSaveGame("05"));
+    struct Case {
+        int width;
+        int height;
+        std::uintmax_t cut;  // > 0: the file holds only this many bytes
+        const char* line;    // the one kit line, nullptr for none
+    };
+    const Case cases[] = {
+        {240, 128, 0, nullptr},
+        {241, 128, 0, "kit: picture SaveData\\Tk951MunSv05.bmp is 241 x 128, not 240 x 128"},
+        {239, 128, 0, "kit: picture SaveData\\Tk951MunSv05.bmp is 239 x 128, not 240 x 128"},
+        {240, 129, 0, "kit: picture SaveData\\Tk951MunSv05.bmp is 240 x 129, not 240 x 128"},
+        {240, 127, 0, "kit: picture SaveData\\Tk951MunSv05.bmp is 240 x 127, not 240 x 128"},
+        {128, 240, 0, "kit: picture SaveData\\Tk951MunSv05.bmp is 128 x 240, not 240 x 128"},
+        // 67 MB, under the largest picture file read: refused from its first bytes.
+        {8192, 2730, 0, "kit: picture SaveData\\Tk951MunSv05.bmp is 8192 x 2730, not 240 x 128"},
+        {240, 128, 1000, "kit: damaged BMP picture SaveData\\Tk951MunSv05.bmp (pixel data cut short)"},
+    };
+    KitSetLogSink(CollectKitLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " cut " + std::to_string(c.cut));
+        ASSERT_NO_FATAL_FAILURE(WriteBlackBmp("SaveData/Tk951MunSv05.bmp", c.width, c.height, c.cut));
+        KitLines().clear();
+        saveSlotsScanned = 0;
+        ASSERT_EQ(0, ScanSaveSlots());
+        const SaveSlotRow& row = SaveSlotInfo[5];
+        EXPECT_EQ(1, row.present);
+        if (c.line == nullptr) {
+            int w = 0;
+            int h = 0;
+            EXPECT_EQ(0, KitGetPictureSize(row.thumbnail, &w, &h));
+            EXPECT_EQ(240, w);
+            EXPECT_EQ(128, h);
+            EXPECT_TRUE(KitLines().empty());
+        } else {
+            EXPECT_EQ(-1, row.thumbnail);
+            EXPECT_EQ(std::vector<std::string>{c.line}, KitLines());
+        }
+    }
+    KitSetLogSink(nullptr);
 }
 
 TEST_F(SlotScanTest, LinksThatLeadNowhereAreLoggedAndALinkToASaveIsRead) {

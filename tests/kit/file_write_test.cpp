@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -279,6 +280,84 @@ TEST_F(FileWriteTest, AThumbnailWriteKilledAtAnyStepLeavesTheOldOrTheNewPictureW
         EXPECT_GT(back, 0) << c.what;
         KitDeletePicture(back);
     }
+}
+
+// A picture of noise (its PNG about 60 KB, past the first chunks a write hands over).
+int NoisePicture(std::uint32_t seed) {
+    std::vector<std::uint32_t> pixels(200 * 100);
+    for (std::uint32_t& p : pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        p = 0xFF000000u | (seed >> 8);
+    }
+    return KitCreatePictureFromPixels(200, 100, pixels.data(), 200, 0);
+}
+
+struct ScreenshotRun {
+    KitWriteFault fault;
+    int picture;
+};
+
+void SaveScreenshot(const void* argument) {
+    const ScreenshotRun* run = static_cast<const ScreenshotRun*>(argument);
+    KitSetWriteFault(&run->fault);
+    KitSavePicturePng(run->picture, "shot.png");
+}
+
+TEST_F(FileWriteTest, AScreenshotWriteThatFailsOrIsKilledLeavesTheOldPictureWhole) {
+    const int oldPicture = NoisePicture(1);
+    const int newPicture = NoisePicture(2);
+    ASSERT_EQ(0, KitSavePicturePng(newPicture, "new.png"));
+    const std::string fresh = ReadAll("new.png");
+    ASSERT_GT(fresh.size(), 50000u);
+
+    // The disk full part-way: in a child whose files may not grow past 20000 bytes.
+    ASSERT_EQ(0, KitSavePicturePng(oldPicture, "shot.png"));
+    const std::string old = ReadAll("shot.png");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 20000;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        _exit(KitSavePicturePng(newPicture, "shot.png") == -1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "the write did not fail";
+    EXPECT_EQ(old.size(), ReadAll("shot.png").size());
+    EXPECT_TRUE(old == ReadAll("shot.png"));
+    EXPECT_FALSE(fs::exists("shot.png.part"));
+
+    // A failure at any step, and a kill part-way, leave the old picture or the new one whole.
+    const KillCase cases[] = {
+        {"cut part-way", {kKitWriteStepBytes, 20000, 0}, false},
+        {"sync of the file", {kKitWriteStepSync, -1, 0}, false},
+        {"rename", {kKitWriteStepRename, -1, 0}, false},
+        {"killed part-way", {kKitWriteStepBytes, 20000, 1}, false},
+        {"killed before the rename", {kKitWriteStepRename, -1, 1}, false},
+        {"killed after the rename", {kKitWriteStepFolderSync, -1, 1}, true},
+    };
+    for (const KillCase& c : cases) {
+        ASSERT_EQ(0, KitSavePicturePng(oldPicture, "shot.png"));
+        ScreenshotRun run = {c.fault, newPicture};
+        if (c.fault.killProcess != 0) {
+            ExpectKilledChild(SaveScreenshot, &run);
+        } else {
+            KitSetWriteFault(&c.fault);
+            EXPECT_EQ(-1, KitSavePicturePng(newPicture, "shot.png")) << c.what;
+            KitSetWriteFault(nullptr);
+            EXPECT_FALSE(fs::exists("shot.png.part")) << c.what;
+        }
+        const std::string after = ReadAll("shot.png");
+        EXPECT_EQ(c.newFileInPlace ? fresh.size() : old.size(), after.size()) << c.what;
+        EXPECT_TRUE(after == (c.newFileInPlace ? fresh : old)) << c.what;
+    }
+    KitDeletePicture(oldPicture);
+    KitDeletePicture(newPicture);
 }
 
 TEST_F(FileWriteTest, OnlyRegularFilesAreOpenedForReading) {

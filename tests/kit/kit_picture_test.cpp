@@ -584,4 +584,67 @@ TEST_F(KitDecodeOnceTest, LoadsOfTheSameBytesTakeUnchangedPixelsAndOnlyThose) {
     ASSERT_NO_FATAL_FAILURE(ExpectPixelsOf(bytes, sixth));
 }
 
+
+// A picture file asked for at one size is loaded only at that size: the size comes from
+// its header, and a file of any other size (or whose header cannot be read) gives -1
+// and one log line, with nothing of it decoded. Run in both drawing modes.
+void ExpectOnlyTheSizeAskedForLoads() {
+    const auto bmp = MakePaletteBmp(4, 3, false, std::vector<std::uint8_t>(12, 1), {0, 0xFFFFFF});
+    // The header of an 8192 x 2730 picture, without its pixels: refused from its header
+    // alone, never found cut short.
+    auto largeBmp = bmp;
+    PutLe32(&largeBmp, 18, 8192);
+    PutLe32(&largeBmp, 22, 2730);
+    const auto png = MakeRgbaPng(4, 3, std::vector<std::uint8_t>(48, 200));
+    const auto jpeg = MakeJpeg(16, 8, 10, 20, 30);
+    struct Case {
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+        int width;
+        int height;
+        const char* line;  // nullptr: loaded
+    };
+    const Case cases[] = {
+        {"sized.bmp", bmp, 4, 3, nullptr},
+        {"sized.bmp", bmp, 5, 3, "kit: picture sized.bmp is 4 x 3, not 5 x 3"},
+        {"sized.bmp", bmp, 4, 2, "kit: picture sized.bmp is 4 x 3, not 4 x 2"},
+        {"sized.bmp", largeBmp, 240, 128, "kit: picture sized.bmp is 8192 x 2730, not 240 x 128"},
+        {"sized.png", png, 4, 3, nullptr},
+        {"sized.png", png, 3, 4, "kit: picture sized.png is 4 x 3, not 3 x 4"},
+        {"sized.jpg", jpeg, 16, 8, nullptr},
+        {"sized.jpg", jpeg, 16, 9, "kit: picture sized.jpg is 16 x 8, not 16 x 9"},
+        {"sized.gif", {'G', 'I', 'F', '8', '9', 'a', 4, 0, 3, 0}, 4, 3,
+         "kit: damaged picture sized.gif (its header cannot be read)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::FILE* f = std::fopen(c.file, "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        KitLogLines().clear();
+        const int picture = KitLoadPictureOfSize(c.file, c.width, c.height);
+        if (c.line == nullptr) {
+            ASSERT_GT(picture, 0);
+            int w = 0;
+            int h = 0;
+            EXPECT_EQ(0, KitGetPictureSize(picture, &w, &h));
+            EXPECT_EQ(c.width, w);
+            EXPECT_EQ(c.height, h);
+            std::uint32_t pixel = 0;
+            EXPECT_EQ(0, KitGetPicturePixel(picture, 0, 0, &pixel));
+            EXPECT_TRUE(KitLogLines().empty());
+            KitDeletePicture(picture);
+        } else {
+            EXPECT_EQ(-1, picture);
+            EXPECT_EQ(std::vector<std::string>{c.line}, KitLogLines());
+        }
+        std::remove(c.file);
+    }
+}
+
+TEST_F(KitPictureTest, APictureAskedForAtOneSizeLoadsOnlyAtThatSize) { ExpectOnlyTheSizeAskedForLoads(); }
+
+TEST_F(KitNullPictureTest, APictureAskedForAtOneSizeLoadsOnlyAtThatSize) { ExpectOnlyTheSizeAskedForLoads(); }
+
 }  // namespace

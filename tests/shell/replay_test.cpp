@@ -129,9 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{kInputFirst.c_str(), "再現実行データが不正です。通常モードで起動します。", 0},
                       RefusedCase{kRuleNine.c_str(), "再現実行データが不正です。通常モードで起動します。", 0},
                       RefusedCase{"(option)\n", "再現実行データが不正です。通常モードで起動します。", 0},
-                      // Sound lines in a file larger than any operation log (sparse: no disk).
+                      // Sound lines in a file one byte past 256 MiB (sparse: no disk).
                       RefusedCase{kSound.c_str(), "再現実行データが不正です。通常モードで起動します。",
-                                  kLogFileMaxBytes + 1}));
+                                  268435457}));
+
+// An input of exactly 256 MiB is read (its option line, then zero bytes: sparse, no disk).
+TEST_F(ReplayTest, AnInputOf256MiBIsRead) {
+    WriteLines("Tk951MunI.log", kSound);
+    std::filesystem::resize_file("Tk951MunI.log", 268435456);
+    gC.logLevel = 2;
+    Options.ReplayMode = 1;
+    EXPECT_EQ(OpenReplayInput(), 0);
+    EXPECT_EQ(Options.ReplayMode, 1);
+    EXPECT_EQ(ProgramLog().find("再現実行データが不正です。"), std::string::npos);
+}
 
 TEST_F(ReplayTest, OptionLineWithoutCommandsEndsTheReplay) {
     WriteLines("Tk951MunI.log", OptionLine(1, 0, 0, 0, 0) + "\n");

@@ -486,6 +486,9 @@ TEST(ResultServerSettingsTest, RefusesUnsafeValues) {
         {"empty referer", [](ResultServerSettings* s) { s->referer[0] = '\0'; }},
         {"blank referer", [](ResultServerSettings* s) { std::strcpy(s->referer, "  "); }},
         {"tab referer", [](ResultServerSettings* s) { std::strcpy(s->referer, " \t "); }},
+        // Only tabs and spaces: nothing a server could read as a Referer.
+        {"only a tab referer", [](ResultServerSettings* s) { std::strcpy(s->referer, "\t"); }},
+        {"tabs and spaces referer", [](ResultServerSettings* s) { std::strcpy(s->referer, "\t \t\t  "); }},
         {"unterminated host",
          [](ResultServerSettings* s) { std::memset(s->primaryHost, 'a', sizeof s->primaryHost); }},
         {"no connect limit", [](ResultServerSettings* s) { s->connectTimeoutMs = 0; }},

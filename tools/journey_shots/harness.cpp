@@ -166,8 +166,6 @@ bool MealAboutToExpire() {
 
 // ---- Moments ----
 
-constexpr int kSettleFrames = 4;  // a state shot has stood this many frames
-
 const Moment kHarnessMoments[] = {
     {"item-expiry-warning", "消費期限の注意", MealAboutToExpire, nullptr},
     {"notices-day", "通知（昼）", NoticesByDay, nullptr},

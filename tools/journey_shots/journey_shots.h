@@ -9,6 +9,9 @@
 std::string ScreenStateName(int situation, int actionPanel, int openDialog);
 std::string ScreenStateCaption(int situation, int actionPanel, int openDialog);
 
+// Frames a state must have stood before its shot (a press shows for three frames).
+constexpr int kSettleFrames = 4;
+
 // Writes the contact sheet of the run once (the kit must still run).
 void WriteSheetOnce();
 

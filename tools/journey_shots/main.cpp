@@ -173,8 +173,6 @@ bool StartJourney(int argc, char** argv, bool linesGoal) {
 
 // ---- Replay ----
 
-// Frames a state must have lasted before its shot (a press shows for three frames).
-constexpr int kSettleFrames = 4;
 bool MoveUnderWay() {
     return IsOnBoard(gD.situation) || (gD.situation >= Walking && gD.situation <= TaxiAtJunction) ||
            gD.situation == AtInn || gD.followingStops[0] > 0;

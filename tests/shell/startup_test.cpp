@@ -553,6 +553,7 @@ TEST_F(ContinueTest, AToolContinuesTheSlotItNames) {
     EXPECT_EQ(gD.money, 12345);
     EndKit();
     CloseTimetableLock();
+    KitAskHeadless(0);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "screen/journey_screen.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "shell/title_menu.h"
 #include "run_folder.h"
 
 namespace fs = std::filesystem;
@@ -67,27 +68,51 @@ double MemcpySeconds() {
     return best;
 }
 
+// The run folder and where the benchmark was started from.
+fs::path runFolder;
+fs::path home;
+
 // A run folder of its own: the demo master data, the built fonts and archives, the
 // replay and an options file that turns the replay on.
 bool MakeRunFolder() {
-    if (EnterRunFolder("/tmp/tk_bench_frameXXXXXX").empty()) return false;
+    home = fs::current_path();
+    runFolder = EnterRunFolder("/tmp/tk_bench_frameXXXXXX");
+    if (runFolder.empty()) return false;
     std::error_code ignored;
     fs::copy_file(fs::path(TK_SOURCE_DIR) / "data/demo/replay/Tk951MunI.log", "Tk951MunI.log", ignored);
     std::ofstream("Tk951MunD.cnf") << "modeAR=1\n";
     return fs::exists("Tk951MunB.bin") && fs::exists("Tk951MunI.log");
 }
 
-// The start-up of a replayed new journey, as the program runs it, with no drawing.
+// Whether the program's start-up ran (the run then ends with the kit and the timetable
+// lock) and whether it set up the journey.
+bool programStarted = false;
+bool journeyStarted = false;
+
+// The start-up of a replayed new journey, as the program runs it, headless and with no
+// drawing.
 bool StartDemoJourney() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("TK_HEADLESS", "1", 1);
-    setenv("TK_AUTOPLAY", "new", 1);
     char name[] = "tk951mun";
     char* argv[] = {name, nullptr};
-    const StartChoices choices = {1, kKitDrawNull, 0};
+    const StartChoices choices = {StartHeadless, kKitDrawNull, kGoalChoiceFromSettings, AutoplayNew, 0, nullptr};
     int exitCode = 0;
-    return StartProgram(1, argv, &choices, &exitCode) != 0;
+    programStarted = true;
+    journeyStarted = StartProgram(1, argv, &choices, &exitCode) != 0;
+    return journeyStarted;
+}
+
+// The end of the run the start-up began, as every caller of StartProgram ends it: the
+// kit (a journey that never reached its ending leaves without the shutdown's screens)
+// and the timetable lock; then the run folder goes.
+void EndDemoJourney() {
+    if (journeyStarted) EndKit();
+    if (programStarted) CloseTimetableLock();
+    journeyStarted = programStarted = false;
+    if (runFolder.empty()) return;
+    std::error_code ignored;
+    fs::current_path(home, ignored);
+    fs::remove_all(runFolder, ignored);
+    runFolder.clear();
 }
 
 // Replays until the player has been on board for a while, then opens the on-board
@@ -213,3 +238,13 @@ BENCHMARK(BM_FullTablesFrameNull)->Unit(benchmark::kMicrosecond)->Apply(FrameRun
 BENCHMARK(BM_FullTablesNewLinesFrameRaster)->Unit(benchmark::kMillisecond)->Apply(FrameRuns);
 
 }  // namespace
+
+// The benchmarks, then the end of the run they drew.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    EndDemoJourney();
+    return 0;
+}

@@ -1,5 +1,5 @@
 // The replay rate: a recorded new journey replayed headless as the program runs it
-// (start-up through the title menu with TK_AUTOPLAY=new, the main loop until the
+// (start-up with the choices of a headless new journey, the main loop until the
 // replay has ended, then the shutdown), in a run folder of its own.
 // Counters:
 // - startup_s: the start-up up to the first frame of the main loop (dynamic linking
@@ -26,9 +26,11 @@
 #include <string>
 
 #include "data/game_state.h"
+#include "kit/kit_window.h"
 #include "shell/main_loop.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/title_menu.h"
 #include "run_folder.h"
 
 namespace fs = std::filesystem;
@@ -81,15 +83,9 @@ void BM_Replay(benchmark::State& state) {
     used = true;
     const char* draw = std::getenv("TK_BENCH_DRAW");
     const bool raster = draw != nullptr && std::strcmp(draw, "raster") == 0;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("TK_HEADLESS", "1", 1);
-    setenv("TK_AUTOPLAY", "new", 1);
-    if (raster) {
-        unsetenv("TK_DRAW");
-    } else {
-        setenv("TK_DRAW", "null", 1);
-    }
+    // Headless, drawing or not, a new journey: the replay skips the title menu.
+    const StartChoices choices = {StartHeadless, raster ? kKitDrawRaster : kKitDrawNull, kGoalChoiceFromSettings,
+                                  AutoplayNew, 0, nullptr};
     const fs::path home = fs::current_path();
     fs::path folder;
     if (!MakeRunFolder(&folder)) {
@@ -104,9 +100,10 @@ void BM_Replay(benchmark::State& state) {
         char* argv[] = {name, nullptr};
         int exitCode = 0;
         const double t0 = Now();
-        const int started = StartProgram(1, argv, nullptr, &exitCode);
+        const int started = StartProgram(1, argv, &choices, &exitCode);
         const double t1 = Now();
         if (started == 0) {
+            CloseTimetableLock();
             state.SkipWithError("the journey did not start");
             break;
         }

@@ -15,7 +15,7 @@ SettingsRecord* InitSettings(SettingsRecord* record) {
     record->reserved36 = 0;
     record->menuLevel = 5;
     record->logLevel = 0;
-    record->menuGoalChoice = 6;
+    record->menuGoalChoice = GoalChoicePassThrough;
     record->menuSeason = 0;
     // reserved46 keeps whatever it holds.
     std::memset(record->reserved176, 0, sizeof record->reserved176);

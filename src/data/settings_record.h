@@ -30,6 +30,18 @@ struct SettingsRecord {
     std::int16_t menuNationalOnly;    // 246  national lines only, chosen last (0 or 1)
 };
 
+// The goals the title menu offers, as menuGoalChoice keeps them: every line (the
+// line-goal mode 1), or every municipality under a traversal rule (the rule + 6).
+enum MenuGoalChoice : std::int16_t {
+    GoalChoiceEveryLine = 1,
+    GoalChoicePassThrough = 6,
+    GoalChoicePassThroughInDaylight = 7,
+    GoalChoiceGetOnOrOff = 8,
+    GoalChoiceUseFacility = 9,
+};
+// The every-municipality choice of a traversal rule is the rule + this.
+constexpr int kGoalChoiceRuleBase = GoalChoicePassThrough;
+
 static_assert(sizeof(SettingsRecord) == 248);
 static_assert(offsetof(SettingsRecord, bgmVolume) == 0);
 static_assert(offsetof(SettingsRecord, seVolume) == 4);

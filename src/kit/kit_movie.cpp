@@ -986,13 +986,15 @@ void FreeSlot(MovieSlot* m) {
 
 }  // namespace
 
+void KitKeepMediaLogsToErrors() { av_log_set_level(AV_LOG_ERROR); }
+
 int KitOpenMovie(const char* path) {
     if (path == nullptr) return -1;
     if (std::strlen(path) >= static_cast<std::size_t>(kPathMax)) {
         KitLog("kit: movie path too long");
         return -1;
     }
-    av_log_set_level(AV_LOG_QUIET);
+    KitKeepMediaLogsToErrors();
     std::lock_guard<std::mutex> guard(movieLock);
     int index = -1;
     for (int i = 0; i < kKitMovieCapacity; ++i) {
@@ -1227,6 +1229,7 @@ void ReleaseMovie(int, void* carried) {
 }  // namespace
 
 void KitInstallMoviePlayer() {
+    KitKeepMediaLogsToErrors();
     const KitMovieHooks hooks{OpenMoviePicture, PutMovieFrame, ReleaseMovie};
     KitSetMovieHooks(&hooks);
 }

@@ -53,6 +53,10 @@ const std::uint32_t* KitMovieFrame(int movie, std::uint32_t* serial);
 // frame whenever it is drawn; deleting the picture closes the movie. KitStart installs
 // the player.
 void KitInstallMoviePlayer();
+// The movie libraries (FFmpeg) log errors only, to standard error; their notes (an
+// encoder's statistics, a decoder's remarks) are not printed. The movie player sets
+// it when it is installed; a tool that encodes movies sets it before it starts.
+void KitKeepMediaLogsToErrors();
 // The operations above on the movie a picture carries. For a picture that carries no
 // movie they do nothing and return -1 (the state query: -1 "not a movie").
 int KitPlayMoviePicture(int picture);

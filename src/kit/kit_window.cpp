@@ -77,6 +77,12 @@ bool EnvIs(const char* name, const char* value) {
     return v != nullptr && std::strcmp(v, value) == 0;
 }
 
+// The program asked for a headless run before the kit started (KitAskHeadless).
+bool headlessAsked = false;
+
+// A run without a window, as the program or the environment asks for it.
+bool HeadlessAsked() { return headlessAsked || EnvIs("TK_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy"); }
+
 // A CP932 text as UTF-8 for SDL; unconvertible text becomes empty.
 void ToUtf8(const char* text, char* out, std::size_t size) {
     if (text == nullptr || KitCp932ToUtf8(text, out, size) < 0) out[0] = '\0';
@@ -201,6 +207,8 @@ void KitDefaultConfig(KitConfig* config) {
     config->logEnabled = 1;
 }
 
+void KitAskHeadless(int on) { headlessAsked = on != 0; }
+
 int KitHeadlessSwitch(int argc, char** argv) {
     for (int i = 1; i < argc && argv != nullptr; ++i) {
         if (argv[i] != nullptr && std::strcmp(argv[i], "--headless") == 0) return 1;
@@ -219,7 +227,7 @@ int KitStart(const KitConfig* config) {
     KitSetLogEnabled(c.logEnabled);
     surfaceWidth = c.width > 0 ? c.width : 1920;
     surfaceHeight = c.height > 0 ? c.height : 1024;
-    headless = c.headless != 0 || EnvIs("TK_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy");
+    headless = c.headless != 0 || HeadlessAsked();
     int mode = c.drawMode;
     if (mode == kKitDrawFromEnvironment) mode = EnvIs("TK_DRAW", "null") ? kKitDrawNull : kKitDrawRaster;
     KitSetNullDrawMode(mode == kKitDrawNull);
@@ -408,8 +416,7 @@ int KitShowErrorBox(const char* title, const char* text) {
     char m[2048];
     ToUtf8(title, t, sizeof t);
     ToUtf8(text, m, sizeof m);
-    bool windowed = started ? !headless
-                            : !(EnvIs("TK_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy"));
+    bool windowed = started ? !headless : !HeadlessAsked();
     if (windowed && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t, m, window) == 0) return 0;
     std::fprintf(stderr, "%s: %s\n", t, m);
     return 0;
@@ -424,7 +431,7 @@ namespace {
 bool BeginDisplayQuery(bool* held) {
     *held = false;
     if (started) return !headless;
-    if (EnvIs("TK_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy")) return false;
+    if (HeadlessAsked()) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     *held = true;
     return true;

@@ -2,9 +2,10 @@
 // displays, error boxes and headless runs.
 //
 // Headless runs are chosen without a code change: the environment variable
-// TK_HEADLESS=1, SDL_VIDEODRIVER=dummy, or KitConfig::headless (which the program sets
-// from its --headless switch). A headless run opens no window and no audio device and
-// draws into the back buffer only. TK_DRAW=null (or KitConfig::drawMode) selects the
+// TK_HEADLESS=1 or SDL_VIDEODRIVER=dummy; or by the program, with KitAskHeadless before
+// the kit starts (its --headless switch, or a tool that drives it) or
+// KitConfig::headless. A headless run asks the system for no display, opens no window
+// and no audio device and draws into the back buffer only. TK_DRAW=null (or KitConfig::drawMode) selects the
 // null drawing mode, in which draw calls return at once.
 #pragma once
 
@@ -28,6 +29,10 @@ struct KitConfig {
 
 // Fills a configuration with the defaults (1920 x 1024, windowed, resizable, scale 1).
 void KitDefaultConfig(KitConfig* config);
+// 1: the run is headless from now on, whatever the environment says: the display
+// queries report the plain full-HD display of a headless run, error boxes go to
+// standard error and the kit starts headless. 0: as the environment and KitConfig say.
+void KitAskHeadless(int on);
 // 1 when the arguments hold the switch "--headless".
 int KitHeadlessSwitch(int argc, char** argv);
 

@@ -126,57 +126,87 @@ void EndKit() {
     KitSetFileOps(KitPlainFileOps());
 }
 
-int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCode) {
-    char line[256];
-    *exitCode = 0;
-    const StartChoices own = {0, kKitDrawFromEnvironment, 0};
-    if (choices == nullptr) choices = &own;
+StartChoices ChoicesOfProgramRun(int argc, char** argv) {
+    StartChoices run = {StartDisplayAsEnvironmentSays, kKitDrawFromEnvironment, kGoalChoiceFromSettings,
+                        AutoplayNone, 0, nullptr};
+    if (KitHeadlessSwitch(argc, argv) != 0) run.display = StartHeadless;
+    const char* autoplay = std::getenv("TK_AUTOPLAY");
+    run.menuChoice = ParseAutoplay(autoplay, &run.continueSlot);
+    if (run.menuChoice == AutoplayNone && autoplay != nullptr && autoplay[0] != '\0') {
+        std::fprintf(stderr, "TK_AUTOPLAY: \"%s\" is not new, quit or continue:NN\n", autoplay);
+    }
+    run.menuScreenshot = std::getenv("TK_MENU_SCREENSHOT");
+    return run;
+}
 
-    // Identity, defaults and the command line.
+namespace {
+
+// The steps of the start-up, in the order they run.
+
+// Identity values, the goal and volume defaults, and the command line.
+void SetIdentityAndDefaults(int argc, char** argv) {
     SetIdentityValues();
     GoalType = AllMunicipalities;
     JoinCommandLine(argc, argv, sharedText, sizeof sharedText);
     gC.bgmVolume = 7;
     gC.seVolume = 7;
     gC.logLevel = 0;
+}
 
-    // Options; the log level is parked so that it wins over the settings file's.
+// The options file; its log level is parked so that it wins over the settings file's.
+void ReadOptions() {
     LoadOptionsFile();
     ParkLogLevel(gC.logLevel);
+}
 
-    // Texts are Shift-JIS bytes everywhere and no function depends on a locale, so
-    // none is set.
+// The working folder's folders and logs, and the timetable lock. Texts are Shift-JIS
+// bytes everywhere and no function depends on a locale, so none is set.
+void PrepareWorkingFolder() {
     MakeFolder("SaveData");
     MakeFolder("Temp");
     // What a write cut short by a kill or a power loss left behind.
     DeleteStaleTemporaryFiles();
     ResetLogFiles();
     timetableMutex = KitCreateNamedMutex(kTimetableMutexName);
+}
 
+void LogProgramStart() {
+    char line[256];
     FormatLine(line, "プログラムの実行を開始しました。(%s)", versionText);
     LogMessage(line);
     FormatLine(line, "%s", sharedText);
     LogMessage(line);
     LogOptionsFileRefusal();
+}
 
+void SetTempFolderVariables() {
     setenv("TEMP", "Temp", 1);
     setenv("TMP", "Temp", 1);
+}
 
+// The proxy, settings and master data files; the run's goal choice, when it makes one,
+// over the settings file's. False when the master data cannot be used.
+bool ReadProxySettingsAndMasterData(int goalChoice) {
     LoadProxyFile();
     LoadSettings();
-    if (choices->goalChoice > 0) gC.menuGoalChoice = static_cast<std::int16_t>(choices->goalChoice);
-    if (LoadMasterData() < 0) {
-        *exitCode = -1;
-        return 0;
-    }
+    if (goalChoice != kGoalChoiceFromSettings) gC.menuGoalChoice = static_cast<std::int16_t>(goalChoice);
+    return LoadMasterData() >= 0;
+}
 
+// The options file's log level back, and the game state as the master data left it
+// kept in the second half of the initial-state copy.
+void KeepInitialGameState() {
     gC.logLevel = static_cast<std::int16_t>(ParkedLogLevel());
     CopyGameStateToSecondHalf();
     ParkLogLevel(gC.logLevel);
+}
 
-    // Monitor and work area.
+// The monitor under the mouse cursor, or the primary one; its work area, the scale
+// and the top offset. *displayIndex: the kit display chosen, -1 the primary.
+WindowPlacement ChooseMonitorAndScale(int* displayIndex) {
+    char line[256];
     WindowPlacement placement = {};
-    int displayIndex = -1;
+    *displayIndex = -1;
     if (Options.oldWindowPlacement != 1) {
         int cx = 0;
         int cy = 0;
@@ -192,7 +222,7 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
             Options.oldWindowPlacement = 1;
             LogDetail("● 実行するモニタを確定できなかったのでメインモニタで起動します");
         } else {
-            displayIndex = cursorMonitor;
+            *displayIndex = cursorMonitor;
             LogDetail("【モニタ選択結果】");
             FormatLine(line, "利用範囲%2d : (%d, %d) - (%d, %d)", cursorMonitor, monitorWorkArea[0],
                        monitorWorkArea[1], monitorWorkArea[2], monitorWorkArea[3]);
@@ -221,8 +251,12 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
                placement.workArea[1], placement.workArea[2], placement.workArea[3], placement.scale,
                placement.heightRatio, placement.widthRatio, placement.topOffset);
     LogDetail(line);
+    return placement;
+}
 
-    // The kit and the asset archives.
+// The kit, configured for the placement, and the asset archives behind it. False
+// (logged, and shown in an error box) when the kit cannot start.
+bool StartKitAndArchives(const WindowPlacement& placement, int displayIndex, const StartChoices& run) {
     KitConfig config;
     KitDefaultConfig(&config);
     config.logEnabled = gC.logLevel != 0 ? 1 : 0;
@@ -232,8 +266,8 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
     config.windowed = 1;
     config.scale = windowScale;
     config.displayIndex = displayIndex;
-    config.headless = choices->headless != 0 ? 1 : KitHeadlessSwitch(argc, argv);
-    config.drawMode = choices->drawMode;
+    config.headless = run.display == StartHeadless ? 1 : 0;
+    config.drawMode = run.drawMode;
     char title[256];
     FormatLine(title, "%s for Windows - %s - %f %f %f", windowCaption, versionText, windowScale,
                placement.heightRatio, placement.widthRatio);
@@ -246,16 +280,18 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
     WipeText(keyText, sizeof keyText);
     KitSetLogSink(KitLogToProgramLog);
     StartArchiveLayer();
-    if (KitStart(&config) != 0) {
-        TerminateArchiveLayer();
-        KitSetFileOps(KitPlainFileOps());
-        LogMessage("回復不能なエラーが発生しました。(KitInit)");
-        KitShowErrorBox(windowCaption, "回復不能なエラーが発生しました。(KitInit)");
-        *exitCode = -1;
-        return 0;
-    }
+    if (KitStart(&config) == 0) return true;
+    TerminateArchiveLayer();
+    KitSetFileOps(KitPlainFileOps());
+    LogMessage("回復不能なエラーが発生しました。(KitInit)");
+    KitShowErrorBox(windowCaption, "回復不能なエラーが発生しました。(KitInit)");
+    return false;
+}
 
-    // The window's frame: its sizing-frame width and height and its caption height.
+// The window in the work area (or at the screen's corner with the old placement),
+// once its frame is known.
+void PlaceWindow(const WindowPlacement& placement) {
+    char line[256];
     int borderTop = 0;
     int borderLeft = 0;
     int borderBottom = 0;
@@ -265,7 +301,6 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
     FormatLine(line, "枠(%d, %d)  タ:%d", borderLeft, borderBottom, captionHeight);
     LogDetail(line);
 
-    // Window placement.
     if (Options.oldWindowPlacement == 1) {
         KitSetWindowPosition(-borderLeft, -borderBottom);
         FormatLine(line, "ゲームウインドウを生成しました（旧方式）");
@@ -281,8 +316,10 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
         FormatLine(line, "ゲームウインドウを生成しました（モニタ%2d (%d, %d)）", cursorMonitor, x, y);
     }
     LogMessage(line);
+}
 
-    // Loading picture, work pictures, title music and fonts.
+// The loading picture shown, the work pictures made, the title music started.
+void ShowLoadingPictureAndTitleMusic() {
     KitSetDrawTarget(KitBackBuffer());
     backdropPicture = KitLoadPicture("Tk951MunF\\Reading.png");
     KitDrawPicture(0, 0, backdropPicture, 1);
@@ -293,14 +330,57 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
     musicHandles[0] = KitLoadSound("Tk951kmC\\01.ogg", 3);
     KitSetSoundVolume(musicHandles[0], MusicVolume());
     KitPlaySound(musicHandles[0], 0);
+}
+
+void LoadFontsAndOutlineColour() {
     LoadFonts();
     outlineColour = MakeColor(248, 248, 248);
+}
 
+void MarkProgramVersionAndGoal() {
     gD.programVersionAtStart = programVersion;
     gD.goalTypeSaved = GoalType;
     continuedJourney = 0;
+}
 
-    const int menu = RunTitleMenu();
+// The pictures and sounds of the journey, and the timetable extension appended under
+// the timetable lock.
+void LoadJourneyAssetsAndTimetable() {
+    LoadImagesAndSounds();
+    LogDetail("画像データの読み込みを完了しました。");
+    AppendTimetableExtension();
+}
+
+}  // namespace
+
+int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCode) {
+    const StartChoices run = choices != nullptr ? *choices : ChoicesOfProgramRun(argc, argv);
+    *exitCode = 0;
+    // Before anything asks the system for a display.
+    KitAskHeadless(run.display == StartHeadless ? 1 : 0);
+
+    SetIdentityAndDefaults(argc, argv);
+    ReadOptions();
+    PrepareWorkingFolder();
+    LogProgramStart();
+    SetTempFolderVariables();
+    if (!ReadProxySettingsAndMasterData(run.goalChoice)) {
+        *exitCode = -1;
+        return 0;
+    }
+    KeepInitialGameState();
+    int displayIndex = -1;
+    const WindowPlacement placement = ChooseMonitorAndScale(&displayIndex);
+    if (!StartKitAndArchives(placement, displayIndex, run)) {
+        *exitCode = -1;
+        return 0;
+    }
+    PlaceWindow(placement);
+    ShowLoadingPictureAndTitleMusic();
+    LoadFontsAndOutlineColour();
+    MarkProgramVersionAndGoal();
+
+    const int menu = RunTitleMenu(run.menuChoice, run.continueSlot, run.menuScreenshot);
     if (menu < 0) {
         // A quit ends the run well; a save that cannot be restored ends it on a failure.
         if (menu == -2) *exitCode = -1;
@@ -308,10 +388,7 @@ int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCo
     }
     if (menu > 0) continuedJourney = 1;
 
-    LoadImagesAndSounds();
-    LogDetail("画像データの読み込みを完了しました。");
-    AppendTimetableExtension();
-
+    LoadJourneyAssetsAndTimetable();
     SetUpJourney();
     return 1;
 }

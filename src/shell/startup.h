@@ -33,22 +33,38 @@ void ComputeWindowScale(WindowPlacement* placement);
 // written as "?". Returns the length.
 int JoinCommandLine(int argc, char** argv, char* out, std::size_t size);
 
-// What a run that nobody plays sets over the command line, the environment and the
-// settings file: a tool or a benchmark that drives the journey from the program's own
-// start-up, in a working folder it has made.
+// Every choice a run makes over the command line, the environment, the settings file
+// and the person at the title menu. The program's own run takes them from its command
+// line and environment (ChoicesOfProgramRun); a tool or a benchmark that drives the
+// journey from the program's own start-up, in a working folder it has made, names them.
+enum StartDisplay {
+    StartDisplayAsEnvironmentSays = 0,  // a window, unless TK_HEADLESS=1 or SDL_VIDEODRIVER=dummy
+    StartHeadless = 1,                  // no window and no audio device, whatever the environment says
+};
+// goalChoice: a MenuGoalChoice (settings_record.h) over the settings file's, or this.
+constexpr int kGoalChoiceFromSettings = 0;
 struct StartChoices {
-    int headless;    // 1: no window, whatever the command line and the environment say
-    int drawMode;    // KitDrawMode; kKitDrawFromEnvironment: as TK_DRAW says
-    int goalChoice;  // above 0: the title menu's goal choice (1 every line, 6 to 9 every
-                     // municipality under a traversal rule) over the settings file's
+    int display;                 // StartDisplay
+    int drawMode;                // KitDrawMode; kKitDrawFromEnvironment: as TK_DRAW says
+    int goalChoice;              // MenuGoalChoice, or kGoalChoiceFromSettings
+    int menuChoice;              // AutoplayChoice (title_menu.h): the menu passed for the player
+    int continueSlot;            // 1..11 with AutoplayContinue
+    const char* menuScreenshot;  // a PNG file for the title menu's first frame, or nullptr
 };
 
+// The program's own choices: --headless on the command line (StartHeadless), the
+// drawing mode of TK_DRAW, the settings file's goal, TK_AUTOPLAY ("new", "quit",
+// "continue:NN"; another text is said on standard error and ignored) and
+// TK_MENU_SCREENSHOT.
+StartChoices ChoicesOfProgramRun(int argc, char** argv);
+
 // Everything before the main loop: start-up, title menu and, for a chosen journey,
-// its pictures, sounds and set-up; choices nullptr for the program's own run. 1 when
-// the journey is set up for the main loop; 0 when the program ends here, with its exit
-// code in *exitCode (-1 when the master data file or the kit fails to start or the
-// save chosen to continue cannot be restored, else 0). The caller ends the run with
-// the main loop and ShutDown (or EndKit), then CloseTimetableLock.
+// its pictures, sounds and set-up; choices nullptr for the program's own run
+// (ChoicesOfProgramRun). 1 when the journey is set up for the main loop; 0 when the
+// program ends here, with its exit code in *exitCode (-1 when the master data file or
+// the kit fails to start or the save chosen to continue cannot be restored, else 0).
+// Every caller ends the run, whichever way it went: after a 1 with the main loop and
+// ShutDown (or EndKit), then CloseTimetableLock; after a 0 with CloseTimetableLock.
 int StartProgram(int argc, char** argv, const StartChoices* choices, int* exitCode);
 
 // Closes the timetable lock the start-up made, whichever way the run ended.

@@ -496,7 +496,7 @@ int Autoplay() {
             if (menu.autoplayStep++ == 0) return ActOnItem(kItemLoad);
             if (menu.page == MenuLoadPage && saveSlotsScanned != 0) {
                 if (SlotPresent(menu.autoplaySlot + kItemLoadBack)) return ActOnItem(menu.autoplaySlot + kItemLoadBack);
-                std::fprintf(stderr, "TK_AUTOPLAY: save slot %02d is empty; quitting\n", menu.autoplaySlot);
+                std::fprintf(stderr, "title menu: save slot %02d is empty; quitting\n", menu.autoplaySlot);
                 return 1;
             }
             return 0;
@@ -518,11 +518,11 @@ void LeaveForJourney() {
     gC.menuNationalOnly = 0;
     gC.menuEasyMode = static_cast<std::int16_t>(menuMarks[kItemEasy] != 0 ? 1 : 0);
     gC.muted = static_cast<std::int16_t>(menuMarks[kItemMute] != 0 ? 1 : 0);
-    gC.menuGoalChoice = 1;
+    gC.menuGoalChoice = GoalChoiceEveryLine;
     for (int item = kItemGoalFirst; item < kItemGoalLast; ++item) {
         if (menuMarks[item] != 0) gC.menuGoalChoice = static_cast<std::int16_t>(item + 1);
     }
-    if (gC.menuGoalChoice == 1) {
+    if (gC.menuGoalChoice == GoalChoiceEveryLine) {
         GoalType = AllLines;
         gD.goalTypeSaved = AllLines;
     }
@@ -587,9 +587,9 @@ void SetMenuMarksFromSettings() {
     if (gC.menuEasyMode != 0) menuMarks[kItemEasy] = 1;
     MarkVolumes();
     if (gC.muted != 0) menuMarks[kItemMute] = 1;
-    if (gC.menuGoalChoice >= 6 && gC.menuGoalChoice <= 9) {
+    if (gC.menuGoalChoice >= GoalChoicePassThrough && gC.menuGoalChoice <= GoalChoiceUseFacility) {
         menuMarks[gC.menuGoalChoice - 1] = 1;
-    } else if (gC.menuGoalChoice == 1) {
+    } else if (gC.menuGoalChoice == GoalChoiceEveryLine) {
         menuMarks[kItemGoalLast] = 1;
     } else {
         // A stored choice the menu does not offer (the settings record allows other
@@ -600,7 +600,7 @@ void SetMenuMarksFromSettings() {
 
 void SetNewJourneyValues() {
     if (GoalType == AllMunicipalities) {
-        const int rule = gC.menuGoalChoice - 6;
+        const int rule = gC.menuGoalChoice - kGoalChoiceRuleBase;
         gD.traversalRule = static_cast<s16>(rule >= 0 && rule <= 3 ? rule : 0);
         gD.lineGoalMode = LineGoalAnyRide;
         gD.season = SeasonJuly23;
@@ -744,13 +744,10 @@ int MenuJourneyChosen() { return menu.phase == kPhaseChosen ? 1 : 0; }
 int MenuChosenSlot() { return menu.chosenSlot; }
 int MenuFocus() { return menu.focusShown != 0 ? menu.focus : -1; }
 
-int RunTitleMenu() {
+int RunTitleMenu(int choice, int continueSlot, const char* firstFrameShot) {
     BeginMenuState();
-    const char* autoplay = std::getenv("TK_AUTOPLAY");
-    menu.autoplay = ParseAutoplay(autoplay, &menu.autoplaySlot);
-    if (menu.autoplay == AutoplayNone && autoplay != nullptr && autoplay[0] != '\0') {
-        std::fprintf(stderr, "TK_AUTOPLAY: \"%s\" is not new, quit or continue:NN\n", autoplay);
-    }
+    menu.autoplay = choice;
+    menu.autoplaySlot = continueSlot;
     if (menu.autoplay == AutoplayNone && KitIsHeadless() != 0) {
         std::fprintf(stderr, "TK_AUTOPLAY is not set: nobody can choose in a headless run, quitting\n");
         menu.autoplay = AutoplayQuit;
@@ -768,9 +765,8 @@ int RunTitleMenu() {
         DrawMenuFrame();
 
         // Headless runs and the README's pictures: the first menu frame as a file.
-        if (menu.frames == 0) {
-            const char* shot = std::getenv("TK_MENU_SCREENSHOT");
-            if (shot != nullptr && shot[0] != '\0') KitSaveScreenshotPng(shot);
+        if (menu.frames == 0 && firstFrameShot != nullptr && firstFrameShot[0] != '\0') {
+            KitSaveScreenshotPng(firstFrameShot);
         }
         int quit = MenuFrameInput(ReadMenuKeys(), HitTestMenuItems);
         if (quit == 0 && menu.phase < kPhaseEndAbove && menu.autoplay != AutoplayNone) quit = Autoplay();

@@ -2,10 +2,10 @@
 // the options, the volumes, start, load and quit; the load list of the save slots;
 // the credits), then the set-up of the chosen journey in gD.
 //
-// Runs without a person: the environment variable TK_AUTOPLAY chooses for the player
-// once the menu is shown: "new" starts a new journey with the marks as they stand,
-// "quit" quits, "continue:NN" continues save slot NN (01 to 11) from the load list.
-// A headless run without TK_AUTOPLAY quits, as nobody could choose.
+// Runs without a person: a choice made for the player once the menu is shown (the
+// start-up passes what the environment variable TK_AUTOPLAY or a tool asks for): a new
+// journey with the marks as they stand, a quit, or a save slot continued from the load
+// list. A headless run without a choice quits, as nobody could choose.
 #pragma once
 
 // Page origins and the menu state kept while the menu runs.
@@ -15,10 +15,11 @@ enum MenuPage { MenuMainPage = 0, MenuLoadPage = 2, MenuCreditsPage = 3 };
 constexpr int kMenuMarkCount = 114;
 extern int menuMarks[kMenuMarkCount];
 
-// What TK_AUTOPLAY asks for.
+// The choice made for the player: none (a person chooses), a new journey, a quit, or
+// a save slot continued.
 enum AutoplayChoice { AutoplayNone = 0, AutoplayNew = 1, AutoplayQuit = 2, AutoplayContinue = 3 };
-// Parses a TK_AUTOPLAY text; *slot receives 1..11 for "continue:NN". Unknown texts
-// give AutoplayNone.
+// Parses a TK_AUTOPLAY text ("new", "quit", "continue:NN" with NN 01 to 11); *slot
+// receives 1..11 for "continue:NN". Unknown texts give AutoplayNone.
 int ParseAutoplay(const char* text, int* slot);
 
 // Sets the marks from the settings record (easy mode, goal, volumes, mute).
@@ -46,7 +47,9 @@ int MenuJourneyChosen();  // 1 once a journey was chosen
 int MenuChosenSlot();     // 1..11, -1 none
 int MenuFocus();          // the focus item shown, -1 none
 
-// The menu. -1 when the program must end (the kit has been ended), -2 when it must end
-// on a failure (the chosen save cannot be restored; the kit has been ended), 0 a new
+// The menu, with the choice made for the player (AutoplayChoice; continueSlot 1..11
+// with AutoplayContinue) and a PNG file that receives its first frame (nullptr: none).
+// -1 when the program must end (the kit has been ended), -2 when it must end on a
+// failure (the chosen save cannot be restored; the kit has been ended), 0 a new
 // journey, 1 a continued one.
-int RunTitleMenu();
+int RunTitleMenu(int choice, int continueSlot, const char* firstFrameShot);

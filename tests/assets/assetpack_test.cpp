@@ -426,6 +426,27 @@ TEST_F(AssetPack, ButtonsDrawnOverTheHighlightBoxLeaveARim) {
     }
 }
 
+// The item row draws the question of the item-use overlay (a 184 x 108 piece at
+// y 700) over the item bubble of the same slot (at y 800, 100 pixels lower): the
+// question's box, plain or pointed at, ends a clear gap above the bubble.
+TEST_F(AssetPack, TheItemUseQuestionStandsClearOfTheItemBubble) {
+    const int sheet = KitLoadPicture("Tk951MunF\\Tk951parts.png");
+    ASSERT_GT(sheet, 0);
+    const int bubbleTop = 800 - 700;  // the bubble's first row, in the question's rows
+    const int gap = 8;
+    for (const int x : {256, 0}) {  // the question, and its pointed-at form
+        int lastInk = -1;
+        for (int y = 0; y < 108; ++y) {
+            for (int px = x; px < x + 184; ++px) {
+                if (PixelOf(sheet, px, 128 + y).a != 0) lastInk = y;
+            }
+        }
+        EXPECT_GT(lastInk, 70) << "the question at x " << x << " holds its two lines (down to row 70)";
+        EXPECT_LT(lastInk, bubbleTop - gap) << "the question at x " << x << " reaches the bubble below it";
+    }
+    KitDeletePicture(sheet);
+}
+
 // Relative luminance of a colour (sRGB channels 0..255).
 double Luminance(int r, int g, int b) {
     auto lin = [](int c) {

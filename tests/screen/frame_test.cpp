@@ -59,8 +59,7 @@ TEST_F(FrameTest, OnlyEnabledButtonsInTheDrawnRangeArePressedAndHovered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PendingCommand = -1;
-        PressCountdown = 0;
+        ResetMainLoopWords();
         ResetFrameInput();
         firstButton = c.first;
         AppendFixedTargets();

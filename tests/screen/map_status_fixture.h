@@ -21,6 +21,7 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "shell/journey_setup.h"
+#include "shell/main_loop.h"
 #include "shell/minute_step.h"
 
 inline std::uint32_t Colour(int r, int g, int b) { return static_cast<std::uint32_t>(MakeColor(r, g, b)); }
@@ -56,11 +57,7 @@ protected:
         hoveredStation = -1;
         panelPlace = -1;
         EndCondition = 0;
-        RunPhase = 0;
-        FrameCommand = -1;
-        PendingCommand = -1;
-        PressCountdown = 0;
-        onBoardStampStation = -1;
+        ResetMainLoopWords();
         openRouteTicketCount = 0;
         gD.mapView = RegionMap;
         gD.lineGoalMode = LineGoalAnyRide;

@@ -40,13 +40,10 @@ inline std::vector<Target> TargetsOf(int command) {
 }
 
 inline void ResetScreenWords() {
-    FrameCommand = -1;
-    PendingCommand = -1;
-    PressCountdown = 0;
-    RunPhase = 0;
+    // The frame's command and press, the run phase, the scene picture, the on-board
+    // stamp and the other words the main loop keeps from frame to frame.
+    ResetMainLoopWords();
     townClosingMinute = 0;
-    ScenePicture = 0;
-    onBoardStampStation = -1;
     taxiMeter = {};
     // The badges the statistics column enters each frame (the frame's prologue
     // clears them; a test that runs single sections relies on this).

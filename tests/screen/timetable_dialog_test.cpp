@@ -218,8 +218,7 @@ TEST_F(TimetableDialogTest, EnterAndEscapeLeaveInTheSameFrame) {
         int command;
     };
     for (const Case& c : {Case{SDL_SCANCODE_RETURN, 201}, Case{SDL_SCANCODE_ESCAPE, 202}}) {
-        PendingCommand = -1;
-        PressCountdown = 0;
+        ResetMainLoopWords();
         Key(c.key);
         EXPECT_EQ(c.command, PendingCommand);
         RunPressCountdown();

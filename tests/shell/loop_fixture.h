@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kit/kit_window.h"
 #include "shell/program_fixture.h"
 
 class LoopTest : public ProgramTest {
@@ -18,7 +19,7 @@ protected:
     static void RequestWindowClose();
 
     // The kit's drawing mode, set before SetUp: null unless a test looks at pixels.
-    int kitDrawMode = 2;  // KitDrawMode
+    int kitDrawMode = kKitDrawNull;
 };
 
 // One operation-log line as the program writes it: the game-clock prefix (with the

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "data/settings_file.h"
 #include "data/settings_record.h"
 #include "kit/kit_mutex.h"
+#include "kit/kit_surface.h"
 #include "kit/kit_window.h"
 #include "shell/journey_setup.h"
 #include "shell/program_fixture.h"
@@ -452,6 +454,106 @@ TEST_F(ContinueTest, DamagedSaveEndsTheProgramWithMinusOne) {
         EXPECT_EQ(Find(log, "ゲームを開始しました"), std::string::npos) << size;
         ResetProgramState();
     }
+}
+
+// A tool's run: every choice comes from its StartChoices; the command line and the
+// environment, which here ask for a person's run (a window, another goal, a quit from
+// the menu, a picture of the menu elsewhere), count for nothing.
+struct ToolChoiceCase {
+    const char* name;
+    StartChoices choices;
+    int started;          // StartProgram's result
+    int goal;             // GoalType of the journey set up
+    int lineGoalMode;
+    int traversalRule;
+    int nullDrawing;      // the kit's drawing mode, 1 null
+    const char* menuShot; // the picture of the menu's first frame, or nullptr
+};
+
+class ToolChoiceTest : public ProgramTest, public ::testing::WithParamInterface<ToolChoiceCase> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        for (int i = 0; i < 2; ++i) {
+            const char* value = std::getenv(kWindowVariables[i]);
+            saved_[i] = value != nullptr ? value : "";
+            had_[i] = value != nullptr;
+            unsetenv(kWindowVariables[i]);
+        }
+        setenv("TK_AUTOPLAY", "quit", 1);
+        setenv("TK_MENU_SCREENSHOT", "environment.png", 1);
+        setenv("TK_DRAW", "null", 1);
+    }
+    void TearDown() override {
+        CloseTimetableLock();
+        unsetenv("TK_MENU_SCREENSHOT");
+        unsetenv("TK_DRAW");
+        for (int i = 0; i < 2; ++i) {
+            if (had_[i]) setenv(kWindowVariables[i], saved_[i].c_str(), 1);
+        }
+        ProgramTest::TearDown();
+        KitAskHeadless(0);
+    }
+    static constexpr const char* kWindowVariables[2] = {"TK_HEADLESS", "SDL_VIDEODRIVER"};
+    std::string saved_[2];
+    bool had_[2] = {false, false};
+};
+
+TEST_P(ToolChoiceTest, TheChoicesOfTheToolDecideTheRun) {
+    const ToolChoiceCase& c = GetParam();
+    PutDemoData();
+    LinkPlayAssets();
+    char program[] = "tool";
+    char* argv[] = {program, nullptr};
+    int exitCode = -5;
+    EXPECT_EQ(StartProgram(1, argv, &c.choices, &exitCode), c.started);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists("environment.png"));
+    if (c.menuShot != nullptr) {
+        EXPECT_TRUE(std::filesystem::exists(c.menuShot)) << c.menuShot;
+    }
+    if (c.started == 0) {
+        EXPECT_EQ(KitIsStarted(), 0);  // the menu quit and ended the kit
+        EXPECT_NE(Find(ProgramLog(), "プログラムを終了しました。(メニュー)"), std::string::npos);
+        return;
+    }
+    EXPECT_EQ(KitIsHeadless(), 1);
+    EXPECT_EQ(KitNullDrawMode(), c.nullDrawing);
+    EXPECT_EQ(GoalType, c.goal);
+    EXPECT_EQ(gD.lineGoalMode, c.lineGoalMode);
+    EXPECT_EQ(gD.traversalRule, c.traversalRule);
+    EXPECT_NE(Find(ProgramLog(), "ゲームを開始しました。(0,1)"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolChoiceTest,
+    ::testing::Values(
+        ToolChoiceCase{"every_line_not_drawn",
+                       {StartHeadless, kKitDrawNull, GoalChoiceEveryLine, AutoplayNew, 0, "menu.png"},
+                       1, AllLines, LineGoalAnyRide, PassThrough, 1, "menu.png"},
+        ToolChoiceCase{"getting_on_or_off_drawn",
+                       {StartHeadless, kKitDrawRaster, GoalChoiceGetOnOrOff, AutoplayNew, 0, nullptr},
+                       1, AllMunicipalities, LineGoalAnyRide, GetOnOrOff, 0, nullptr},
+        ToolChoiceCase{"quit", {StartHeadless, kKitDrawNull, kGoalChoiceFromSettings, AutoplayQuit, 0, nullptr},
+                       0, AllMunicipalities, 0, 0, 0, nullptr}),
+    [](const ::testing::TestParamInfo<ToolChoiceCase>& info) { return std::string(info.param.name); });
+
+// A tool continues a saved journey by its choices alone.
+TEST_F(ContinueTest, AToolContinuesTheSlotItNames) {
+    SaveJourney();
+    unsetenv("TK_AUTOPLAY");
+    const StartChoices choices = {StartHeadless, kKitDrawNull, kGoalChoiceFromSettings, AutoplayContinue, 3, nullptr};
+    char program[] = "tool";
+    char* argv[] = {program, nullptr};
+    int exitCode = -5;
+    ASSERT_EQ(StartProgram(1, argv, &choices, &exitCode), 1);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(continuedJourney, 1);
+    EXPECT_EQ(gD.tripDay, 5);
+    EXPECT_EQ(gD.money, 12345);
+    EndKit();
+    CloseTimetableLock();
+    KitAskHeadless(0);
 }
 
 }  // namespace

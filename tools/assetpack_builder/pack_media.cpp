@@ -15,6 +15,8 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/kit_movie.h"
+
 std::vector<float> RenderNotes(const std::vector<Note>& notes, double seconds) {
     std::vector<float> out(static_cast<std::size_t>(seconds * kSoundRate), 0.0f);
     for (const Note& n : notes) {
@@ -199,6 +201,8 @@ bool WriteTrackUntil(Track* t, std::size_t until, AVFormatContext* format, AVPac
 
 bool WriteMovie(const std::string& path, int width, int height, int fps, int frameCount,
                 const std::function<void(Canvas*, int)>& drawFrame, const std::vector<float>& sound) {
+    // The encoders' statistics ("Qavg: ...") are not the build's output.
+    KitKeepMediaLogsToErrors();
     const AVCodec* encoder = avcodec_find_encoder_by_name("mpeg4");
     if (encoder == nullptr) {
         std::fprintf(stderr, "assetpack_builder: no MPEG-4 encoder\n");

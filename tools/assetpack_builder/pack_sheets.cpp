@@ -154,10 +154,13 @@ void DrawParts(Pack* pack) {
     for (int i = 0; i < 3; ++i) ItemRowBubble(&c, 256 * i, 0, 224, 128, 100, kCream, kEdge);
     // The item-use question (256, 128), its highlighted form (0, 128), which the
     // ending also shows as the balloon of its record button, and a spare (512, 128).
-    // They stand right above the item bubble, so they need no tail.
-    Panel(&c, 0, 128, 184, 96, MakeRgb(255, 218, 168), MakeRgb(200, 110, 40), 10);
-    Panel(&c, 256, 128, 184, 96, MakeRgb(255, 250, 214), kEdge, 10);
-    Panel(&c, 512, 128, 184, 96, kCream, kEdge, 10);
+    // They stand above the item bubble, which the screen draws 100 rows lower: their
+    // boxes end 16 rows above it (the question's two lines reach row 70), so they need
+    // no tail.
+    constexpr double kQuestionHeight = 84;
+    Panel(&c, 0, 128, 184, kQuestionHeight, MakeRgb(255, 218, 168), MakeRgb(200, 110, 40), 10);
+    Panel(&c, 256, 128, 184, kQuestionHeight, MakeRgb(255, 250, 214), kEdge, 10);
+    Panel(&c, 512, 128, 184, kQuestionHeight, kCream, kEdge, 10);
     // The expiry warning (0, 256), a spare (256, 256) and the bottle bubble (512, 256).
     ItemRowBubble(&c, 0, 256, 144, 88, 64, MakeRgb(255, 226, 216), kRed);
     ItemRowBubble(&c, 256, 256, 144, 88, 64, kCream, kEdge);

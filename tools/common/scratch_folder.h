@@ -6,23 +6,19 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-// Makes a folder from a mkdtemp pattern ("/tmp/<tool>.XXXXXX") and enters it; no
-// display and no audio device are asked for from then on. Its path, or empty when it
-// could not be made (said on stderr).
+// Makes a folder from a mkdtemp pattern ("/tmp/<tool>.XXXXXX") and enters it (the
+// tool's start choices make the run headless). Its path, or empty when it could not
+// be made (said on stderr).
 inline std::filesystem::path EnterScratchFolder(const char* pattern) {
     std::string name = pattern;
     if (mkdtemp(name.data()) == nullptr || chdir(name.c_str()) != 0) {
         std::perror(pattern);
         return {};
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("TK_HEADLESS", "1", 1);
     return name;
 }
 

@@ -19,12 +19,14 @@
 #include "../common/scratch_folder.h"
 #include "data/game_state.h"
 #include "data/settings_file.h"
+#include "data/settings_record.h"
 #include "kit/kit_window.h"
 #include "plan.h"
 #include "player.h"
 #include "shell/main_loop.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/title_menu.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +37,9 @@ namespace {
 // a new journey with the plan's goal, every line or every municipality by passing
 // through. False when the program ends instead.
 bool StartJourney(int argc, char** argv, bool linesGoal) {
-    setenv("TK_AUTOPLAY", "new", 1);
-    const StartChoices choices = {1, kKitDrawNull, linesGoal ? 1 : 6};
+    const StartChoices choices = {StartHeadless, kKitDrawNull,
+                                  linesGoal ? GoalChoiceEveryLine : GoalChoicePassThrough,
+                                  AutoplayNew, 0, nullptr};
     int exitCode = 0;
     return StartProgram(argc, argv, &choices, &exitCode) != 0;
 }

@@ -1,50 +1,44 @@
-// The prepared screens of journey_shots --harness, and the frame hook that takes the
+// The prepared screens of journey_shots --harness, the moments of a journey that are
+// shot besides the first appearance of each state, and the frame hook that takes the
 // pictures of the side screens (save screen and ending).
 //
-// Each prepared screen starts from the new journey at its start station at noon, sets
-// the words of the game state that choose the screen (situation, action panel, open
-// dialog and what they show), and draws frames the way the main loop draws them,
-// without the dispatch and the minute step. The mouse is moved over a target where
-// the screen shows something on hover.
+// Every prepared screen is a state the program reaches in play: a journey plan is
+// played through the journey screen's pressed-button path (as the demo recorder plays
+// one), and each screen is shot at the first moment the journey shows it, with the
+// mouse over the target that shows a pop-up. After the plan nobody plays on: the
+// traveller stays where the plan left them into the night, a carried meal comes close
+// to its expiry, and the traveller, who neither eats nor sleeps at an inn, fails at
+// last (the failure ending). Frames are drawn only while a picture is taken; the
+// others run in the null drawing mode.
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "assets/asset_load.h"
 #include "assets/hit_table.h"
 #include "data/game_state.h"
-#include "data/master_tables.h"
-#include "data/settings_record.h"
+#include "data/options_file.h"
 #include "journey_shots.h"
-#include "kit/kit_draw.h"
-#include "kit/kit_picture.h"
 #include "kit/kit_window.h"
-#include "rules/money.h"
-#include "rules/notify.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_state.h"
-#include "shell/dispatch.h"
-#include "shell/ending.h"
 #include "shell/journey_setup.h"
 #include "shell/main_loop.h"
+#include "shell/replay.h"
 #include "shell/save_screen.h"
-#include "shell/startup.h"
 #include "shots.h"
+#include "../demo_recorder/player.h"
 
 namespace {
 
 // ---- Input for the screens ----
-
-void PushEvent(SDL_Event* e) { SDL_PushEvent(e); }
 
 void MoveMouse(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
-    PushEvent(&e);
+    SDL_PushEvent(&e);
 }
 
 void Button(int x, int y, bool down) {
@@ -55,82 +49,61 @@ void Button(int x, int y, bool down) {
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = x;
     e.button.y = y;
-    PushEvent(&e);
+    SDL_PushEvent(&e);
 }
 
-// ---- The journey screen ----
+// Where the mouse rests between pop-ups: over the ticker, which shows nothing on hover.
+constexpr int kRestX = 1910;
+constexpr int kRestY = 600;
 
-GameState baseline;
-int startStation = 0;
+// ---- The states the moments wait for ----
 
-// One frame as the main loop draws it (no dispatch, no minute step).
-void DrawFrame() {
-    KitProcessMessages();
-    DrawFrameBackground();
-    DrawMapAndCrossFade();
-    RefreshMoneyLeft();
-    DrawJourneyScreen();
-    FrameCommand = -1;
+// No press, dispatch or busy activity under way and no map fade: the screen stands.
+bool ScreenStands() {
+    return PressCountdown == 0 && PendingCommand < 0 && gD.activityMinutesLeft == 0 && gD.mapFadeCounter == 0;
 }
 
-void DrawFrames(int n) {
-    for (int i = 0; i < n; ++i) DrawFrame();
+// Outside the gates at the station panel with nothing open, on the region map.
+bool AtStationPanel() {
+    return ScreenStands() && gD.situation == OutsideGates && gD.actionPanel == StationPanel &&
+           gD.openDialog == NoDialog && gD.mapView == RegionMap;
 }
 
-// Back to the new journey at noon, no press under way, the mouse off every target.
-void Restore() {
-    gD = baseline;
-    ResetMainLoopWords();
-    sceneViewState = SceneIdle;
-    MoveMouse(1910, 600);
-    KitProcessMessages();
+int NotificationsShown() {
+    int n = 0;
+    for (int i = 0; i < kNotificationSlots; ++i) n += gD.notifications.kind[i] >= 1 ? 1 : 0;
+    return n;
 }
 
-// The first shop record of a facility type (any station when station is 0), 0 none.
-int ShopOf(int facilityType, int itemKind) {
-    for (int k = 1; k < gD.shopCount && k < kShopCapacity; ++k) {
-        const ShopRecord& s = shopTable[k];
-        if (s.facilityType == facilityType && (itemKind < 0 || s.itemKind == itemKind)) return k;
+// The slot of the item row whose pop-up a moment shows (0-based), and its centre.
+bool SlotCentre(int slot, int* x, int* y) {
+    *x = 1018 + 74 * slot + 32;
+    *y = 931 + 32;
+    return true;
+}
+
+int CarriedMealSlot() {
+    for (int i = 0; i < 2; ++i) {
+        if (gD.carriedMeals[i] >= 1) return i;
     }
-    return 0;
+    return -1;
 }
 
-int IconOf(int shop) { return shop > 0 ? shopTable[shop].iconNumber : 0; }
-
-// Collected at the start station: got off, ticket, stamp and photo of today.
-void CollectAtStart() {
-    const int today = gD.month * 100 + gD.dayOfMonth;
-    gD.gotOff[startStation] = 11;
-    gD.visited[startStation] = 1;
-    gD.admissionTicket[startStation] = static_cast<s16>(today);
-    gD.stamped[startStation] = static_cast<s16>(today);
-    gD.photographed[startStation] = static_cast<s16>(today);
+// Notices of the journey shown by day, on the region map with nothing open.
+bool NoticesByDay() {
+    return ScreenStands() && gD.openDialog == NoDialog && gD.mapView == RegionMap && gD.mapIsNight == 0 &&
+           NotificationsShown() >= 1;
 }
+bool StationAtNight() { return AtStationPanel() && gD.mapIsNight != 0; }
 
-// Carried goods for the item row: two meals, a drink, the tea bottle, the water
-// flask and a snack.
-void CarryGoods() {
-    const int meal = ShopOf(7, -1), drink = ShopOf(9, 22), snack = ShopOf(9, 23);
-    if (meal > 0) {
-        gD.carriedMeals[0] = gD.carriedMeals[1] = static_cast<s16>(meal);
-        gD.carriedMealValues[0] = gD.carriedMealValues[1] = static_cast<s16>(IconOf(meal));
-        gD.carriedMealMinutes[0] = 480;
-        gD.carriedMealMinutes[1] = 300;
+bool BadgeShown() {
+    if (!AtStationPanel()) return false;
+    for (const RemainingBadgeEntry& e : RemainingBadge) {
+        if (e.count >= 1) return true;
     }
-    if (drink > 0) {
-        gD.carriedDrinks[0] = static_cast<s16>(drink);
-        gD.carriedDrinkValues[0] = static_cast<s16>(IconOf(drink));
-    }
-    if (snack > 0) {
-        gD.carriedFoods[0] = static_cast<s16>(snack);
-        gD.carriedFoodValues[0] = static_cast<s16>(IconOf(snack));
-    }
-    gD.teaCarried = 1;
-    gD.canteenState = 2;
+    return false;
 }
-
-// The first remaining-count badge of the last frame, as a mouse position.
-bool BadgePosition(int* x, int* y) {
+bool AimAtBadge(int* x, int* y) {
     for (const RemainingBadgeEntry& e : RemainingBadge) {
         if (e.count >= 1) {
             *x = e.x + 20;
@@ -141,11 +114,16 @@ bool BadgePosition(int* x, int* y) {
     return false;
 }
 
-// The map hotspot of a station, as a mouse position.
-bool HotspotOf(int station, int* x, int* y) {
+// A station whose balloon has marks to show: a stamp, a photo or an admission ticket.
+bool MarkedStation() {
+    const int s = gD.currentStation;
+    return AtStationPanel() && s > 0 && s < kPlaceCount &&
+           (gD.stamped[s] > 0 || gD.photographed[s] > 0 || gD.admissionTicket[s] > 0);
+}
+bool AimAtStation(int* x, int* y) {
     for (int i = 0; i < mapHotspotCount && i < kMapHotspotCapacity; ++i) {
         const MapHotspot& h = MapHotspotTable[i];
-        if (h.station == station) {
+        if (h.station == gD.currentStation) {
             *x = (h.x1 + h.x2) / 2;
             *y = (h.y1 + h.y2) / 2;
             return true;
@@ -154,94 +132,70 @@ bool HotspotOf(int station, int* x, int* y) {
     return false;
 }
 
-void SwapDayAndNightMaps() {
-    const int day = currentMapPicture;
-    currentMapPicture = otherMapPicture;
-    otherMapPicture = day;
+bool CarriesMeal() { return AtStationPanel() && CarriedMealSlot() >= 0; }
+bool AimAtMeal(int* x, int* y) { return SlotCentre(CarriedMealSlot(), x, y); }
+
+bool CarriesBottle() {
+    return AtStationPanel() && (gD.teaCarried >= 1 || gD.waterBottleState >= 1 || gD.canteenState >= 1);
+}
+bool AimAtBottle(int* x, int* y) {
+    return SlotCentre(gD.teaCarried >= 1 || gD.waterBottleState >= 1 ? 5 : 6, x, y);
 }
 
-// ---- The journey screen's prepared states ----
+bool StampedHere() { return AtStationPanel() && gD.currentStation > 0 && gD.stamped[gD.currentStation] > 0; }
+bool AimAtStampCard(int* x, int* y) { return SlotCentre(10, x, y); }
 
-int JourneyScreens(const char* goalTag, const char* goalCaption) {
-    int taken = 0;
-    auto shot = [&](const std::string& name, const std::string& caption) {
-        DrawFrames(3);
-        TakeShot(name + goalTag, (caption + goalCaption).c_str());
-        ++taken;
-    };
-    auto state = [&](int situation, int panel, int dialog) {
-        Restore();
-        gD.situation = static_cast<s16>(situation);
-        gD.actionPanel = static_cast<s16>(panel);
-        gD.openDialog = static_cast<s16>(dialog);
-    };
-    auto named = [&](int situation, int panel, int dialog) {
-        shot(ScreenStateName(situation, panel, dialog), ScreenStateCaption(situation, panel, dialog));
-    };
+bool TicketHere() { return AtStationPanel() && gD.currentStation > 0 && gD.admissionTicket[gD.currentStation] > 0; }
+bool AimAtTicket(int* x, int* y) { return SlotCentre(11, x, y); }
 
-    // The station at noon, with strips of two notifications.
-    Restore();
-    PushNotification("港野－北浜間に乗車しました", 1, 123);
-    PushNotification("☆ 入場券が 10枚に到達しました", 2, 500);
-    shot("panel-station-outside-noon", "駅パネル（昼・通知）");
-    // The station at night.
-    Restore();
-    gD.minuteOfDay = 22 * 60 + 30;
-    SwapDayAndNightMaps();
-    shot("panel-station-outside-night", "駅パネル（夜）");
-    SwapDayAndNightMaps();
-    if (std::strcmp(goalTag, "") != 0) return taken;
+// The photo's result, shown until the player goes on (the photo's minutes may still
+// run meanwhile).
+bool PhotoResult() {
+    return PressCountdown == 0 && PendingCommand < 0 && gD.openDialog == StampPhotoResultDialog &&
+           gD.confirmWord == 2;
+}
 
-    // The remaining list of a statistics badge, under the mouse.
-    Restore();
-    DrawFrames(1);
-    int bx = 0, by = 0;
-    if (BadgePosition(&bx, &by)) {
-        MoveMouse(bx, by);
-        shot("list-remaining", "残りの一覧（統計の残数）");
+// A carried meal with ten minutes or less left, its slot not pointed at.
+bool MealAboutToExpire() {
+    if (!ScreenStands() || gD.openDialog != NoDialog) return false;
+    for (int i = 0; i < 2; ++i) {
+        if (gD.carriedMeals[i] >= 1 && gD.carriedMealMinutes[i] >= 1 && gD.carriedMealMinutes[i] <= 10) return true;
     }
-    // The station balloon of the region map.
-    Restore();
-    CollectAtStart();
-    int hx = 0, hy = 0;
-    if (HotspotOf(startStation, &hx, &hy)) {
-        MoveMouse(hx, hy);
-        shot("balloon-station", "駅の吹き出し");
-    }
-    // The item row: the item bubble with the expiry warning of the next slot, the
-    // bottle bubble, the stamp card and the admission ticket.
-    const struct {
-        const char* name;
-        const char* caption;
-        int slot;
-    } pops[] = {
-        {"item-bubble", "持ち物の吹き出し", 0},
-        {"item-expiry-warning", "消費期限の注意", -1},
-        {"item-bottle", "水筒・ボトルの吹き出し", 5},
-        {"item-stamp-card", "スタンプ帳", 10},
-        {"item-admission-ticket", "入場券", 11},
-    };
-    for (const auto& p : pops) {
-        Restore();
-        CollectAtStart();
-        CarryGoods();
-        // The warning of a meal about to expire shows while its slot is not pointed at.
-        if (p.slot < 0) {
-            gD.carriedMealMinutes[1] = 8;
-        } else {
-            MoveMouse(1018 + 74 * p.slot + 32, 931 + 32);
-        }
-        shot(p.name, p.caption);
-    }
-    // The photo's result (a recorded journey shows the stamp's) and the ferry's waiting
-    // room; the other panels and dialogs are pictured from the recorded journeys.
-    state(OutsideGates, StationPanel, StampPhotoResultDialog);
-    CollectAtStart();
-    gD.confirmWord = 2;
-    shot("dialog-photo-result", "記念撮影の結果");
-    state(FerryWaitingRoom, InsideStationPanel, NoDialog);
-    named(FerryWaitingRoom, InsideStationPanel, NoDialog);
-    return taken;
+    return false;
+}
+
+// ---- Moments ----
+
+const Moment kHarnessMoments[] = {
+    {"item-expiry-warning", "消費期限の注意", MealAboutToExpire, nullptr},
+    {"notices-day", "通知（昼）", NoticesByDay, nullptr},
+    {"panel-station-outside-night", "駅パネル（夜）", StationAtNight, nullptr},
+    {"list-remaining", "残りの一覧（統計の残数）", BadgeShown, AimAtBadge},
+    {"balloon-station", "駅の吹き出し", MarkedStation, AimAtStation},
+    {"item-bubble", "持ち物の吹き出し", CarriesMeal, AimAtMeal},
+    {"item-bottle", "水筒・ボトルの吹き出し", CarriesBottle, AimAtBottle},
+    {"item-stamp-card", "スタンプ帳", StampedHere, AimAtStampCard},
+    {"item-admission-ticket", "入場券", TicketHere, AimAtTicket},
+    {"dialog-photo-result", "記念撮影の結果", PhotoResult, nullptr},
+};
+constexpr int kHarnessMomentCount = static_cast<int>(sizeof kHarnessMoments / sizeof kHarnessMoments[0]);
+
+const Moment kNightMoment[] = {{"panel-station-outside-night", "駅パネル（夜）", StationAtNight, nullptr}};
+
+// The moment being shot (-1 none) and the frames its state has stood.
+int activeMoment = -1;
+int settledFrames = 0;
+
+bool MouseMayPoint() {
+    // A replay lets the mouse point once no command has come for a while (or while it
+    // runs fast).
+    return Options.ReplayMode <= 0 || replayIdleFrames >= 60 || FastForward != 0;
+}
+
+void EndMoment() {
+    if (activeMoment >= 0) MoveMouse(kRestX, kRestY);
+    activeMoment = -1;
+    settledFrames = 0;
 }
 
 // ---- The side screens ----
@@ -249,7 +203,6 @@ int JourneyScreens(const char* goalTag, const char* goalCaption) {
 enum SideScript { kNoScript, kSaveScript, kEndingScript };
 SideScript script = kNoScript;
 bool endingGoal = false;
-bool replayEnding = false;  // the ending of a replayed journey (the last screen of the run)
 int sideShots = 0;
 
 void SaveScreenFrame(int frame) {
@@ -298,7 +251,7 @@ void EndingFrame(int frame) {
     case 11:
         TakeShot(endingGoal ? "ending-station-panel" : "ending-station-panel-failure", "エンディング（駅の記録）");
         ++sideShots;
-        if (replayEnding) WriteSheetOnce();
+        WriteSheetOnce();
         MoveMouse(1700, 960);
         break;
     case 13: Button(1700, 960, true); break;
@@ -309,46 +262,96 @@ void EndingFrame(int frame) {
     }
 }
 
-void RunSaveScreenShots() {
-    Restore();
-    DrawFrames(2);
-    CaptureThumbnail();
-    SetSaveLabel();
-    script = kSaveScript;
-    sideScreenFrameHook = SideScreenShots;
-    RunSaveScreen();
-    sideScreenFrameHook = nullptr;
-    script = kNoScript;
+// Frames a harness runs at most after its plan (the rest of a journey's 70 days at 41
+// frames a minute).
+constexpr long kFrameLimit = 70L * 1440 * 41;
+
+bool AllHarnessMomentsTaken() {
+    for (const Moment& m : kHarnessMoments) {
+        if (!ShotTaken(m.name)) return false;
+    }
+    return true;
 }
 
-void RunEndingShots(bool goal) {
-    Restore();
-    CollectAtStart();
-    CarryGoods();
-    if (!goal) {
-        gD.health = 0;  // the journey failed for the traveller's health, as its banner says
-    } else {
-        gD.finishTime = 1700000000;
-        gD.finishTripDay = 3;
-        gD.finishMinute = 15 * 60 + 20;
-        gD.goalTripDay = 3;
-        gD.goalMinute = 14 * 60 + 5;
-        gD.goalStation = startStation;
-        gD.goalCompleted = 1;
-    }
-    DrawFrames(2);
-    KitDeletePicture(backdropPicture);
-    backdropPicture = KitMakeScreen(1920, 1024, 0);
-    KitCopyTargetArea(0, 0, 1920, 1024, backdropPicture);
-    endingGoal = goal;
-    script = kEndingScript;
-    sideScreenFrameHook = SideScreenShots;
-    RunEnding(goal ? GoalReached : Failed);
-    sideScreenFrameHook = nullptr;
-    script = kNoScript;
+// While the plan is played every frame is drawn (the save screen it opens shows the
+// frame behind it); after it, while nobody plays, only the frames of a moment being
+// shot and the last frames of the journey, which the ending fades from.
+bool planPlaying = false;
+
+// The harness's frame hook, at the end of every frame of the main loop: the moments,
+// the end of the save screen's script once it has run, and the drawing mode of the
+// next frame.
+void HarnessFrame() {
+    MomentsAfterFrame(kHarnessMoments, kHarnessMomentCount);
+    MomentsBeforeFrame(kHarnessMoments, kHarnessMomentCount);
+    if (script == kSaveScript && ShotTaken("save-screen-slots")) script = kNoScript;
+    const bool draw = planPlaying || activeMoment >= 0 || RunPhase != Playing;
+    KitSetDrawMode(draw ? kKitDrawRaster : kKitDrawNull);
 }
 
 }  // namespace
+
+bool PlayHarnessPlan(const Plan& plan) {
+    MoveMouse(kRestX, kRestY);
+    script = kSaveScript;  // the plan opens the save screen once
+    sideScreenFrameHook = SideScreenShots;
+    journeyFrameHook = HarnessFrame;
+    planPlaying = true;
+    const PlayResult played = PlayJourneyPlan(plan, false);
+    planPlaying = false;
+    if (played.failed) std::fprintf(stderr, "journey_shots: %s\n", played.failure.c_str());
+    std::printf("journey_shots: the plan played to trip day %d %02d:%02d at %d; nobody plays on\n", gD.tripDay,
+                gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.currentStation);
+    // Nobody plays on, until the journey ends.
+    for (long frame = 0; frame < kFrameLimit && RunPhase < kRunPhaseEnd; ++frame) {
+        if (RunMainLoopFrame() == 0) break;
+    }
+    journeyFrameHook = nullptr;
+    KitSetDrawMode(kKitDrawRaster);
+    script = kNoScript;
+    for (const Moment& m : kHarnessMoments) {
+        if (!ShotTaken(m.name)) std::fprintf(stderr, "journey_shots: the journey never showed %s\n", m.name);
+    }
+    if (!ShotTaken("save-screen-slots")) std::fprintf(stderr, "journey_shots: the save screen was not shot\n");
+    return !played.failed && AllHarnessMomentsTaken() && ShotTaken("save-screen-slots");
+}
+
+void MomentsBeforeFrame(const Moment* moments, int count) {
+    if (activeMoment >= 0) return;
+    for (int i = 0; i < count; ++i) {
+        const Moment& m = moments[i];
+        if (ShotTaken(m.name) || !m.ready()) continue;
+        if (m.aim != nullptr) {
+            int x = 0;
+            int y = 0;
+            if (!MouseMayPoint() || !m.aim(&x, &y)) continue;
+            MoveMouse(x, y);
+        }
+        activeMoment = i;
+        settledFrames = 0;
+        return;
+    }
+}
+
+int MomentsAfterFrame(const Moment* moments, int count) {
+    if (activeMoment < 0 || activeMoment >= count) return 0;
+    const Moment& m = moments[activeMoment];
+    // The frame just drawn showed the state read before it; a state that has gone (or
+    // a pointing mouse the replay has taken back) is tried again at its next moment.
+    if (!m.ready() || (m.aim != nullptr && !MouseMayPoint())) {
+        EndMoment();
+        return 0;
+    }
+    if (++settledFrames < kSettleFrames) return 0;
+    TakeShot(m.name, m.caption);
+    EndMoment();
+    return 1;
+}
+
+const Moment* NightMoment(int* count) {
+    *count = 1;
+    return kNightMoment;
+}
 
 void BeginSaveScreenShots() { script = kSaveScript; }
 void EndSaveScreenShots() { script = kNoScript; }
@@ -357,42 +360,13 @@ void SideScreenShots(int frame) {
     if (script == kSaveScript) {
         SaveScreenFrame(frame);
     } else {
-        // The replay's ending: the journey reached it by itself.
+        // The ending: the journey reached it by itself.
         if (script == kNoScript) {
             script = kEndingScript;
             endingGoal = RunPhase == GoalReached;
-            replayEnding = true;
         }
         EndingFrame(frame);
     }
 }
 
-int RunHarness() {
-    startStation = gD.currentStation;
-    gD.minuteOfDay = 12 * 60;
-    baseline = gD;
-    int taken = 0;
-
-    // The title menu's first frame, left by the menu as a file.
-    const int title = KitLoadPicture("title_menu.png");
-    if (title > 0) {
-        KitSetDrawTarget(KitBackBuffer());
-        KitDrawPicture(0, 0, title, 0);
-        TakeShot("title-menu", "タイトルメニュー");
-        KitDeletePicture(title);
-        ++taken;
-    }
-    taken += JourneyScreens("", "");
-    RunSaveScreenShots();
-    RunEndingShots(false);
-    RunEndingShots(true);
-    taken += sideShots;
-
-    // The every-line goal loads other pieces: its statistics and badges.
-    GoalType = AllLines;
-    gD.goalTypeSaved = AllLines;
-    baseline.goalTypeSaved = AllLines;
-    LoadImagesAndSounds();
-    taken += JourneyScreens("-lines-goal", "（全線踏破）");
-    return taken;
-}
+int SideScreenShotCount() { return sideShots; }

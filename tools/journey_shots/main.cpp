@@ -1,24 +1,27 @@
 // journey_shots: replays an operation log through the whole program headless, in the
 // raster drawing mode, and saves a picture the first time each panel and each dialog
-// appears (by situation, action panel and open dialog), then the ending when the
-// journey reaches it; or, with --harness, shows a set of prepared screens of a new
-// journey (what a recorded journey does not show: the station at noon and at night
-// under both goals, the photo's result, the ferry's waiting room, the save screen's
-// slots, both endings, the item row's pop-ups, the balloons). Each run ends with a
-// contact sheet of its pictures.
+// appears (by situation, action panel and open dialog), the station at night, then the
+// ending when the journey reaches it; or, with --harness, the prepared screens a
+// journey shows besides its panels and dialogs (the station by day with notices and
+// at night, the item row's pop-ups, the station balloon, a remaining list, the photo's
+// result), each at the first moment the replayed journey shows it, then, with the
+// replay stopped and nobody playing on, the save screen's slots, a meal about to
+// expire and the failure ending. Each run ends with a contact sheet of its pictures.
 //
 //   journey_shots <play folder> <output folder> --replay <operation log> [heading] [--lines-goal]
-//   journey_shots <play folder> <output folder> --harness [heading]
+//   journey_shots <play folder> <output folder> --harness <operation log> [heading] [--lines-goal]
 //
-// A replay starts its journey with the goal the title menu would remember: every
-// municipality, or every line with --lines-goal. On its second day, back at a station,
-// the player opens the save screen once (its two pages are shot) and goes on.
+// The journey starts with the goal it was recorded with: every municipality (passing
+// through), or every line with --lines-goal. In a --replay, on its second day, back at
+// a station, the player opens the save screen once (it refuses to save during a
+// replay) and goes on.
 //
 // JOURNEY_SHOTS_FULL=1 keeps the pictures at the design size (for a close look).
 //
 // <play folder> holds the demo master data file and the asset archives (build/play).
 // The run happens in a scratch folder of its own; the pictures go to <output folder>
-// (half size PNG files and contact_sheet.png).
+// (half size PNG files and contact_sheet.png), whose PNG files are all this tool's: the
+// pictures of an earlier run are removed first.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +32,7 @@
 #include "data/game_state.h"
 #include "data/options_file.h"
 #include "data/settings_file.h"
+#include "data/settings_record.h"
 #include "journey_shots.h"
 #include "kit/kit_window.h"
 #include "screen/journey_screen.h"
@@ -36,7 +40,9 @@
 #include "shell/save_screen.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/title_menu.h"
 #include "shots.h"
+#include "../demo_recorder/plan.h"
 
 namespace fs = std::filesystem;
 
@@ -155,20 +161,18 @@ const char* DialogCaption(int d) {
 // ---- Start of the program ----
 
 // The program's own start-up up to the journey's first frame, headless and drawing:
-// the title menu starts a new journey with the goal the settings file remembers, or
-// every line. False when the program ends instead. A replay input in the folder is
-// played when the options file asks for it.
+// the title menu starts a new journey with the goal of the recorded journey, every
+// municipality (by passing through) or every line. False when the program ends
+// instead. The options file in the folder turns the replay on.
 bool StartJourney(int argc, char** argv, bool linesGoal) {
-    setenv("TK_AUTOPLAY", "new", 1);
-    const StartChoices choices = {1, kKitDrawRaster, linesGoal ? 1 : 0};
+    const StartChoices choices = {StartHeadless, kKitDrawRaster, linesGoal ? GoalChoiceEveryLine : GoalChoicePassThrough,
+                                  AutoplayNew, 0, nullptr};
     int exitCode = 0;
     return StartProgram(argc, argv, &choices, &exitCode) != 0;
 }
 
 // ---- Replay ----
 
-// Frames a state must have lasted before its shot (a press shows for three frames).
-constexpr int kSettleFrames = 4;
 bool MoveUnderWay() {
     return IsOnBoard(gD.situation) || (gD.situation >= Walking && gD.situation <= TaxiAtJunction) ||
            gD.situation == AtInn || gD.followingStops[0] > 0;
@@ -193,6 +197,8 @@ int RunReplay() {
     int taken = 0;
     bool saveScreenOpened = false;
     bool saveScriptOn = false;
+    int momentCount = 0;
+    const Moment* moments = NightMoment(&momentCount);
     const long frameLimit = 20000000;
     for (long frame = 0; frame < frameLimit && RunPhase < kRunPhaseEnd; ++frame) {
         if (OpenSaveScreenNow(&saveScreenOpened)) {
@@ -204,11 +210,12 @@ int RunReplay() {
             EndSaveScreenShots();
             sideScreenFrameHook = nullptr;
             saveScriptOn = false;
-            taken += 2;
         }
         const int situation = gD.situation, panel = gD.actionPanel, dialog = gD.openDialog;
         const int key = dialog != NoDialog ? 100000 + dialog : situation * 100 + panel;
+        MomentsBeforeFrame(moments, momentCount);
         const int more = RunMainLoopFrame();
+        taken += MomentsAfterFrame(moments, momentCount);
         // The back buffer now shows the frame drawn for the state read before it.
         streak = key == lastKey ? streak + 1 : 1;
         lastKey = key;
@@ -222,7 +229,7 @@ int RunReplay() {
         // under way goes on to its end (a journey's last arrival reaches its goal).
         if (Options.ReplayMode <= 0 && RunPhase == Playing && !MoveUnderWay()) RunPhase = QuitRequested;
     }
-    return taken;
+    return taken + SideScreenShotCount();
 }
 
 std::string sheetHeading;
@@ -253,18 +260,22 @@ int main(int argc, char** argv) {
         --argc;
     }
     const bool replay = argc >= 5 && std::strcmp(argv[3], "--replay") == 0;
-    const bool harness = argc >= 4 && std::strcmp(argv[3], "--harness") == 0;
+    const bool harness = argc >= 5 && std::strcmp(argv[3], "--harness") == 0;
     if (!replay && !harness) {
         std::fprintf(stderr,
                      "usage: journey_shots <play folder> <output folder> --replay <operation log> [heading] [--lines-goal]\n"
-                     "       journey_shots <play folder> <output folder> --harness [heading]\n");
+                     "       journey_shots <play folder> <output folder> --harness <journey plan> [heading]\n");
         return 2;
     }
     const fs::path play = fs::absolute(argv[1]);
     const fs::path output = fs::absolute(argv[2]);
-    const fs::path log = replay ? fs::absolute(argv[4]) : fs::path();
-    const int headingArg = replay ? 5 : 4;
-    sheetHeading = argc > headingArg ? argv[headingArg] : (replay ? log.filename().string() : "harness");
+    const fs::path input = fs::absolute(argv[4]);
+    sheetHeading = argc > 5 ? argv[5] : input.filename().string();
+    Plan plan;
+    if (harness) {
+        if (!ReadPlan(input.c_str(), &plan)) return 1;
+        linesGoal = plan.linesGoal;
+    }
 
     const fs::path scratch = EnterScratchFolder("/tmp/journey_shots.XXXXXX");
     if (scratch.empty()) return 1;
@@ -274,8 +285,8 @@ int main(int argc, char** argv) {
     if (!LinkPlayFolder(play)) {
         std::fprintf(stderr, "journey_shots: %s holds no demo data and asset pack\n", play.c_str());
         status = 1;
-    } else if (replay && !fs::copy_file(log, "Tk951MunI.log", error)) {
-        std::fprintf(stderr, "journey_shots: cannot read %s\n", log.c_str());
+    } else if (replay && !fs::copy_file(input, "Tk951MunI.log", error)) {
+        std::fprintf(stderr, "journey_shots: cannot read %s\n", input.c_str());
         status = 1;
     } else {
         if (replay) {
@@ -284,8 +295,6 @@ int main(int argc, char** argv) {
                 std::fputs("modeAR=1\n", options);
                 std::fclose(options);
             }
-        } else {
-            setenv("TK_MENU_SCREENSHOT", "title_menu.png", 1);
         }
         if (!StartJourney(argc, argv, linesGoal)) {
             std::fprintf(stderr, "journey_shots: the program did not start a journey (see %s/Tk951MunX.log)\n",
@@ -294,25 +303,26 @@ int main(int argc, char** argv) {
         } else {
             const char* full = std::getenv("JOURNEY_SHOTS_FULL");
             BeginShots(output.string(), full != nullptr && full[0] == '1');
-            const int taken = replay ? RunReplay() : RunHarness();
-            std::printf("journey_shots: %d screens before the end (trip day %d %02d:%02d at %d, run phase %d)\n", taken,
-                        gD.tripDay, gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.currentStation, RunPhase);
             if (replay) {
-                // A journey that reached its end shows the ending: its frame hook takes
-                // the pictures, writes the sheet and leaves the screen.
-                if (RunPhase != GoalReached && RunPhase != Failed) WriteSheetOnce();
-                sideScreenFrameHook = SideScreenShots;
-                ShutDown();
-            } else {
-                WriteSheetOnce();
-                RunPhase = QuitRequested;
-                WriteSettings();
-                EndKit();
+                const int taken = RunReplay();
+                std::printf("journey_shots: %d screens before the end (trip day %d %02d:%02d at %d, run phase %d)\n",
+                            taken, gD.tripDay, gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.currentStation, RunPhase);
+            } else if (!PlayHarnessPlan(plan)) {
+                status = 1;
             }
+            // A journey that reached its end shows the ending: its frame hook takes the
+            // pictures, writes the sheet and leaves the screen.
+            if (RunPhase != GoalReached && RunPhase != Failed) WriteSheetOnce();
+            sideScreenFrameHook = SideScreenShots;
+            ShutDown();
         }
     }
     CloseTimetableLock();
     fs::current_path("/", error);
-    if (status == 0) fs::remove_all(scratch, error);
+    if (status == 0) {
+        fs::remove_all(scratch, error);
+    } else {
+        std::fprintf(stderr, "journey_shots: the run's folder (program log Tk951MunX.log) is %s\n", scratch.c_str());
+    }
     return status;
 }

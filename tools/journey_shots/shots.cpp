@@ -51,6 +51,10 @@ void BeginShots(const std::string& folder, bool full) {
     shots.clear();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    // The pictures of an earlier run, of screens this run may no longer take.
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder, error)) {
+        if (e.is_regular_file() && e.path().extension() == ".png") std::filesystem::remove(e.path(), error);
+    }
 }
 
 bool ShotTaken(const std::string& name) {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-// Starts a set of shots in the folder (made when missing); full keeps the shots at
-// the design size (1920 x 1024) instead of half of it.
+// Starts a set of shots in the folder (made when missing; its PNG files removed); full
+// keeps the shots at the design size (1920 x 1024) instead of half of it.
 void BeginShots(const std::string& folder, bool full);
 // 1 when a shot of that name was taken in this set.
 bool ShotTaken(const std::string& name);

@@ -26,6 +26,16 @@
 #include "shell/minute_step_parts.h"
 #include "shell/ride_words.h"
 
+int RideClassOf(int segmentClass, int trainClass) {
+    if (segmentClass == 0) {
+        const int rc = 4 - trainClass;
+        return rc < 1 ? 1 : rc;
+    }
+    if (segmentClass == 1) return 7;
+    if (segmentClass == 4) return 4;
+    return segmentClass + 3;
+}
+
 namespace {
 
 // Departure verb of each segment class.
@@ -59,16 +69,7 @@ void StopCommands() {
 }
 
 // The ride class of the leg about to begin.
-int RideClassOfLeg() {
-    const int c = SegmentClass(gD.plannedSegment);
-    if (c == 0) {
-        const int rc = 4 - Stop(gD.boardingWait).trainClass;
-        return rc < 1 ? 1 : rc;
-    }
-    if (c == 1) return 7;
-    if (c == 4) return 4;
-    return c + 3;
-}
+int RideClassOfLeg() { return RideClassOf(SegmentClass(gD.plannedSegment), Stop(gD.boardingWait).trainClass); }
 
 // The leg from the stop just reached (boardingWait) to the train's next stop.
 void TakeLeg() {

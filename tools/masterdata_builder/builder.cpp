@@ -14,6 +14,7 @@
 
 #include "masterdata_builder.h"
 #include "rules/money.h"
+#include "rules/shopping.h"
 #include "source_text.h"
 #include "builder_context.h"
 #include "tables.h"
@@ -1437,7 +1438,7 @@ void CheckTablesAndCounts(BuildContext& c) {
         if (st.stationClass < 5) ++admission;
         if (st.stampClass == 1 || st.stampClass == 2) ++stamp;
     }
-    for (int i = 1; i < g.shopCount; ++i) shops += m->shops[i].iconNumber > 0 && m->shops[i].iconNumber < 200;
+    for (int i = 1; i < g.shopCount; ++i) shops += InShopCollection(m->shops[i].iconNumber) ? 1 : 0;
     g.totalGetOffPlaces = static_cast<s16>(getOff);
     g.totalAdmissionTicketStations = static_cast<s16>(admission);
     g.totalStampStations = static_cast<s16>(stamp);
@@ -1517,6 +1518,9 @@ int BuildMasterImage(const char* sourceFolder, MasterImage* image, BuildLog* log
     if (log->errors > errorsBefore) return -1;
     LoadTimetable(c);
     CheckTablesAndCounts(c);
-    if (log->errors == errorsBefore) CheckScreenFit(c);
+    if (log->errors == errorsBefore) {
+        CheckScreenFit(c);
+        CheckFacilities(c);
+    }
     return log->errors > errorsBefore ? -1 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -67,3 +68,12 @@ int StopTime(const SourceStop& s);
 // The checks of what the journey screen draws with the data (screen_fit.cpp): run
 // once the timetable is built.
 void CheckScreenFit(BuildContext& c);
+
+// The checks of the shop records and of the facilities the screen offers
+// (facility_checks.cpp): run once the timetable is built.
+void CheckFacilities(BuildContext& c);
+// Each minute of a train's ride from its boarding at the first stop to its arrival
+// at the last, with the words of the on-board moment (time: the timetable's minute).
+struct OnBoardMoment;
+void ForEachOnBoardMoment(const BuildContext& c, const SourceTrain& tr,
+                          const std::function<void(const OnBoardMoment&, int time)>& visit);

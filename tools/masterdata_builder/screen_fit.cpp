@@ -22,6 +22,7 @@
 #include "builder_context.h"
 #include "rules/calendar.h"
 #include "rules/money.h"
+#include "screen/facility_hours.h"
 #include "screen/place_panel.h"
 #include "screen/screen_sections.h"
 #include "screen/timetable_layout.h"
@@ -386,42 +387,35 @@ void CheckTrainNames(BuildContext& c) {
 
 // ---- On-board service windows ----
 
-// The on-board panel of a limited express or express (trainClass 2 and up) on the
-// national railway opens the sales from 15 minutes after the record's service start
-// until 30 minutes before its end (the dining car 25 and 60), only from 05:30 to
-// 23:50, and counts an end that lies more than 12 hours ahead as passed: every run
-// of a train with sales or a dining car has a minute at which its window is open.
+// Every run of a train with sales or a dining car has a minute on the national
+// railway at which the on-board panel opens them (the panel counts a service end more
+// than 12 hours ahead as passed).
 void CheckServiceWindows(BuildContext& c) {
     const MasterImage* m = c.image;
     const std::string tp = PathOf(c, "timetable.tsv");
     struct Service {
         const char* what;
-        int lead, lag;
+        OnBoardService (*state)(const OnBoardMoment&);
     };
-    const Service kSales = {"on-board sales", 15, 30}, kDining = {"dining car", 25, 60};
+    const Service kSales = {"on-board sales", SalesService}, kDining = {"dining car", DiningService};
     for (const SourceTrain& tr : c.trains) {
         const TrainRecord& t = m->trains[tr.record];
-        if (tr.trainClass < 2) continue;
         for (const Service* sv : {&kSales, &kDining}) {
             if ((sv == &kSales ? t.hasOnBoardSales : t.hasDiningCar) < 1) continue;
-            const int start = t.serviceStartMinute + sv->lead, end = t.serviceEndMinute - sv->lag;
             bool open = false, national = false;
-            for (std::size_t i = 0; i + 1 < tr.stops.size() && !open; ++i) {
-                if (ClassifySegment(tr.stops[i].segment) != 0) continue;
+            ForEachOnBoardMoment(c, tr, [&](const OnBoardMoment& moment, int time) {
+                if (ClassifySegment(moment.segment) != 0 || time < moment.moveStartMinute) return;
                 national = true;
-                for (int minute = StopTime(tr.stops[i]); minute < StopTime(tr.stops[i + 1]) && !open; ++minute) {
-                    const int now = minute % 1440;
-                    open = now >= 330 && now <= 1430 && CountMinutesUntilFrom(now, start) < 1 &&
-                           CountMinutesUntilFrom(now, end) >= 1;
-                }
-            }
+                open = open || sv->state(moment) == kServiceOpen;
+            });
             if (!national || open) continue;
             const int first = StopTime(tr.stops.front()), last = StopTime(tr.stops.back());
             BuildError(c.log, tp.c_str(), tr.line,
-                       "train %d (record %d) runs %02d:%02d to %02d:%02d, but its %s stays closed all the way: it opens "
-                       "at %02d:%02d and closes at %02d:%02d, and an end more than 12 hours ahead counts as passed",
+                       "train %d (record %d) runs %02d:%02d to %02d:%02d, but its %s stays closed all the way (service "
+                       "minutes %02d:%02d to %02d:%02d), and an end more than 12 hours ahead counts as passed",
                        tr.id, tr.record, first / 60 % 24, first % 60, last / 60 % 24, last % 60, sv->what,
-                       start / 60 % 24, start % 60, end / 60 % 24, end % 60);
+                       t.serviceStartMinute / 60, t.serviceStartMinute % 60, t.serviceEndMinute / 60,
+                       t.serviceEndMinute % 60);
         }
     }
 }

@@ -198,6 +198,8 @@ const BadSource kBadSources[] = {
      u8"\t幕の内弁当\t折詰\t900\t0\t24\t370\t2\t186\t", u8"is sold on board (facility type 2), but its icon 186", 0},
     {u8"CollectionItemWithoutItsStation", u8"shops.tsv", u8"14\t7\t857\t湖畔鮎ずし", u8"14\t7\t0\t湖畔鮎ずし",
      u8"but the record names no station (0)", 0},
+    {u8"CollectionItemOffTheEndingMap", u8"shops.tsv", u8"14\t7\t857\t湖畔鮎ずし", u8"14\t7\t1061\t湖畔鮎ずし",
+     u8"which the ending's map does not show", 0},
     {u8"CollectionItemNeverMarkedBought", u8"shops.tsv", u8"\tジュース\t缶\t100\t0\t24\t50\t1\t203\t",
      u8"\tジュース\t缶\t100\t0\t24\t50\t1\t42\t", u8"marks only a carried meal (item kind 21) as bought", 0},
     {u8"ItemKindNeverSold", u8"shops.tsv", u8"\t木彫りの熊\t\t1500\t10\t19\t0\t10\t232\t0\t0\t9",

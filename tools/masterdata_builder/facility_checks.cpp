@@ -15,6 +15,7 @@
 #include "rules/shopping.h"
 #include "rules/timetable.h"
 #include "screen/facility_hours.h"
+#include "shell/ending_panels.h"
 #include "shell/minute_step_parts.h"
 #include "source_text.h"
 
@@ -128,6 +129,11 @@ void CheckShopRecords(BuildContext& c) {
                        "record %d (%s): the remaining list names an item of the collection after its station "
                        "(the station's name before %s), but the record names no station (%d)",
                        i, ItemName(r).c_str(), ItemName(r).c_str(), r.station);
+        } else if (where == kSoldAtStation && !EndingMapHasPlace(m->stations[r.station], r.station)) {
+            BuildError(c.log, TK_AT(c, kTableShops, i),
+                       "record %d (%s) of the collection is sold at place %d, which the ending's map does not show "
+                       "(it shows what was bought at places 1 to 999 with a map position)",
+                       i, ItemName(r).c_str(), r.station);
         }
     }
 }

@@ -179,7 +179,7 @@ void CutParts() {
     for (int i = 0; i <= 2; ++i) {
         PartsCutouts[i] = Cut(14, 256 * i, 0, 224, 128);
         PartsCutouts[i + 3] = Cut(14, 256 * i, 128, 184, 108);
-        PartsCutouts[i + 6] = Cut(14, 256 * i, 256, 144, 88);
+        PartsCutouts[i + 6] = Cut(14, 256 * i, 256, kSmallBubbleWidth, kSmallBubbleHeight);
     }
     PartsCutouts[9] = Cut(14, 0, 384, 512, 512);
     PartsCutouts[10] = Cut(14, 512, 384, 420, 240);

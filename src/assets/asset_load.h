@@ -17,6 +17,9 @@ constexpr int kPictureSlots = 76;
 constexpr int kSmallIconCount = 10;
 constexpr int kItemIconCount = 256;
 constexpr int kPartsCutoutCount = 16;
+// The small bubbles of the parts picture (PartsCutouts 6 to 8).
+constexpr int kSmallBubbleWidth = 144;
+constexpr int kSmallBubbleHeight = 88;
 constexpr int kWeatherIconCount = 5;
 constexpr int kDigitGlyphCount = 12;
 constexpr int kGaugePartCount = 16;

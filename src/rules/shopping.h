@@ -42,6 +42,9 @@ bool IsSoldItemKind(int itemKind);
 // the take-away box the dialog offers on its button 1.
 constexpr int kItemKindDish = 0;
 constexpr int kItemKindTakeAwayBox = 6;
+// The kinds of the tea in its bottle and of the water flask (the canteen).
+constexpr int kItemKindTea = 8;
+constexpr int kItemKindCanteen = 5;
 
 // BuyItem modes.
 constexpr int kBuyConsumeOrCarry = 0;

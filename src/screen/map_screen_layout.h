@@ -27,8 +27,10 @@ struct ScreenText {
 namespace map_screen {
 
 // ---- Along the top edge ----
-constexpr ScreenBox kPrivateLinesDone = {"the private-lines-done badge", 4, 1, 189, 28};
-constexpr ScreenBox kNationalLinesDone = {"the national-lines-done badge", 99, 1, 189, 28};
+constexpr ScreenBox kPrivateLinesDone = {"the private-lines-done badge", 4, 1, kLinesDoneBadgeSize.width,
+                                         kLinesDoneBadgeSize.height};
+constexpr ScreenBox kNationalLinesDone = {"the national-lines-done badge", 99, 1, kLinesDoneBadgeSize.width,
+                                          kLinesDoneBadgeSize.height};
 // The count-down boxes (filled from x to x + width - 1, y to y + height - 1), their
 // two label lines (from textX) and the length left (from valueX).
 struct CountDown {
@@ -37,16 +39,22 @@ struct CountDown {
 };
 constexpr CountDown kPrivateLinesCountDown = {{"the private-lines count-down", 318, 1, 175, 29}, 322, 382};
 constexpr CountDown kNationalLinesCountDown = {{"the national-lines count-down", 145, 1, 174, 29}, 148, 206};
-constexpr ScreenBox kAllMunicipalitiesBadge = {"the all-municipalities badge", 703, 243, 200, 28};
-// The goal badges: the line-goal mode's two pictures at x and secondX, or the
-// traversal rule's at secondX.
-constexpr ScreenBox kGoalBadges = {"the goal badges", 576, 144, 122, 28};
-constexpr int kGoalBadgeSecondX = 638;
-constexpr ScreenBox kEasyModeBadge = {"the easy-mode badge", 703, 595, 130, 28};
-constexpr ScreenBox kNationalOnlyBadge = {"the national-only badge", 833, 595, 110, 28};
+constexpr ScreenBox kAllMunicipalitiesBadge = {"the all-municipalities badge", 703, 243,
+                                               kAllMunicipalitiesBadgeSize.width, kAllMunicipalitiesBadgeSize.height};
+// The goal badges: the line-goal mode's two pictures at x and kGoalBadgeSecondX, or the
+// traversal rule's at kGoalBadgeSecondX.
+constexpr int kGoalBadgeX = 576, kGoalBadgeSecondX = 638;
+constexpr ScreenBox kGoalBadges = {"the goal badges", kGoalBadgeX, 144,
+                                   kGoalBadgeSecondX + kTownsModeBadgeSize.width - kGoalBadgeX,
+                                   kTownsModeBadgeSize.height};
+constexpr ScreenBox kEasyModeBadge = {"the easy-mode badge", 703, 595, kEasyModeBadgeSize.width,
+                                      kEasyModeBadgeSize.height};
+constexpr ScreenBox kNationalOnlyBadge = {"the national-only badge", 833, 595, kNationalOnlyBadgeSize.width,
+                                          kNationalOnlyBadgeSize.height};
 
 // ---- The statistics column ----
-constexpr ScreenBox kStatisticsColumn = {"the statistics column", 4, 28, 269, 294};
+constexpr ScreenBox kStatisticsColumn = {"the statistics column", 4, 28, kStatisticsBackgroundSize.width,
+                                         kStatisticsBackgroundSize.height};
 constexpr ScreenText kMunicipalityCount = {"the municipality count", 156, 29, JNRF28, 5};
 constexpr ScreenText kPassingCount = {"the passing count", 60, 55, JNRF16, 4};
 constexpr ScreenText kGettingOffCount = {"the getting-off count", 142, 55, JNRF16, 4};
@@ -101,7 +109,7 @@ constexpr ScreenBox kCountBadges = {"the count badges", kCountBadgeX, kMunicipal
 // ---- Date, weather, clock, money ----
 constexpr ScreenText kTripDay = {"the trip day", 554, 48, JNRF24, 11};
 constexpr ScreenText kDate = {"the date", 548, 84, JNRF32, 14};
-constexpr ScreenBox kWeatherIcon = {"the weather icon", 835, 40, 96, 48};
+constexpr ScreenBox kWeatherIcon = {"the weather icon", 835, 40, kWeatherIconSize.width, kWeatherIconSize.height};
 constexpr ScreenText kWeatherDebugName = {"the weather name", 786, 49, JNRF14, 6};
 constexpr ScreenText kWeatherName = {"the weather name", 844, 50, JNRF28, 6};
 constexpr ScreenText kTemperature = {"the temperature", 820, 92, JNRF28, 8};
@@ -121,8 +129,8 @@ constexpr ScreenText kMoney = {"the money", kMoneyX, kMoneyY + 36, JNRF44, 10};
 constexpr ScreenText kUnsettled = {"the unsettled sum", kMoneyX, kMoneyY + 94, JNRF24, 18};
 
 // ---- The margin panels, the gauges, the photo frame and the goods column ----
-constexpr ScreenBox kVolumePanel = {"the volume panel", 0, 824, 100, 200};
-constexpr ScreenBox kMenuPanel = {"the menu panel", 0, 468, 100, 124};
+constexpr ScreenBox kVolumePanel = {"the volume panel", 0, 824, kVolumePanelSize.width, kVolumePanelSize.height};
+constexpr ScreenBox kMenuPanel = {"the menu panel", 0, 468, kMenuPanelSize.width, kMenuPanelSize.height};
 constexpr ScreenBox kGauges = {"the gauges", 4, 322, 269, 139};
 constexpr ScreenBox kPhotoFrame = {"the photo frame", 399, 766, 460, 259};
 constexpr ScreenBox kGoodsColumn = {"the goods column", 858, 766, 151, 259};

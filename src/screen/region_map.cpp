@@ -133,37 +133,47 @@ void DrawStationDots(int view) {
     }
 }
 
+// The width and colour of a ridden segment (progress 1 or more); width 0: segments of
+// no style of their own are not drawn.
+int RiddenStyle(int n, int progress, std::uint32_t* colour) {
+    const std::uint32_t green = Rgb(95, 191, 15);
+    if (In(n, 321, 340)) {
+        *colour = Rgb(15, 191, 63);
+        return 3;
+    }
+    if (In(n, 291, 300)) {
+        *colour = Rgb(15, 191, 63);
+        return 1;
+    }
+    if (In(n, 211, 280) || In(n, 351, 500) || In(n, 671, 699)) {
+        *colour = green;
+        return n == 231 && LineGoalModeTest(progress) ? 3 : 2;
+    }
+    if (In(n, 1, 210) || In(n, 501, 570) || In(n, 601, 670)) {
+        int width = 5;
+        *colour = Rgb(224, 224, 224);
+        const int mode = gD.lineGoalMode;
+        if (mode == LineGoalAnyRide) {
+            *colour = green;
+        } else if (mode == LineGoalRemainderTwo || mode == LineGoalTensDigit || mode == LineGoalExactlyTwelve) {
+            *colour = LineGoalModeTest(progress) ? green : Rgb(128, 128, 128);
+            if (mode == LineGoalExactlyTwelve && n == 556) width = 3;
+        }
+        return width;
+    }
+    return 0;
+}
+
 // 4. The ridden segments over the base network.
 void DrawRiddenNetwork(int view) {
     const ViewRange v = ViewOf(view);
-    const std::uint32_t green = Rgb(95, 191, 15);
     for (int n = v.segLast; n >= v.segFirst; --n) {
         const SegmentRecord* s = DrawableSegment(view, n);
         if (s == nullptr) continue;
         const int progress = gD.segmentProgress[n];
         if (progress < 1) continue;
-        int width = 0;
         std::uint32_t colour = 0;
-        if (In(n, 321, 340)) {
-            width = 3;
-            colour = Rgb(15, 191, 63);
-        } else if (In(n, 291, 300)) {
-            width = 1;
-            colour = Rgb(15, 191, 63);
-        } else if (In(n, 211, 280) || In(n, 351, 500) || In(n, 671, 699)) {
-            width = n == 231 && LineGoalModeTest(progress) ? 3 : 2;
-            colour = green;
-        } else if (In(n, 1, 210) || In(n, 501, 570) || In(n, 601, 670)) {
-            width = 5;
-            colour = Rgb(224, 224, 224);
-            const int mode = gD.lineGoalMode;
-            if (mode == LineGoalAnyRide) {
-                colour = green;
-            } else if (mode == LineGoalRemainderTwo || mode == LineGoalTensDigit || mode == LineGoalExactlyTwelve) {
-                colour = LineGoalModeTest(progress) ? green : Rgb(128, 128, 128);
-                if (mode == LineGoalExactlyTwelve && n == 556) width = 3;
-            }
-        }
+        const int width = RiddenStyle(n, progress, &colour);
         if (width == 0) continue;
         SegmentEnds e;
         if (!EndsOf(s, &e)) continue;
@@ -329,7 +339,8 @@ bool IsSeaOrAirRoute(int n) { return In(n, 281, 290) || In(n, 301, 320) || In(n,
 
 bool RegionMapDrawsSegment(const SegmentRecord& s, int n) {
     const ViewRange v = ViewOf(RegionMap);
-    return n >= v.segFirst && n <= v.segLast && ViewDrawsSegment(RegionMap, s, n);
+    std::uint32_t colour = 0;
+    return n >= v.segFirst && n <= v.segLast && ViewDrawsSegment(RegionMap, s, n) && RiddenStyle(n, 1, &colour) != 0;
 }
 
 bool LineGoalModeTest(int progress) {

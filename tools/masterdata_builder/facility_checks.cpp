@@ -257,9 +257,11 @@ void CheckStationAndTownButtons(BuildContext& c) {
                     : MinuteCounts(kMinutesOfDay, 0);
         buttons.push_back({"駅弁屋を 利用する", "bento sellers' list", kBentoButtons,
                            [&bento](int t) { return bento[t] > 0; }, &bento});
+        MinuteCounts stall(kMinutesOfDay, 0);  // the soba counter's records and the bentos beside them
+        for (int t = 0; t < kMinutesOfDay; ++t) stall[t] = soba[t] + bento[t];
         if (HasSobaCounter(st))
             buttons.push_back({"そば屋を 利用する", "soba counter", kShopCapacity,
-                               [&st](int t) { return StandOpenAt(st, t); }, &soba});
+                               [&st](int t) { return StandOpenAt(st, t); }, &stall});
         if (HasTownShop(st)) {
             const MinuteSpan h = TownShopHours(st, place);
             buttons.push_back({"買い物をする", "shop", kItemButtons, [h](int t) { return InSpan(h, t); },

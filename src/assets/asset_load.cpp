@@ -179,7 +179,7 @@ void CutParts() {
     for (int i = 0; i <= 2; ++i) {
         PartsCutouts[i] = Cut(14, 256 * i, 0, 224, 128);
         PartsCutouts[i + 3] = Cut(14, 256 * i, 128, 184, 108);
-        PartsCutouts[i + 6] = Cut(14, 256 * i, 256, 144, 88);
+        PartsCutouts[i + 6] = Cut(14, 256 * i, 256, kSmallBubbleWidth, kSmallBubbleHeight);
     }
     PartsCutouts[9] = Cut(14, 0, 384, 512, 512);
     PartsCutouts[10] = Cut(14, 512, 384, 420, 240);
@@ -205,11 +205,11 @@ void CutMenuPieces() {
     SlotCut(31, 21, 512, 0, 512, 100);
     SlotCut(32, 21, 0, 256, 1024, 768);
     SlotCut(33, 21, 0, 48, 240, 52);
-    SlotCut(34, 22, 0, 0, 189, 28);
-    SlotCut(35, 22, 0, 30, 189, 28);
-    SlotCut(38, 22, 0, 120, 189, 28);
-    SlotCut(43, 14, 896, 196, 100, 124);
-    SlotCut(44, 14, 896, 0, 100, 200);
+    SlotCut(34, 22, 0, 0, kLinesDoneBadgeSize.width, kLinesDoneBadgeSize.height);
+    SlotCut(35, 22, 0, 30, kLinesDoneBadgeSize.width, kLinesDoneBadgeSize.height);
+    SlotCut(38, 22, 0, 120, kLinesDoneBadgeSize.width, kLinesDoneBadgeSize.height);
+    SlotCut(43, 14, 896, 196, kMenuPanelSize.width, kMenuPanelSize.height);
+    SlotCut(44, 14, 896, 0, kVolumePanelSize.width, kVolumePanelSize.height);
     SlotCut(45, 22, 512, 450, 160, 28);
     SlotCut(46, 22, 512, 480, 160, 28);
     SlotCut(47, 22, 512, 510, 210, 28);
@@ -224,29 +224,31 @@ void CutListPieces() {
 // The goal picks some pieces.
 void CutGoalPieces() {
     if (GoalType == AllMunicipalities) {
-        SlotCut(36, 22, 768, 450, 60, 28);
-        SlotCut(37, 22, 768, 480, 60, 28);
-        SlotCut(65, 22, 755, 730, 269, 294);
-        SlotCut(69, 22, 768, 510, 60, 28);
-        SlotCut(73, 22, 768, 540, 60, 28);
-        SlotCut(74, 22, 768, 570, 200, 28);
+        const PictureSize mode = kTownsModeBadgeSize, stats = kStatisticsBackgroundSize;
+        SlotCut(36, 22, 768, 450, mode.width, mode.height);
+        SlotCut(37, 22, 768, 480, mode.width, mode.height);
+        SlotCut(65, 22, 755, 730, stats.width, stats.height);
+        SlotCut(69, 22, 768, 510, mode.width, mode.height);
+        SlotCut(73, 22, 768, 540, mode.width, mode.height);
+        SlotCut(74, 22, 768, 570, kAllMunicipalitiesBadgeSize.width, kAllMunicipalitiesBadgeSize.height);
     } else {
-        SlotCut(36, 22, 0, 60, 54, 28);
-        SlotCut(37, 22, 0, 90, 54, 28);
-        SlotCut(65, 22, 128, 474, 269, 294);
-        SlotCut(69, 22, 0, 180, 110, 28);
+        const PictureSize mode = kLinesModeBadgeSize, stats = kStatisticsBackgroundSize;
+        SlotCut(36, 22, 0, 60, mode.width, mode.height);
+        SlotCut(37, 22, 0, 90, mode.width, mode.height);
+        SlotCut(65, 22, 128, 474, stats.width, stats.height);
+        SlotCut(69, 22, 0, 180, kNationalOnlyBadgeSize.width, kNationalOnlyBadgeSize.height);
         PictureTable[73] = -1;
         PictureTable[74] = -1;
     }
 }
 
 void CutMeterPieces() {
-    SlotCut(68, 22, 0, 150, 130, 28);
+    SlotCut(68, 22, 0, 150, kEasyModeBadgeSize.width, kEasyModeBadgeSize.height);
     SlotCut(70, 22, 480, 512, 30, 30);
     SlotCut(71, 22, 480, 542, 30, 30);
     SlotCut(72, 22, 416, 604, 608, 52);
     SlotCut(75, 22, 0, 914, 240, 64);
-    for (int i = 1; i <= 4; ++i) WeatherIcons[i] = Cut(22, 0, 48 * i + 464, 96, 48);
+    for (int i = 1; i <= 4; ++i) WeatherIcons[i] = Cut(22, 0, 48 * i + 464, kWeatherIconSize.width, kWeatherIconSize.height);
     for (int i = 0; i <= 11; ++i) DigitGlyphs[i] = Cut(22, 33 * i, 980, 33, 44);
 }
 

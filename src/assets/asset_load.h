@@ -17,6 +17,26 @@ constexpr int kPictureSlots = 76;
 constexpr int kSmallIconCount = 10;
 constexpr int kItemIconCount = 256;
 constexpr int kPartsCutoutCount = 16;
+// The small bubbles of the parts picture (PartsCutouts 6 to 8).
+constexpr int kSmallBubbleWidth = 144;
+constexpr int kSmallBubbleHeight = 88;
+
+// Sizes of the pictures the journey screen draws at fixed places over the region map,
+// as the start-up cuts them from their sheets (the screen's map layout keeps the map
+// clear of them).
+struct PictureSize {
+    int width, height;
+};
+constexpr PictureSize kLinesDoneBadgeSize = {189, 28};         // slots 34, 35 and 38
+constexpr PictureSize kAllMunicipalitiesBadgeSize = {200, 28};  // slot 74
+constexpr PictureSize kTownsModeBadgeSize = {60, 28};           // slots 36, 37, 69, 73 under the municipality goal
+constexpr PictureSize kLinesModeBadgeSize = {54, 28};           // slots 36, 37 under the line goal
+constexpr PictureSize kEasyModeBadgeSize = {130, 28};           // slot 68
+constexpr PictureSize kNationalOnlyBadgeSize = {110, 28};       // slot 69 under the line goal
+constexpr PictureSize kStatisticsBackgroundSize = {269, 294};   // slot 65
+constexpr PictureSize kWeatherIconSize = {96, 48};
+constexpr PictureSize kVolumePanelSize = {100, 200};            // slot 44
+constexpr PictureSize kMenuPanelSize = {100, 124};              // slot 43
 constexpr int kWeatherIconCount = 5;
 constexpr int kDigitGlyphCount = 12;
 constexpr int kGaugePartCount = 16;

@@ -137,8 +137,12 @@ int IsCityPlace(int place) {
 
 int UsesLateShopHours(int station) {
     const StationRecord* s = StationAt(station);
-    if (s == nullptr || In(station, 1001, 1060)) return 0;
-    const int c = s->stationClass;
+    return s != nullptr ? UsesLateShopHoursOf(*s, station) : 0;
+}
+
+int UsesLateShopHoursOf(const StationRecord& record, int station) {
+    if (In(station, 1001, 1060)) return 0;
+    const int c = record.stationClass;
     return (c == 4 || c == 5 || c == 8 || c == 9) ? 1 : 0;
 }
 

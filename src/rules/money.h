@@ -30,6 +30,9 @@ int ClassifySegment(int segment);
 int ClassifySegmentSpeed(int segment);
 int IsCityPlace(int place);
 int UsesLateShopHours(int station);
+// The same for the record of place `station` (a place of the city, 1001 to 1060, never).
+struct StationRecord;
+int UsesLateShopHoursOf(const StationRecord& record, int station);
 
 // Vehicle and boarding verb of each segment class 0..8, for messages.
 extern const char* const segmentClassVehicle[9];

@@ -7,6 +7,7 @@
 #include "rules/circuit_tickets.h"
 #include "rules/notify.h"
 #include "rules/place_ranges.h"
+#include "rules/shopping.h"
 #include "rules/table_access.h"
 
 namespace {
@@ -65,17 +66,16 @@ void CollectShopItems(Collector* out) {
     const int count = ShopRowsInUse();
     for (int i = 1; i < count && !out->Full(); ++i) {
         const ShopRecord& shop = shopTable[i];
-        if (shop.iconNumber < 1 || shop.iconNumber > 199 || gD.shopUsed[i] >= 1) continue;
+        if (!InShopCollection(shop.iconNumber) || gD.shopUsed[i] >= 1) continue;
         const TableText first = CopyTableText(shop.nameLine1, sizeof shop.nameLine1);
         const TableText second = CopyTableText(shop.nameLine2, sizeof shop.nameLine2);
         char text[160];
-        const int icon = shop.iconNumber;
-        if (icon == 1 || icon == 75 || icon == 100) {
-            std::snprintf(text, sizeof text, "車内：%s%s", first.s, second.s);
-        } else if (icon < 6) {
-            std::snprintf(text, sizeof text, "連絡船：%s%s", first.s, second.s);
-        } else {
+        switch (WhereShopItemIsSold(shop.iconNumber)) {
+        case kSoldOnTrain: std::snprintf(text, sizeof text, "車内：%s%s", first.s, second.s); break;
+        case kSoldOnRailwayFerry: std::snprintf(text, sizeof text, "連絡船：%s%s", first.s, second.s); break;
+        default:
             std::snprintf(text, sizeof text, "%s：%s%s", StationName(shop.station).s, first.s, second.s);
+            break;
         }
         out->Add(text, kCutItemBytes);
     }

@@ -20,15 +20,15 @@ namespace {
 constexpr std::int32_t kEatingColour = MakeColor(0, 128, 192);
 
 enum ItemKind {
-    kDish = 0,
+    kDish = kItemKindDish,
     kEnergyDrink = 1,
     kRainGear = 2,
     kFilmRoll = 3,
     kClothes = 4,
-    kCanteen = 5,
-    kTakeAwayBox = 6,
+    kCanteen = kItemKindCanteen,
+    kTakeAwayBox = kItemKindTakeAwayBox,
     kCupNoodle = 7,
-    kTea = 8,
+    kTea = kItemKindTea,
     kKind9Item = 9,
     kStampCard = 10,
     kCarriedMeal = 21,
@@ -161,6 +161,33 @@ void EatCarried(s16* recordSlot, s16* valueSlot, s16* minutesSlot, bool food) {
 
 } // namespace
 
+bool SellsOnBoard(int facilityType) {
+    switch (facilityType) {
+    case kFacilityDiningCar:
+    case kFacilityOnBoardSales:
+    case kFacilityFerryRestaurant:
+    case kFacilityRailwayFerryRestaurant:
+    case kFacilityRailwayFerryKiosk: return true;
+    default: return false;
+    }
+}
+
+bool IsSoldItemKind(int itemKind) {
+    return (itemKind >= kDish && itemKind <= kStampCard) || (itemKind >= kCarriedMeal && itemKind <= kCarriedFood);
+}
+
+bool InShopCollection(int iconNumber) { return iconNumber >= 1 && iconNumber <= 199; }
+
+bool PurchaseMarksShopUsed(const ShopRecord& record) {
+    return record.itemKind == kCarriedMeal && record.iconNumber < 200;
+}
+
+ShopItemWhere WhereShopItemIsSold(int iconNumber) {
+    if (iconNumber == 1 || iconNumber == 75 || iconNumber == 100) return kSoldOnTrain;
+    if (iconNumber < 6) return kSoldOnRailwayFerry;
+    return kSoldAtStation;
+}
+
 int BuyItem(int recordArg, int mode, int value) {
     buyFullnessGain = 0;
     buyHealthGain = 0;
@@ -181,7 +208,7 @@ int BuyItem(int recordArg, int mode, int value) {
         gD.carriedMealValues[slot] = carriedValue;
         gD.carriedMealMinutes[slot] = 480;
         PostMoney(0, shop->price);
-        if (shop->iconNumber < 200) gD.shopUsed[record] = ToWord(gD.shopUsed[record] + 1);
+        if (PurchaseMarksShopUsed(*shop)) gD.shopUsed[record] = ToWord(gD.shopUsed[record] + 1);
         return result;
     }
     case kCarriedDrink: {

@@ -193,6 +193,15 @@ int FindDepartures(int stationArg, int directionArg, int viaArg, int segmentArg)
     return departureCursor;
 }
 
+int BoardingMinuteOf(const StopRecord& b) {
+    const int segmentClass = ClassifySegment(b.segment);
+    if (segmentClass == 1 || segmentClass == 2) return b.departureMinute - 20;
+    if (segmentClass == 3) return b.departureMinute - 10;
+    if (b.arrivalMinute == -1) return b.departureMinute - 5;
+    if (b.arrivalMinute == -3) return b.departureMinute - 2;
+    return b.arrivalMinute;
+}
+
 int LoadCurrentTrainStops(int stopArg) {
     for (int k = 0; k < 6; ++k) {
         gD.followingStops[k] = 0;
@@ -231,23 +240,9 @@ int LoadCurrentTrainStops(int stopArg) {
         gD.trainDepartureMinute = b.departureMinute;
         gD.trainDepartingKey = b.trainNumber;
         gD.trainNextStation = next;
+        gD.plannedDeparture = static_cast<s16>(BoardingMinuteOf(b));
         const int segmentClass = ClassifySegment(b.segment);
-        if (segmentClass == 1 || segmentClass == 2) {
-            gD.plannedDeparture = static_cast<s16>(b.departureMinute - 20);
-            gD.trainArrivesHere = 0;
-        } else if (segmentClass == 3) {
-            gD.plannedDeparture = static_cast<s16>(b.departureMinute - 10);
-            gD.trainArrivesHere = 0;
-        } else if (b.arrivalMinute == -1) {
-            gD.plannedDeparture = static_cast<s16>(b.departureMinute - 5);
-            gD.trainArrivesHere = 0;
-        } else if (b.arrivalMinute == -3) {
-            gD.plannedDeparture = static_cast<s16>(b.departureMinute - 2);
-            gD.trainArrivesHere = 1;
-        } else {
-            gD.plannedDeparture = b.arrivalMinute;
-            gD.trainArrivesHere = 1;
-        }
+        gD.trainArrivesHere = segmentClass == 1 || segmentClass == 2 || segmentClass == 3 || b.arrivalMinute == -1 ? 0 : 1;
     }
 
     if (id != 0) {

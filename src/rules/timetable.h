@@ -59,6 +59,11 @@ bool StopRunsToday(const StopRecord& stop);
 // empty list); a cached answer with a moved cursor returns departureCount.
 int FindDepartures(int station, int direction, int via, int segment);
 
+// The minute from which the traveller boards the departure of stop b: 20 minutes
+// ahead on a ship, 10 for an aircraft, 5 at a train's first station, 2 at a stop
+// marked -3, otherwise at the train's arrival.
+int BoardingMinuteOf(const StopRecord& b);
+
 // Follows the train of StopRecord `stop` (the caller has stored it in boardingWait)
 // to its stop at the next station and sets the ride words of gD. Returns that stop's
 // index, -1 when there is none.

@@ -15,6 +15,7 @@
 #include "kit/kit_draw.h"
 #include "kit/kit_text.h"
 #include "rules/table_access.h"
+#include "screen/map_screen_layout.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
@@ -40,13 +41,15 @@ void Text(int x, int y, int font, std::uint32_t colour, const char* text) {
     KitDrawText(x, y, text, colour, FontHandles[font]);
 }
 
+void Text(const ScreenText& at, std::uint32_t colour, const char* text) { Text(at.x, at.y, at.font, colour, text); }
+
 void DrawDate() {
     char text[64];
     std::snprintf(text, sizeof text, "（%d日目）", gD.tripDay);
-    Text(554, 48, JNRF24, 0, text);
+    Text(map_screen::kTripDay, 0, text);
     const int w = gD.weekday;
     std::snprintf(text, sizeof text, "%2d月%2d日（%s）", gD.month, gD.dayOfMonth, w >= 0 && w < 7 ? kWeekdayNames[w] : "");
-    Text(548, 84, JNRF32, 0, text);
+    Text(map_screen::kDate, 0, text);
 }
 
 // Weather code and temperature of the current hour at the current station; both 0
@@ -72,36 +75,42 @@ void DrawWeather() {
     const int code = gD.weatherNow;
     const char* name = code >= 0 && code <= 4 ? kWeatherNames[code] : "";
     if (code >= 1 && code <= 4) {
-        KitDrawPicture(835, 40, WeatherIcons[code], 1);
-        if (Options.screenDebug > 0) Text(786, 49, JNRF14, 0, name);
+        KitDrawPicture(map_screen::kWeatherIcon.x, map_screen::kWeatherIcon.y, WeatherIcons[code], 1);
+        if (Options.screenDebug > 0) Text(map_screen::kWeatherDebugName, 0, name);
     } else {
-        Text(844, 50, JNRF28, 0, name);
+        Text(map_screen::kWeatherName, 0, name);
     }
     char text[32];
     std::snprintf(text, sizeof text, "%3d.%d ℃", gD.temperatureNow / 10, gD.temperatureNow % 10);
-    Text(820, 92, JNRF28, 0, text);
+    Text(map_screen::kTemperature, 0, text);
 }
 
 void DrawClock() {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", gD.minuteOfDay / 60, gD.minuteOfDay % 60);
-    Text(718, 154, Tahm72, Rgb(0, 96, 64), text);
+    using namespace map_screen;
+    Text(kClock, Rgb(0, 96, 64), text);
     if (gD.framesPerMinute < 1) gD.framesPerMinute = 1;
-    int end = 703 + gD.frameInMinute * 240 / gD.framesPerMinute;
-    if (end > 943) end = 943;
-    if (end != 703) KitDrawLine(703, 238, end, 238, Rgb(240, 224, 128), 9);
-    if (FastForward != 0) KitDrawLine(703, 144, 943, 144, Rgb(255, 125, 61), 3);
-    if (Options.ReplayMode != 0) Text(677, 48, JNRF16, Rgb(104, 168, 232), "再現実行中");
+    // The bar and the line run along the middle of their boxes, from x to x + width - 1.
+    const int left = kMinuteBar.x, length = kMinuteBar.width - 1, barY = kMinuteBar.y + kMinuteBar.height / 2;
+    int end = left + gD.frameInMinute * length / gD.framesPerMinute;
+    if (end > left + length) end = left + length;
+    if (end != left) KitDrawLine(left, barY, end, barY, Rgb(240, 224, 128), kMinuteBarThickness);
+    const ScreenBox& ff = kFastForwardLine;
+    const int ffY = ff.y + ff.height / 2;
+    if (FastForward != 0) KitDrawLine(ff.x, ffY, ff.x + ff.width - 1, ffY, Rgb(255, 125, 61), kFastForwardThickness);
+    if (Options.ReplayMode != 0) Text(kReplayMarker, Rgb(104, 168, 232), "再現実行中");
 }
 
 void DrawMoney() {
     const bool cityA = gD.mapView == CityMapA;
-    const int x = cityA ? 600 : 710;
-    const int y = cityA ? 890 : 636;
-    Text(x + 4, y, JNRF24, 0, "所持金:");
+    const int x = cityA ? 600 : map_screen::kMoneyX;
+    const int y = cityA ? 890 : map_screen::kMoneyY;
+    using map_screen::kMoneyLabel, map_screen::kMoney, map_screen::kUnsettled;
+    Text(x + kMoneyLabel.x - map_screen::kMoneyX, y + kMoneyLabel.y - map_screen::kMoneyY, kMoneyLabel.font, 0, "所持金:");
     char text[64];
     std::snprintf(text, sizeof text, " %6d 円", gD.moneyLeft);
-    Text(x, y + 36, JNRF44, 0, text);
+    Text(x + kMoney.x - map_screen::kMoneyX, y + kMoney.y - map_screen::kMoneyY, kMoney.font, 0, text);
     openRouteTicketCount = 0;
     std::uint32_t sum = static_cast<std::uint32_t>(gD.chargeFare);
     for (int slot = 1; slot <= 5; ++slot) {
@@ -111,7 +120,7 @@ void DrawMoney() {
     }
     gD.unsettledTotal = static_cast<s32>(sum);
     std::snprintf(text, sizeof text, "(未精算　%5d 円)", gD.unsettledTotal);
-    Text(x, y + 94, JNRF24, 0, text);
+    Text(x + kUnsettled.x - map_screen::kMoneyX, y + kUnsettled.y - map_screen::kMoneyY, kUnsettled.font, 0, text);
     gD.moneyAfterSettlement = static_cast<s32>(static_cast<std::uint32_t>(gD.moneyLeft) - sum);
 }
 
@@ -127,14 +136,14 @@ int TestEndCondition() {
 }
 
 void DrawMarginPanels() {
-    KitDrawPicture(0, 824, PictureTable[kVolumePanelSlot], 1);
+    KitDrawPicture(map_screen::kVolumePanel.x, map_screen::kVolumePanel.y, PictureTable[kVolumePanelSlot], 1);
     char text[16];
     std::snprintf(text, sizeof text, "%d", gC.bgmVolume);
     Text(42, 912, JNRF32, 0, text);
     std::snprintf(text, sizeof text, "%d", gC.seVolume);
     Text(42, 974, JNRF32, 0, text);
     if (gC.muted == 1) KitDrawPicture(10, 859, PictureTable[kMuteMarkSlot], 1);
-    KitDrawPicture(0, 468, PictureTable[kMenuPanelSlot], 1);
+    KitDrawPicture(map_screen::kMenuPanel.x, map_screen::kMenuPanel.y, PictureTable[kMenuPanelSlot], 1);
     if (FastForward != 0) KitDrawPicture(10, 503, PictureTable[kFastForwardMarkSlot], 1);
 }
 

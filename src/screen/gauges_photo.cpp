@@ -10,6 +10,7 @@
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_text.h"
+#include "screen/map_screen_layout.h"
 #include "screen/picture_caches.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
@@ -26,9 +27,11 @@ enum GoodsIcon { kClothesIcon = 0, kRainGearIcon = 1, kKind9Icon = 2, kFilmIcon 
 
 void DrawPhotoFrame() {
     const bool cityA = gD.mapView == CityMapA;
-    const int x = cityA ? 531 : 399;
-    const int y = cityA ? 258 : 766;
-    KitDrawBox(x, y, x + 459, y + 258, Rgb(144, 144, 144), 1);
+    const ScreenBox& frame = map_screen::kPhotoFrame;
+    const int x = cityA ? 531 : frame.x;
+    const int y = cityA ? 258 : frame.y;
+    const int right = x + frame.width - 1, bottom = y + frame.height - 1;
+    KitDrawBox(x, y, right, bottom, Rgb(144, 144, 144), 1);
     int place = panelPlace;
     const int s = gD.situation;
     if (s >= StoppedAtStation && s <= ArrivingSoon && gD.rideClass == 7 && onBoardStampStation >= 0) {
@@ -37,11 +40,11 @@ void DrawPhotoFrame() {
     const bool known = place >= 0 && place < kPlaceCount;
     const int photo = known ? StationPhoto(place) : -1;
     if (photo >= 1) {
-        KitDrawPictureStretched(x, y, x + 459, y + 258, photo, 0);
+        KitDrawPictureStretched(x, y, right, bottom, photo, 0);
     } else {
-        KitDrawPictureStretched(x + 57, y, x + 344, y + 258, PictureTable[kPosterSlot], 1);
+        KitDrawPictureStretched(x + 57, y, x + 344, bottom, PictureTable[kPosterSlot], 1);
     }
-    if (known && gD.photographed[place] >= 1) KitDrawCircle(x + 447, y + 12, 7, Rgb(255, 96, 48), 1);
+    if (known && gD.photographed[place] >= 1) KitDrawCircle(right - 12, y + 12, 7, Rgb(255, 96, 48), 1);
 }
 
 void Text(int x, int y, int font, std::uint32_t colour, const char* format, int value) {
@@ -61,7 +64,8 @@ void DrawCountedRow(int y, int icon, int spare, const char* inUseFormat, int inU
 }
 
 void DrawGoodsColumn() {
-    KitDrawBox(858, 766, 1008, 1024, Rgb(207, 247, 245), 1);
+    const ScreenBox& goods = map_screen::kGoodsColumn;
+    KitDrawBox(goods.x, goods.y, goods.x + goods.width - 1, goods.y + goods.height - 1, Rgb(207, 247, 245), 1);
     if (gD.rainGear >= 1) KitDrawPicture(863, 966, SmallIcons[kRainGearIcon], 1);
     if (gD.kind9ItemHeld >= 1) KitDrawPicture(915, 966, SmallIcons[kKind9Icon], 1);
     if (gD.kofukuTicketState == 1) KitDrawPicture(967, 966, SmallIcons[kTicketHeldIcon], 1);
@@ -83,7 +87,8 @@ std::uint32_t GaugeColour(int v) {
 }
 
 void DrawGauges() {
-    KitDrawBox(4, 322, 272, 460, Rgb(247, 241, 207), 1);
+    const ScreenBox& box = map_screen::kGauges;
+    KitDrawBox(box.x, box.y, box.x + box.width - 1, box.y + box.height - 1, Rgb(247, 241, 207), 1);
     KitDrawPicture(4, 335, PictureTable[kGaugeLabelSlot], 1);
     const int values[3] = {gD.health, gD.fullness, gD.cleanliness};
     for (int i = 0; i < 3; ++i) {

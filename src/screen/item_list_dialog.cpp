@@ -16,6 +16,7 @@
 #include "rules/shopping.h"
 #include "rules/table_access.h"
 #include "screen/dialog_lines.h"
+#include "screen/facility_hours.h"
 #include "screen/screen_state.h"
 
 const char kItemListGreeting[] = "いらっしゃいませ";
@@ -100,9 +101,7 @@ void BeginItemListButtons() {
     }
 }
 
-bool ShopOpenNow(const ShopRecord& record) {
-    return record.openHour * 60 <= gD.minuteOfDay && gD.minuteOfDay <= record.closeHour * 60;
-}
+bool ShopOpenNow(const ShopRecord& record) { return ShopOpenAt(record, gD.minuteOfDay); }
 
 int NextListButton(const int* order, int count, int* used) {
     if (*used >= count) return 0;

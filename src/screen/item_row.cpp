@@ -11,6 +11,7 @@
 #include "kit/kit_draw.h"
 #include "kit/kit_text.h"
 #include "rules/table_access.h"
+#include "screen/item_row_layout.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
@@ -19,12 +20,17 @@ namespace {
 
 constexpr int kSlotItemStampCard = 901;
 constexpr int kSlotItemAdmissionTicket = 902;
-constexpr int kTeaBottleItem = 16;
-constexpr int kFlaskItem = 215;
 constexpr int kKeyN = 49;
 constexpr int kKeyY = 21;
 
 constexpr std::uint32_t kBlack = MakeColor(0, 0, 0);
+
+}  // namespace
+
+const char kEmptyContainerMark[] = "(空)";
+const char kWaterMark[] = "(水)";
+
+namespace {
 
 int SlotKey(int k) { return k <= 9 ? 59 + k : (k == 10 ? 87 : 88); }
 
@@ -102,13 +108,14 @@ void DrawStampPopUp(int k, const ItemSlot& s) {
 void DrawContainerPopUp(int k, const ItemSlot& s) {
     const int o = 74 * k;
     const TableText name = NameLine(s.item, 1);
-    KitDrawPicture(902 + o, 840, PartsCutouts[8], 1);
+    KitDrawPicture(kContainerBubbleX + o, kContainerBubbleY, PartsCutouts[8], 1);
+    const int font = FontHandles[kContainerNameFont];
     if (s.picture == 210 || s.picture == 218) {
-        KitDrawTextFormat(926 + o, 856, kBlack, FontHandles[JNRF24], "%s(空)", name.s);
+        KitDrawTextFormat(kContainerMarkedNameX + o, kContainerNameY, kBlack, font, "%s%s", name.s, kEmptyContainerMark);
     } else if (s.picture == 235) {
-        KitDrawTextFormat(926 + o, 856, kBlack, FontHandles[JNRF24], "%s(水)", name.s);
+        KitDrawTextFormat(kContainerMarkedNameX + o, kContainerNameY, kBlack, font, "%s%s", name.s, kWaterMark);
     } else {
-        KitDrawText(946 + o, 856, name.s, kBlack, FontHandles[JNRF24]);
+        KitDrawText(kContainerNameX + o, kContainerNameY, name.s, kBlack, font);
     }
 }
 
@@ -146,9 +153,9 @@ void BuildItemSlots() {
     }
     if (gD.teaCarried >= 1 || gD.waterBottleState >= 1) {
         const int bottle = gD.waterBottleState;
-        Fill(5, kTeaBottleItem, bottle == 1 ? 210 : (bottle == 2 ? 235 : 201), 0);
+        Fill(5, kTeaBottleRecord, bottle == 1 ? 210 : (bottle == 2 ? 235 : 201), 0);
     }
-    if (gD.canteenState >= 1) Fill(6, kFlaskItem, gD.canteenState == 2 ? 225 : 218, 0);
+    if (gD.canteenState >= 1) Fill(6, kFlaskRecord, gD.canteenState == 2 ? 225 : 218, 0);
     for (int i = 0; i < 3; ++i) {
         if (gD.carriedFoods[i] >= 1) Fill(7 + i, gD.carriedFoods[i], gD.carriedFoodValues[i], 0);
     }
@@ -193,7 +200,7 @@ void DrawItemSlotRow() {
                 DrawTicketPopUp(k, s);
             } else if (s.item == kSlotItemStampCard) {
                 DrawStampPopUp(k, s);
-            } else if (s.item == kTeaBottleItem || s.item == kFlaskItem) {
+            } else if (s.item == kTeaBottleRecord || s.item == kFlaskRecord) {
                 DrawContainerPopUp(k, s);
             } else if (s.item >= 1 || gD.openDialog != ItemUseOverlay) {
                 DrawItemPopUp(k, s);

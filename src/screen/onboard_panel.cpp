@@ -14,6 +14,7 @@
 #include "rules/money.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
+#include "screen/facility_hours.h"
 #include "screen/onboard_panel.h"
 #include "screen/panel_labels.h"
 #include "screen/screen_sections.h"
@@ -29,14 +30,9 @@ namespace {
 // The designation of a part's train, as the part buttons show it.
 char trainNameText[128];
 
-constexpr int kDayStart = 330;   // 05:30: services on board begin
-constexpr int kDayEnd = 1430;    // 23:50: and end
-
 const char* GetOffVerb(int segmentClass) {
     return segmentClass >= 0 && segmentClass < 9 ? GetOffVerbs[segmentClass] : GetOffVerbs[0];
 }
-
-bool OutsideServiceHours() { return gD.minuteOfDay < kDayStart || gD.minuteOfDay > kDayEnd; }
 
 // A window [start, end) of the current leg, widened where the leg runs to or from a
 // junction place: towards one it has no end, from one it has already begun.
@@ -95,59 +91,30 @@ void DeclareGetOffButton(int c) {
 bool ShipServiceSegment(int segment) { return segment < 289 || segment == 500; }
 
 // Button 7: the sales trolley of a train or the stall of a ship.
-void DeclareSalesButton(int c, const TrainRecord* train) {
-    const int rc = gD.rideClass;
-    const bool trolley = (rc == 1 || rc == 2) && train != nullptr && train->hasOnBoardSales >= 1;
-    if (!trolley && c != 1 && c != 2) return;
-    const int seg = gD.currentSegment;
-    if (c == 0) {
-        const bool closed = train == nullptr || StillAhead(train->serviceStartMinute + 15) ||
-                            !StillAhead(train->serviceEndMinute - 30) || OutsideServiceHours();
-        if (closed) {
-            SetButtonLabels(7, "車内販売は", "　　準備中です");
-        } else {
-            SetButtonLabels(7, "車内販売を", "　　　利用する");
-            DeclareKeypadButton(7, ButtonEnabled);
-        }
-        return;
-    }
-    if (!(seg < 289 || (seg >= 481 && seg <= 493) || (seg >= 497 && seg <= 500))) return;
-    const Window w = WithJunctionRule({0, gD.arrivalMinute - 15});
-    if (!StillAhead(w.end)) {
-        SetButtonLabels(7, "売店は", "　　準備中です");
-    } else {
-        SetButtonLabels(7, "売店を", "　　　利用する");
+void DeclareSalesButton(int c, const OnBoardMoment& m) {
+    const OnBoardService service = SalesService(m);
+    if (service == kServiceAbsent) return;
+    const bool train = c == 0;
+    if (service == kServiceOpen) {
+        SetButtonLabels(7, train ? "車内販売を" : "売店を", "　　　利用する");
         DeclareKeypadButton(7, ButtonEnabled);
+    } else {
+        SetButtonLabels(7, train ? "車内販売は" : "売店は", "　　準備中です");
     }
 }
 
 // Button 4: the dining car of a train or the dining room of a ship.
-void DeclareDiningButton(int c, const TrainRecord* train) {
-    const int rc = gD.rideClass;
-    const bool diner = (rc == 1 || rc == 2) && train != nullptr && train->hasDiningCar >= 1;
-    if (!diner && c != 1 && c != 2) return;
-    if (c == 0) {
-        const bool closed = train == nullptr || StillAhead(train->serviceStartMinute + 25) ||
-                            !StillAhead(train->serviceEndMinute - 60) || OutsideServiceHours();
-        if (closed) {
-            SetButtonLabels(4, "食堂車は", "　　準備中です");
-        } else {
-            SetButtonLabels(4, "食堂車を", "　　　利用する");
+void DeclareDiningButton(int c, const OnBoardMoment& m) {
+    const OnBoardService service = DiningService(m);
+    const bool train = c == 0;
+    switch (service) {
+        case kServiceOpen:
+            SetButtonLabels(4, train ? "食堂車を" : "食堂を", "　　　利用する");
             DeclareKeypadButton(4, ButtonEnabled);
-        }
-        return;
-    }
-    if (!ShipServiceSegment(gD.currentSegment)) return;
-    if (onBoardStampStation == 1068 || onBoardStampStation == 1069) {
-        SetButtonLabels(4, "食堂は", "　　ありません");
-        return;
-    }
-    const Window w = WithJunctionRule({gD.moveStartMinute + 10, gD.arrivalMinute - 30});
-    if (!Open(w) || OutsideServiceHours()) {
-        SetButtonLabels(4, "食堂は", "　　準備中です");
-    } else {
-        SetButtonLabels(4, "食堂を", "　　　利用する");
-        DeclareKeypadButton(4, ButtonEnabled);
+            break;
+        case kServiceClosed: SetButtonLabels(4, train ? "食堂車は" : "食堂は", "　　準備中です"); break;
+        case kServiceNone: SetButtonLabels(4, "食堂は", "　　ありません"); break;
+        default: break;
     }
 }
 
@@ -228,10 +195,10 @@ void DrawOnBoardPanel() {
         keypadButtons[1].state = ButtonBusy;
         return;
     }
-    const TrainRecord* train = TrainAt(gD.currentTrain);
+    const OnBoardMoment m = OnBoardMomentNow();
     DeclareGetOffButton(c);
-    DeclareSalesButton(c, train);
-    DeclareDiningButton(c, train);
+    DeclareSalesButton(c, m);
+    DeclareDiningButton(c, m);
     DeclareShowerButton(c);
     DeclareStampButton(c);
     DeclarePartButtons();

@@ -70,6 +70,20 @@ int PlacePanelLabelY(int place);
 // sets panelPlace to the place.
 void AddStationSign(int place);
 
+// Where the station sign's text stands (y kStationSignY, font JNRF78): a sign that
+// begins with a blank from its second byte at kSignSpacedX; any other from its first
+// byte at kSignLongX when longer than kSignShortBytes bytes, else at kSignShortX.
+constexpr int kStationSignY = 12;
+constexpr int kSignSpacedX = 1224;
+constexpr int kSignLongX = 1184;
+constexpr int kSignShortX = 1220;
+constexpr int kSignShortBytes = 10;
+struct SignPlacement {
+    int x;     // where the text is drawn
+    int from;  // the byte of the sign it is drawn from
+};
+SignPlacement PlaceStationSign(const char* sign);
+
 // A train line right-aligned at 1900: for a train class of 2 or more the class name
 // in red where the whole line begins and the rest of the line (after the class name
 // and its blank) in black, right-aligned; otherwise the whole line in black.

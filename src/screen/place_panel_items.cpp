@@ -109,6 +109,11 @@ int PlacePanelLabelY(int place) {
     return GoalType == AllMunicipalities && area < 17 ? 16 : 46;
 }
 
+SignPlacement PlaceStationSign(const char* sign) {
+    if (sign[0] == ' ') return {kSignSpacedX, 1};
+    return {std::strlen(sign) > static_cast<std::size_t>(kSignShortBytes) ? kSignLongX : kSignShortX, 0};
+}
+
 void AddStationSign(int place) {
     const std::uint32_t black = 0;
     const StationRecord* s = StationAt(place);
@@ -118,11 +123,8 @@ void AddStationSign(int place) {
     char sign[sizeof stationSignText + 1];
     std::memcpy(sign, stationSignText, sizeof stationSignText);
     sign[sizeof stationSignText] = '\0';
-    if (sign[0] == ' ') {
-        AddPanelText(PanelOutlined, 1224, 12, sign + 1, black, JNRF78);
-    } else {
-        AddPanelText(PanelOutlined, std::strlen(sign) > 10 ? 1184 : 1220, 12, sign, black, JNRF78);
-    }
+    const SignPlacement at = PlaceStationSign(sign);
+    AddPanelText(PanelOutlined, at.x, kStationSignY, sign + at.from, black, JNRF78);
     char line[40];
     line[0] = '\0';
     if (s != nullptr) CopyWhole(line, sizeof line, CopyTableText(s->signLine, sizeof s->signLine).s);

@@ -16,6 +16,7 @@
 #include "rules/progress.h"
 #include "rules/rules_drawing.h"
 #include "rules/table_access.h"
+#include "screen/map_screen_layout.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
@@ -72,12 +73,15 @@ bool IsValidPlace(int place) {
 
 // A segment of the view that may be drawn at all: a valid record on a line in use,
 // not a sea or air route and, on the region map, not a city line.
+bool ViewDrawsSegment(int view, const SegmentRecord& s, int n) {
+    if (view == RegionMap && In(n, 501, 599)) return false;
+    if (s.number < 1 || s.line < 0) return false;
+    return !IsSeaOrAirRoute(n);
+}
+
 const SegmentRecord* DrawableSegment(int view, int n) {
-    if (view == RegionMap && In(n, 501, 599)) return nullptr;
     const SegmentRecord* s = SegmentAtForWrite(n);
-    if (s == nullptr || s->number < 1 || s->line < 0) return nullptr;
-    if (In(n, 281, 290) || In(n, 301, 320) || In(n, 341, 350) || In(n, 481, 500)) return nullptr;
-    return s;
+    return s != nullptr && ViewDrawsSegment(view, *s, n) ? s : nullptr;
 }
 
 struct SegmentEnds {
@@ -129,37 +133,47 @@ void DrawStationDots(int view) {
     }
 }
 
+// The width and colour of a ridden segment (progress 1 or more); width 0: segments of
+// no style of their own are not drawn.
+int RiddenStyle(int n, int progress, std::uint32_t* colour) {
+    const std::uint32_t green = Rgb(95, 191, 15);
+    if (In(n, 321, 340)) {
+        *colour = Rgb(15, 191, 63);
+        return 3;
+    }
+    if (In(n, 291, 300)) {
+        *colour = Rgb(15, 191, 63);
+        return 1;
+    }
+    if (In(n, 211, 280) || In(n, 351, 500) || In(n, 671, 699)) {
+        *colour = green;
+        return n == 231 && LineGoalModeTest(progress) ? 3 : 2;
+    }
+    if (In(n, 1, 210) || In(n, 501, 570) || In(n, 601, 670)) {
+        int width = 5;
+        *colour = Rgb(224, 224, 224);
+        const int mode = gD.lineGoalMode;
+        if (mode == LineGoalAnyRide) {
+            *colour = green;
+        } else if (mode == LineGoalRemainderTwo || mode == LineGoalTensDigit || mode == LineGoalExactlyTwelve) {
+            *colour = LineGoalModeTest(progress) ? green : Rgb(128, 128, 128);
+            if (mode == LineGoalExactlyTwelve && n == 556) width = 3;
+        }
+        return width;
+    }
+    return 0;
+}
+
 // 4. The ridden segments over the base network.
 void DrawRiddenNetwork(int view) {
     const ViewRange v = ViewOf(view);
-    const std::uint32_t green = Rgb(95, 191, 15);
     for (int n = v.segLast; n >= v.segFirst; --n) {
         const SegmentRecord* s = DrawableSegment(view, n);
         if (s == nullptr) continue;
         const int progress = gD.segmentProgress[n];
         if (progress < 1) continue;
-        int width = 0;
         std::uint32_t colour = 0;
-        if (In(n, 321, 340)) {
-            width = 3;
-            colour = Rgb(15, 191, 63);
-        } else if (In(n, 291, 300)) {
-            width = 1;
-            colour = Rgb(15, 191, 63);
-        } else if (In(n, 211, 280) || In(n, 351, 500) || In(n, 671, 699)) {
-            width = n == 231 && LineGoalModeTest(progress) ? 3 : 2;
-            colour = green;
-        } else if (In(n, 1, 210) || In(n, 501, 570) || In(n, 601, 670)) {
-            width = 5;
-            colour = Rgb(224, 224, 224);
-            const int mode = gD.lineGoalMode;
-            if (mode == LineGoalAnyRide) {
-                colour = green;
-            } else if (mode == LineGoalRemainderTwo || mode == LineGoalTensDigit || mode == LineGoalExactlyTwelve) {
-                colour = LineGoalModeTest(progress) ? green : Rgb(128, 128, 128);
-                if (mode == LineGoalExactlyTwelve && n == 556) width = 3;
-            }
-        }
+        const int width = RiddenStyle(n, progress, &colour);
         if (width == 0) continue;
         SegmentEnds e;
         if (!EndsOf(s, &e)) continue;
@@ -173,34 +187,37 @@ void DrawRiddenNetwork(int view) {
     }
 }
 
-// A count-down badge: the box from (x1, 1) to (x2, 29), two label lines at textX and
-// the remaining length at valueX.
-void DrawCountDownBox(int x1, int x2, std::uint32_t fill, int textX, const char* title, int remaining,
-                      int valueX) {
-    KitDrawBox(x1, 1, x2, 29, fill, 1);
-    KitDrawText(textX, 2, title, 0, FontHandles[JNRF14]);
-    KitDrawText(textX, 15, " まで あと", 0, FontHandles[JNRF14]);
+// A count-down badge: its box, two label lines at its textX and the remaining length
+// at its valueX.
+void DrawCountDownBox(const map_screen::CountDown& c, std::uint32_t fill, const char* title, int remaining) {
+    const ScreenBox& b = c.box;
+    KitDrawBox(b.x, b.y, b.x + b.width - 1, b.y + b.height - 1, fill, 1);
+    KitDrawText(c.textX, b.y + 1, title, 0, FontHandles[JNRF14]);
+    KitDrawText(c.textX, b.y + 14, " まで あと", 0, FontHandles[JNRF14]);
     char text[32];
     std::snprintf(text, sizeof text, " %4d.%d km", remaining / 10, remaining % 10);
-    KitDrawText(valueX, 6, text, Rgb(32, 0, 160), FontHandles[JNRF20]);
+    KitDrawText(c.valueX, b.y + 5, text, Rgb(32, 0, 160), FontHandles[JNRF20]);
 }
 
 // 5. The count-down badges of the line goals and the all-municipalities badge.
 void DrawGoalCountDowns(int view) {
     const bool daylightOnly = gD.lineGoalMode == LineGoalTensDigit || gD.lineGoalMode == LineGoalExactlyTwelve;
     if (gD.privateLinesDone >= 1) {
-        KitDrawPicture(4, 1, PictureTable[kPrivateDoneSlot], 1);
+        KitDrawPicture(map_screen::kPrivateLinesDone.x, map_screen::kPrivateLinesDone.y,
+                       PictureTable[kPrivateDoneSlot], 1);
     } else {
         const int k = daylightOnly ? 1 : 0;
         const std::int64_t ridden = static_cast<std::int64_t>(gD.riddenLengthByClass[k]) +
                                     gD.riddenLengthByClass[k + 2] + gD.riddenLengthByClass[k + 4];
         const std::int64_t total = static_cast<std::int64_t>(gD.privateLinesLength) - gD.privateLinesExcluded;
         if (total - 100 < ridden && ridden < total) {
-            DrawCountDownBox(318, 492, Rgb(250, 220, 176), 322, "私鉄等完乗", static_cast<int>(total - ridden), 382);
+            DrawCountDownBox(map_screen::kPrivateLinesCountDown, Rgb(250, 220, 176), "私鉄等完乗",
+                             static_cast<int>(total - ridden));
         }
     }
     if (gD.nationalLinesDone >= 1) {
-        KitDrawPicture(99, 1, PictureTable[kNationalDoneSlot], 1);
+        KitDrawPicture(map_screen::kNationalLinesDone.x, map_screen::kNationalLinesDone.y,
+                       PictureTable[kNationalDoneSlot], 1);
     } else {
         int index = 0;
         if (gD.lineGoalMode == LineGoalRemainderTwo) index = 1;
@@ -209,14 +226,16 @@ void DrawGoalCountDowns(int view) {
         const std::int64_t ridden = gD.riddenLengthByMode[index];
         const std::int64_t total = gD.nationalLinesLength;
         if (total - 2500 < ridden && ridden < total) {
-            DrawCountDownBox(145, 318, Rgb(255, 160, 176), 148, "国鉄完乗", static_cast<int>(total - ridden), 206);
+            DrawCountDownBox(map_screen::kNationalLinesCountDown, Rgb(255, 160, 176), "国鉄完乗",
+                             static_cast<int>(total - ridden));
         }
     }
     if (gD.municipalitiesDone >= 1) {
         if (view == CityMapA) {
             KitDrawPicture(498, 212, PictureTable[kAllMunicipalitiesSlot], 1);
         } else {
-            KitDrawPicture(703, 243, PictureTable[kAllMunicipalitiesSlot], 1);
+            KitDrawPicture(map_screen::kAllMunicipalitiesBadge.x, map_screen::kAllMunicipalitiesBadge.y,
+                           PictureTable[kAllMunicipalitiesSlot], 1);
         }
     }
 }
@@ -256,13 +275,13 @@ void DrawStationMarkers(int view) {
             stampColour = Rgb(255, 210, 48);
             photoColour = Rgb(255, 96, 48);
         }
-        const int r = 3;
+        const int r = map_screen::kPlaceMarkerRadius;
         const int x = s.mapX;
         const int y = s.mapY;
         if (!admission && !stamp && !photo) {
             Circle(x, y, r, place);
         } else if (GoalType == AllLines) {
-            if (photo && (admission || stamp)) Circle(x, y, r + 4, photoColour);
+            if (photo && (admission || stamp)) Circle(x, y, map_screen::kLargestPlaceMarkerRadius, photoColour);
             if (photo) Circle(x, y, r + 2, photoColour);
             if (admission) Circle(x, y, r + 2, admissionColour);
             if (stamp) Circle(x, y, r + 2, stampColour);
@@ -315,6 +334,14 @@ void RecordMunicipalityPassage() {
 }
 
 }  // namespace
+
+bool IsSeaOrAirRoute(int n) { return In(n, 281, 290) || In(n, 301, 320) || In(n, 341, 350) || In(n, 481, 500); }
+
+bool RegionMapDrawsSegment(const SegmentRecord& s, int n) {
+    const ViewRange v = ViewOf(RegionMap);
+    std::uint32_t colour = 0;
+    return n >= v.segFirst && n <= v.segLast && ViewDrawsSegment(RegionMap, s, n) && RiddenStyle(n, 1, &colour) != 0;
+}
 
 bool LineGoalModeTest(int progress) {
     switch (gD.lineGoalMode) {

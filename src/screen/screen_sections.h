@@ -5,6 +5,8 @@
 // a section does not test it again. The shared frame state is in screen_state.h.
 #pragma once
 
+#include "assets/asset_load.h"
+
 // ---- Map and status (before the input reset) ----
 
 // 2. Region map: municipality layer, network, station dots, ridden lines,
@@ -13,10 +15,17 @@
 void DrawRegionMap();
 // 3. Ticker; goal-mode badges; municipality panel. Always.
 void DrawTickerGoalBadgesAndMunicipalityPanel();
-// The x offsets from the municipality panel's origin (x 1016) of its area label (a)
-// and of the municipality's second text (b), by the characters (two-byte halves) of
-// the municipality's name and of its second text.
+// The x offsets from the municipality panel's origin (x kMunicipalityPanelX) of its
+// area label (a) and of the municipality's second text (b), by the characters
+// (two-byte halves) of the municipality's name and of its second text.
 void MunicipalityPanelOffsets(int nameChars, int secondChars, int* a, int* b);
+constexpr int kMunicipalityPanelX = 1016;
+// The area label: kAreaLabelFormat ("【%s】") with at most kAreaLabelNameBytes bytes of
+// the area's name, in font kAreaLabelFont at x kMunicipalityPanelX + a.
+extern const char kAreaLabelFormat[];
+constexpr int kAreaLabelNameBytes = 11;
+constexpr int kAreaLabelFont = JNRF20;
+constexpr int kAreaLabelY = 71;
 // 4. Place panel: situation below 3, or AtInn. Sets panelPlace.
 void DrawPlacePanel();
 // 5. Ride panel: situation 3 to 7. Sets panelPlace.

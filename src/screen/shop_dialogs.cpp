@@ -19,6 +19,7 @@
 #include "rules/shopping.h"
 #include "rules/table_access.h"
 #include "screen/dialog_lines.h"
+#include "screen/facility_hours.h"
 #include "screen/item_list_dialog.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
@@ -31,7 +32,6 @@ constexpr std::int32_t kNoteColour = MakeColor(0, 0, 144);
 constexpr std::int32_t kTimeNoteColour = MakeColor(160, 0, 0);
 constexpr std::int32_t kOnBoardNoteColour = MakeColor(0, 0, 127);
 
-constexpr int kButtonOrder[9] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
 
 const char* const kChooseToOrder = "注文する品物を選んで「注文する」を押してください";
 const char* const kCannotCarry = "（これ以上持てません）";
@@ -93,7 +93,7 @@ void ListItems(const ItemListRules& rules) {
     for (int record = 1; record < rows && used < 9; ++record) {
         const ShopRecord& r = shopTable[record];
         if (!rules.offered(r, record)) continue;
-        const int n = NextListButton(kButtonOrder, 9, &used);
+        const int n = NextListButton(kItemListOrder, kItemListButtons, &used);
         int picture = ShopIconPicture(r);
         if (picture >= 1 && rules.icon != nullptr) picture = rules.icon(picture);
         const char* refusal = rules.checkAvailability ? rules.refusal(r) : nullptr;
@@ -144,17 +144,18 @@ const char* CarryOrDrink(const ShopRecord& r) { return r.itemKind == 1 ? kCannot
 // ---- Town shops ----
 
 bool ShopVariantA() {
-    const int k = StationWord(gD.currentStation, &StationRecord::kioskKind);
-    return k == 3 || k == 4;
+    static const StationRecord none = {};
+    const StationRecord* s = StationAt(gD.currentStation);
+    return TownShopFacility(s != nullptr ? *s : none) == kFacilityTownShopKioskStations;
 }
 
 int WalkMinutes() { return StationWord(gD.currentStation, &StationRecord::shopWalkMinutes); }
 int VisitMinutes(int base) { return gD.shopVisitCounted != 0 ? base : base + WalkMinutes(); }
 
-bool OfferedShopA(const ShopRecord& r, int) { return r.facilityType == 11 && ShopOpenNow(r); }
-bool OfferedShopB(const ShopRecord& r, int) { return r.facilityType == 12 && ShopOpenNow(r); }
-bool OfferedCoffee(const ShopRecord& r, int) { return r.facilityType == 3 && ShopOpenNow(r); }
-bool OfferedSecond(const ShopRecord& r, int) { return r.facilityType == 13 && ShopOpenNow(r); }
+bool OfferedShopA(const ShopRecord& r, int) { return TownShopOffers(r, kFacilityTownShopKioskStations, gD.minuteOfDay); }
+bool OfferedShopB(const ShopRecord& r, int) { return TownShopOffers(r, kFacilityTownShop, gD.minuteOfDay); }
+bool OfferedCoffee(const ShopRecord& r, int) { return CoffeeShopOffers(r, gD.minuteOfDay); }
+bool OfferedSecond(const ShopRecord& r, int) { return SecondShopOffers(r, gD.minuteOfDay); }
 
 void SetConfirmPictures(int backdrop, int overlay) {
     gD.sceneBaseShown = backdrop;
@@ -178,71 +179,8 @@ int OnBoardVariant() {
     return c >= 0 && c <= 2 ? c : -1;
 }
 
-const TrainRecord* CurrentTrain() { return TrainAt(gD.currentTrain); }
-
-bool Reached(int minute) { return CountMinutesUntil(minute) <= 0; }
-bool NotYetReached(int minute) { return CountMinutesUntil(minute) >= 1; }
-bool OutsideServiceHours() { return gD.minuteOfDay < 330 || gD.minuteOfDay > 1430; }
-
-int salesFacility = -1;  // the facility type the sales dialog lists in this frame
-int diningFacility = -1;
-
-// The menu rule: trains of sales menu class 3 and more sell the icon-100 items
-// (except at the far stations), all others the icon-1 items.
-bool MenuAllows(const ShopRecord& r) {
-    const TrainRecord* t = CurrentTrain();
-    const bool richMenu = t != nullptr && t->salesMenuClass >= 3 && gD.currentStation < 851;
-    return richMenu ? r.iconNumber != 1 : r.iconNumber != 100;
-}
-
-bool OfferedSales(const ShopRecord& r, int) {
-    if (salesFacility < 0 || r.facilityType != salesFacility) return false;
-    if (salesFacility == 2 || salesFacility == 6) {
-        const TrainRecord* t = CurrentTrain();
-        if (t == nullptr || !ShopOpenNow(r)) return false;
-        const int now = gD.minuteOfDay;
-        const bool started = gD.moveStartMinute >= now || now >= t->serviceStartMinute + r.serviceStartOffset;
-        if (!started || t->serviceEndMinute - r.serviceEndOffset < now) return false;
-    }
-    return MenuAllows(r);
-}
-
-bool OfferedDining(const ShopRecord& r, int) {
-    if (diningFacility < 0 || r.facilityType != diningFacility || !ShopOpenNow(r)) return false;
-    if (diningFacility == 1 || diningFacility == 5) {
-        const TrainRecord* t = CurrentTrain();
-        if (t == nullptr) return false;
-        const int now = gD.minuteOfDay;
-        return now >= t->serviceStartMinute + r.serviceStartOffset && t->serviceEndMinute - r.serviceEndOffset >= now;
-    }
-    return true;
-}
-
-bool NextIsJunctionPlace() { return gD.nextStation >= 1071 && gD.nextStation <= 1100; }
-
-bool SalesLapsed(int variant) {
-    if (variant == 0) {
-        const TrainRecord* t = CurrentTrain();
-        if (t == nullptr) return true;  // no train, no service
-        return NotYetReached(t->serviceStartMinute + 15) || Reached(t->serviceEndMinute - 30) ||
-               OutsideServiceHours();
-    }
-    const int e = NextIsJunctionPlace() ? 2880 : gD.arrivalMinute - 15;
-    return Reached(e);
-}
-
-bool DiningLapsed(int variant) {
-    if (variant == 0) {
-        const TrainRecord* t = CurrentTrain();
-        if (t == nullptr) return true;
-        return NotYetReached(t->serviceStartMinute + 25) || Reached(t->serviceEndMinute - 60) ||
-               OutsideServiceHours();
-    }
-    int s = gD.moveStartMinute + 10;
-    const int e = NextIsJunctionPlace() ? 2880 : gD.arrivalMinute - 30;
-    if (gD.moveOrigin >= 1071 && gD.nextStation <= 1100) s = 0;
-    return NotYetReached(s) || Reached(e) || OutsideServiceHours();
-}
+bool OfferedSales(const ShopRecord& r, int) { return SalesOffers(r, OnBoardMomentNow()); }
+bool OfferedDining(const ShopRecord& r, int) { return DiningOffers(r, OnBoardMomentNow()); }
 
 // The service has ended: the dialog closes within this frame, its marks are dropped,
 // and what it declared is taken back so the rest of the frame runs as without a dialog.
@@ -306,9 +244,7 @@ void DrawOnBoardSalesDialog() {
     BeginItemList(false);
     const int variant = OnBoardVariant();
     static constexpr const char* kTitles[3] = {"車内販売", "連絡船売店", "フェリー売店"};
-    static constexpr int kFacilities[3] = {2, 6, 12};
     static constexpr int kOverlays[3] = {0, 8, 10};
-    salesFacility = variant >= 0 ? kFacilities[variant] : -1;
     if (variant >= 0) {
         DrawScene(variant == 0 ? 29 : 24, 0);
         DrawScene(kOverlays[variant], 1);
@@ -321,7 +257,7 @@ void DrawOnBoardSalesDialog() {
     DrawDialogLine(dialogOriginX + 750, dialogOriginY + 54, text, kOnBoardNoteColour, JNRF24);
     const ItemListRules rules = {OfferedSales, SouthIcon, true, AlwaysCannotCarry, true};
     FinishItemList(rules, 2, kBuyLabel);
-    if (SalesLapsed(variant)) CloseLapsedDialog(firstTarget);
+    if (SalesLapsed(OnBoardMomentNow())) CloseLapsedDialog(firstTarget);
 }
 
 void DrawDiningCarDialog() {
@@ -329,9 +265,7 @@ void DrawDiningCarDialog() {
     BeginItemList(false);
     const int variant = OnBoardVariant();
     static constexpr const char* kTitles[3] = {"食堂車", "連絡船食堂", "フェリー食堂"};
-    static constexpr int kFacilities[3] = {1, 5, 4};
     static constexpr int kOverlays[3] = {10, 11, 8};
-    diningFacility = variant >= 0 ? kFacilities[variant] : -1;
     if (variant >= 0) {
         DrawScene(28, 0);
         if (variant == 0) DrawScene(47, 1);
@@ -340,5 +274,5 @@ void DrawDiningCarDialog() {
     DrawHeading(variant >= 0 ? kTitles[variant] : nullptr, kChooseToOrder);
     const ItemListRules rules = {OfferedDining, nullptr, false, AlwaysCannotCarry, false};
     FinishItemList(rules, 0, kOrderLabel);
-    if (DiningLapsed(variant)) CloseLapsedDialog(firstTarget);
+    if (DiningLapsed(OnBoardMomentNow())) CloseLapsedDialog(firstTarget);
 }

@@ -12,6 +12,7 @@
 #include "kit/kit_text.h"
 #include "rules/money.h"
 #include "rules/table_access.h"
+#include "screen/map_screen_layout.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
@@ -82,7 +83,7 @@ int Clamp48(int v) { return v < -48 ? -48 : (v > 48 ? 48 : v); }
 int SpokeStyle(int n, std::uint32_t* colour) {
     const SegmentRecord* seg = SegmentAtForWrite(n);
     if (seg == nullptr || seg->number < 1 || seg->line < 0) return 0;
-    if (In(n, 281, 290) || In(n, 301, 320) || In(n, 341, 350) || In(n, 481, 500) || In(n, 501, 600)) return 0;
+    if (IsSeaOrAirRoute(n) || In(n, 501, 600)) return 0;
     const int progress = gD.segmentProgress[n];
     const bool ridden = progress >= 1;
     const std::uint32_t green = Rgb(103, 201, 74);

@@ -6,16 +6,15 @@
 #include "data/game_state.h"
 #include "rules/daylight.h"
 #include "rules/notify.h"
+#include "rules/shopping.h"
 #include "rules/table_access.h"
+#include "screen/facility_hours.h"
 #include "screen/item_list_dialog.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 
 namespace {
 
-constexpr int kListOrder[9] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
-constexpr int kBentoOrder[7] = {7, 8, 9, 4, 5, 6, 3};
-constexpr int kSobaButtons[5] = {2, 3, 5, 6, 1};
 const char kCannotCarry[] = "（これ以上持てません）";
 const char kCannotDrink[] = "（これ以上飲めません）";
 
@@ -57,8 +56,8 @@ void ListKioskItems() {
     const int rows = ShopRowsInUse();
     for (int r = 1; r < rows; ++r) {
         const ShopRecord& rec = shopTable[r];
-        if (rec.facilityType != 9 || !ShopOpenNow(rec)) continue;
-        const int n = NextListButton(kListOrder, 9, &used);
+        if (!KioskOffers(rec, gD.minuteOfDay)) continue;
+        const int n = NextListButton(kItemListOrder, kItemListButtons, &used);
         if (n == 0) break;
         OfferShopItem(n, r, KioskIcon(ShopIconPicture(rec)), rec.itemKind == 1 ? kCannotDrink : kCannotCarry, true);
     }
@@ -88,21 +87,21 @@ void ListBentoSobaItems() {
         int used = 0;
         for (int r = 1; r < rows; ++r) {
             const ShopRecord& rec = shopTable[r];
-            if (rec.facilityType != 7 || rec.station != station || !ShopOpenNow(rec)) continue;
-            const int n = NextListButton(kBentoOrder, 7, &used);
+            if (!BentoSellerOffers(rec, station, gD.minuteOfDay)) continue;
+            const int n = NextListButton(kBentoListOrder, kBentoListButtons, &used);
             if (n == 0) break;
             OfferShopItem(n, r, ShopIconPicture(rec), kCannotCarry, true);
             if (r < kShopMarkCount && gD.shopUsed[r] >= 1) keypadButtons[n].marker = 1;
         }
     }
-    if (s == nullptr || (s->bentoSobaKind != 1 && s->bentoSobaKind != 3)) return;
+    if (s == nullptr || !HasSobaCounter(*s)) return;
     // The k-th soba record goes to the k-th button of the soba list unless a bento
     // item holds it; the last of them, button 1, is the take-away container, usable
     // only while a soba on the buttons before it is marked.
     int k = 0;
-    for (int r = 1; r < rows && k < 5; ++r) {
+    for (int r = 1; r < rows && k < kSobaRecords; ++r) {
         const ShopRecord& rec = shopTable[r];
-        if (rec.facilityType != 10) continue;
+        if (rec.facilityType != kFacilitySobaCounter) continue;
         const int n = kSobaButtons[k++];
         if (gD.buttonRecord[n] != 0) continue;
         int icon = ShopIconPicture(rec);
@@ -128,8 +127,8 @@ void ListVendingItems() {
     const int station = gD.currentStation;
     for (int r = 1; r < rows; ++r) {
         const ShopRecord& rec = shopTable[r];
-        if (rec.facilityType != 8) continue;
-        const int n = NextListButton(kListOrder, 9, &used);
+        if (!VendingMachineOffers(rec)) continue;
+        const int n = NextListButton(kItemListOrder, kItemListButtons, &used);
         if (n == 0) break;
         int icon = ShopIconPicture(rec);
         if (station >= 851 && station <= 900 && icon == 204) icon = 205;
@@ -160,7 +159,7 @@ void DrawBentoSobaDialog() {
     DrawItemListPanels();
     AdvancePhaseOnChange(panelPlace);
     const StationRecord* s = StationAt(gD.currentStation);
-    const bool soba = s != nullptr && (s->bentoSobaKind == 1 || s->bentoSobaKind == 3);
+    const bool soba = s != nullptr && HasSobaCounter(*s);
     const bool noSeller = CheckBentoSellerOpen(gD.currentStation) == -1;
     char meals[96];
     char sobaNote[96];

@@ -12,6 +12,7 @@
 #include "rules/daylight.h"
 #include "rules/money.h"
 #include "rules/table_access.h"
+#include "screen/facility_hours.h"
 #include "screen/journey_screen.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
@@ -85,7 +86,7 @@ void DrawBusyDisplay() {
 
 // Button 6: the vending machine, unless the station has none.
 void DeclareVendingButton(const StationRecord& st) {
-    if (st.kioskKind == 9) return;
+    if (!HasVendingMachine(st)) return;
     SetLabels(6, "自販機を", "　　　利用する");
     DeclareKeypadButton(6, ButtonEnabled);
 }
@@ -106,7 +107,7 @@ void DeclareKioskButton() {
 void DeclareFoodStallButton(const StationRecord& st) {
     const int sellers = CheckBentoSellerOpen(gD.currentStation);
     SetFoodStallName("駅弁／そば屋");
-    if (st.bentoSobaKind == 1 || st.bentoSobaKind == 3) {
+    if (HasSobaCounter(st)) {
         const bool sobaOnly = sellers < 0;
         SetFoodStallName(sobaOnly ? "そば屋" : "駅弁・そば屋");
         if (StationStandOpen(gD.currentStation)) {
@@ -192,18 +193,11 @@ const char* OutsideAreaName(int segmentClass) {
 
 bool FoodStallOpen(int station) {
     const StationRecord& st = StationOrEmpty(station);
-    if (st.bentoSobaKind == 1 || st.bentoSobaKind == 3) return StationStandOpen(station);
+    if (HasSobaCounter(st)) return StationStandOpen(station);
     return CheckBentoSellerOpen(station) == 0;
 }
 
-bool StationStandOpen(int station) {
-    const StationRecord& st = StationOrEmpty(station);
-    const int o = st.standOpenMinute;
-    const int c = st.standCloseMinute;
-    const int t = gD.minuteOfDay;
-    if (o <= t && t <= c) return true;
-    return c < o && (t >= o || t <= c);
-}
+bool StationStandOpen(int station) { return StandOpenAt(StationOrEmpty(station), gD.minuteOfDay); }
 
 void DrawStationActionPanel() {
     gD.confirmWord = 1;
@@ -238,7 +232,7 @@ void DrawStationActionPanel() {
         SetLabels(9, "街を", "　　散策する");
         DeclareKeypadButton(9, ButtonEnabled);
     }
-    if (st.kioskKind == 1 || st.kioskKind == 3) DeclareKioskButton();
+    if (HasKiosk(st)) DeclareKioskButton();
     DeclareFoodStallButton(st);
 }
 
@@ -271,6 +265,6 @@ void DrawInsideStationPanel() {
                   gD.boardingWait >= 1 ? "　　変更する" : "　　選択する");
         DeclareKeypadButton(7, ButtonEnabled);
     }
-    if ((st.kioskKind == 1 || st.kioskKind == 3) && gate != 2) DeclareKioskButton();
+    if (HasKiosk(st) && gate != 2) DeclareKioskButton();
     DeclareFoodStallButton(st);
 }

@@ -11,6 +11,7 @@
 #include "kit/kit_draw.h"
 #include "kit/kit_text.h"
 #include "rules/place_ranges.h"
+#include "screen/map_screen_layout.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
@@ -60,17 +61,17 @@ Counts CountProgress() {
     return c;
 }
 
-void Text(int x, int y, int font, std::uint32_t colour, const char* format, int value) {
+void Text(const ScreenText& at, std::uint32_t colour, const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
-    KitDrawText(x, y, text, colour, FontHandles[font]);
+    KitDrawText(at.x, at.y, text, colour, FontHandles[at.font]);
 }
 
 // A distance in 0.1 km as whole kilometres, a point and the tenth.
-void Distance(int x, int y, int font, std::uint32_t colour, const char* format, int value) {
+void Distance(const ScreenText& at, std::uint32_t colour, const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value / 10, value % 10);
-    KitDrawText(x, y, text, colour, FontHandles[font]);
+    KitDrawText(at.x, at.y, text, colour, FontHandles[at.font]);
 }
 
 // The badge of a row: a count badge for 1..10 left (also entered in RemainingBadge),
@@ -78,11 +79,13 @@ void Distance(int x, int y, int font, std::uint32_t colour, const char* format, 
 void Badge(int entry, int remaining, int badgeY) {
     const int r = static_cast<std::int16_t>(remaining);
     if (r > 10) return;
+    const int x = map_screen::kCountBadgeX;
     if (r >= 1) {
-        KitDrawPicture(230, badgeY, PictureTable[kCountBadgeSlot + r], 1);
-        RemainingBadge[entry] = {static_cast<std::int16_t>(r), 230, static_cast<std::int16_t>(badgeY)};
+        KitDrawPicture(x, badgeY, PictureTable[kCountBadgeSlot + r], 1);
+        RemainingBadge[entry] = {static_cast<std::int16_t>(r), static_cast<std::int16_t>(x),
+                                 static_cast<std::int16_t>(badgeY)};
     } else {
-        KitDrawPicture(232, badgeY - 9, PictureTable[kDoneMarkSlot], 1);
+        KitDrawPicture(x + map_screen::kDoneMarkDX, badgeY + map_screen::kDoneMarkDY, PictureTable[kDoneMarkSlot], 1);
     }
 }
 
@@ -91,12 +94,13 @@ void DrawMunicipalities() {
     const int visited = gD.visitCounts[rule];
     char text[32];
     std::snprintf(text, sizeof text, " %4d", visited);
-    DrawOutlinedText(156, 29, text, 0, FontHandles[JNRF28]);
+    const ScreenText& count = map_screen::kMunicipalityCount;
+    DrawOutlinedText(count.x, count.y, text, 0, FontHandles[count.font]);
     const std::uint32_t pink = Rgb(207, 143, 143);
-    Text(60, 55, JNRF16, gD.traversalRule >= 2 ? pink : Slate(), " %3d", gD.ruleProgressCount);
-    Text(142, 55, JNRF16, gD.traversalRule >= 3 ? pink : Slate(), " %3d", gD.stopProgressCount);
-    Text(226, 55, JNRF16, Slate(), " %3d", gD.visitCounts[3]);
-    Badge(6, kMunicipalities - visited, 32);
+    Text(map_screen::kPassingCount, gD.traversalRule >= 2 ? pink : Slate(), " %3d", gD.ruleProgressCount);
+    Text(map_screen::kGettingOffCount, gD.traversalRule >= 3 ? pink : Slate(), " %3d", gD.stopProgressCount);
+    Text(map_screen::kVisitCount, Slate(), " %3d", gD.visitCounts[3]);
+    Badge(6, kMunicipalities - visited, map_screen::kMunicipalitiesBadgeY);
 }
 
 void DrawCityLine(int x, int y, int font, const char* format, int length, bool complete, int doneX, int doneY) {
@@ -104,6 +108,15 @@ void DrawCityLine(int x, int y, int font, const char* format, int length, bool c
     std::snprintf(text, sizeof text, format, length / 10, length % 10);
     DrawOutlinedText(x, y, text, Slate(), FontHandles[font]);
     if (complete) DrawOutlinedText(doneX, doneY, "完乗", Rgb(224, 0, 0), FontHandles[font]);
+}
+
+// A row of totals: the total in black, its parts in slate, and its badge.
+void DrawTotalsRow(const map_screen::TotalsRow& row, int entry, const int* parts, int remaining) {
+    Text(row.total, 0, "%5d", parts[0] + parts[1] + parts[2]);
+    for (int i = 0; i < 3; ++i) {
+        if (row.parts[i].font >= 0) Text(row.parts[i], Slate(), "%3d", parts[i]);
+    }
+    Badge(entry, remaining, row.badgeY);
 }
 
 }  // namespace
@@ -124,29 +137,32 @@ void DrawStatisticsColumn() {
                                         static_cast<std::uint32_t>(k4));
     const int total = static_cast<int>(static_cast<std::uint32_t>(national) + static_cast<std::uint32_t>(others));
 
-    KitDrawPicture(4, 28, PictureTable[kBackgroundSlot], 1);
+    using namespace map_screen;
+    KitDrawPicture(kStatisticsColumn.x, kStatisticsColumn.y, PictureTable[kBackgroundSlot], 1);
     if (GoalType == AllMunicipalities) DrawMunicipalities();
 
     if (GoalType == AllLines) {
-        Distance(112, 33, JNRF28, 0, " %5d.%d", total);
-        Distance(140, 63, JNRF20, Slate(), " %5d.%d", national);
-        Distance(140, 85, JNRF20, Slate(), " %5d.%d", others);
+        Distance(kLinesDistance, 0, " %5d.%d", total);
+        Distance(kLinesNational, Slate(), " %5d.%d", national);
+        Distance(kLinesOther, Slate(), " %5d.%d", others);
     } else if (GoalType == AllMunicipalities) {
-        Distance(116, 71, JNRF24, 0, " %5d.%d", total);
-        Distance(58, 94, JNRF16, Slate(), " %4d.%d", national);
-        Distance(198, 94, JNRF16, Slate(), " %2d.%d", others);
+        Distance(kTownsDistance, 0, " %5d.%d", total);
+        Distance(kTownsNational, Slate(), " %4d.%d", national);
+        Distance(kTownsOther, Slate(), " %2d.%d", others);
     }
 
     constexpr int kSapporo = place_ranges::kCityLineA.completeLength;
     constexpr int kHakodate = place_ranges::kCityLineB.completeLength;
     switch (gD.mapView) {
         case RegionMap: {
-            int y = 746;
+            const ScreenText* line = &kLowerCityLine;
             if (k4 >= 1) {
-                DrawCityLine(320, y, JNRF14, "※ 函館市交：%3d.%d km", k4, k4 >= kHakodate, 478, y);
-                y = 728;
+                DrawCityLine(line->x, line->y, line->font, "※ 函館市交：%3d.%d km", k4, k4 >= kHakodate, kCityLineDoneX, line->y);
+                line = &kUpperCityLine;
             }
-            if (k2 >= 1) DrawCityLine(320, y, JNRF14, "※ 札幌市交：%3d.%d km", k2, k2 >= kSapporo, 478, y);
+            if (k2 >= 1) {
+                DrawCityLine(line->x, line->y, line->font, "※ 札幌市交：%3d.%d km", k2, k2 >= kSapporo, kCityLineDoneX, line->y);
+            }
             break;
         }
         case CityMapA: DrawCityLine(504, 143, JNRF20, "札幌市交：%3d.%d km", k2, k2 >= kSapporo, 504, 167); break;
@@ -154,34 +170,31 @@ void DrawStatisticsColumn() {
         default: break;
     }
 
-    Distance(98, 304, JNRF14, 0, "%5d.%d", gD.totalDistance);
+    Distance(kDistanceTravelled, 0, "%5d.%d", gD.totalDistance);
 
-    Text(162, 111, JNRF24, 0, "%5d", c.stations + c.cityStops);
-    Text(70, 134, JNRF16, Slate(), "%3d", c.stations);
-    Text(170, 134, JNRF16, Slate(), "%3d", c.cityStops);
-    Text(242, 134, JNRF16, Slate(), "%3d", c.otherPlaces);
-    Badge(0, gD.totalGetOffPlaces - c.stations - c.cityStops, 112);
+    // The stations' total counts the railway stations and the city stops, not the other places.
+    Text(kStations.total, 0, "%5d", c.stations + c.cityStops);
+    Text(kStations.parts[0], Slate(), "%3d", c.stations);
+    Text(kStations.parts[1], Slate(), "%3d", c.cityStops);
+    Text(kStations.parts[2], Slate(), "%3d", c.otherPlaces);
+    Badge(0, gD.totalGetOffPlaces - c.stations - c.cityStops, kStations.badgeY);
 
-    Text(162, 188, JNRF24, 0, "%5d", c.tickets + c.ticket811);
-    Text(70, 211, JNRF16, Slate(), "%3d", c.tickets);
-    Text(170, 211, JNRF16, Slate(), "%3d", c.ticket811);
-    Badge(2, gD.totalAdmissionTicketStations - (c.tickets + c.ticket811), 188);
+    const int tickets[3] = {c.tickets, c.ticket811, 0};
+    DrawTotalsRow(kAdmissionTickets, 2, tickets, gD.totalAdmissionTicketStations - (c.tickets + c.ticket811));
 
-    Text(162, 226, JNRF24, 0, "%5d", c.stamps);
-    Badge(3, gD.totalStampStations - c.stamps, 226);
+    Text(kStamps.total, 0, "%5d", c.stamps);
+    Badge(3, gD.totalStampStations - c.stamps, kStamps.badgeY);
 
-    Text(162, 250, JNRF24, 0, "%5d", c.shops);
-    Badge(4, gD.totalShops - c.shops, 250);
+    Text(kShops.total, 0, "%5d", c.shops);
+    Badge(4, gD.totalShops - c.shops, kShops.badgeY);
 
-    Text(226, 304, JNRF14, 0, "%5d", c.photos);
+    Text(kPhotoCount, 0, "%5d", c.photos);
 
-    const int challenges = c.challenges + c.lateChallenges;
-    Text(162, 149, JNRF24, 0, "%5d", challenges);
-    Text(70, 172, JNRF16, Slate(), "%3d", c.challenges);
-    Text(170, 172, JNRF16, Slate(), "%3d", c.lateChallenges);
-    Badge(1, static_cast<int>(static_cast<std::uint32_t>(gD.linesToComplete) - static_cast<std::uint32_t>(challenges)),
-          150);
+    const int challenges[3] = {c.challenges, c.lateChallenges, 0};
+    DrawTotalsRow(kChallenges, 1, challenges,
+              static_cast<int>(static_cast<std::uint32_t>(gD.linesToComplete) -
+                               static_cast<std::uint32_t>(c.challenges + c.lateChallenges)));
 
-    Text(162, 274, JNRF24, Slate(), "%5d", gD.excursionCount);
-    Badge(5, kExcursionPlaces - gD.excursionCount, 274);
+    Text(kExcursions.total, Slate(), "%5d", gD.excursionCount);
+    Badge(5, kExcursionPlaces - gD.excursionCount, kExcursions.badgeY);
 }

@@ -11,6 +11,7 @@
 #include "data/master_tables.h"
 #include "kit/kit_draw.h"
 #include "rules/table_access.h"
+#include "screen/map_screen_layout.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/status_text.h"
@@ -38,25 +39,31 @@ void DrawTicker() {
 }
 
 void DrawGoalBadges() {
-    const int y = gD.mapView == RegionMap ? 144 : 172;
+    using namespace map_screen;
+    const int y = gD.mapView == RegionMap ? kGoalBadges.y : 172;
+    const int first = kGoalBadges.x;
+    const int second = kGoalBadgeSecondX;
     if (GoalType == AllMunicipalities) {
         const int rule = gD.traversalRule;
-        if (rule >= 0 && rule <= 3) KitDrawPicture(638, y, PictureTable[kRuleBadgeSlots[rule]], 1);
+        if (rule >= 0 && rule <= 3) KitDrawPicture(second, y, PictureTable[kRuleBadgeSlots[rule]], 1);
     } else if (GoalType == AllLines) {
         switch (gD.lineGoalMode) {
-            case LineGoalRemainderTwo: KitDrawPicture(638, y, PictureTable[kLineMode2Slot], 1); break;
-            case LineGoalTensDigit: KitDrawPicture(638, y, PictureTable[kLineMode3Slot], 1); break;
+            case LineGoalRemainderTwo: KitDrawPicture(second, y, PictureTable[kLineMode2Slot], 1); break;
+            case LineGoalTensDigit: KitDrawPicture(second, y, PictureTable[kLineMode3Slot], 1); break;
             case LineGoalExactlyTwelve:
-                KitDrawPicture(576, y, PictureTable[kLineMode2Slot], 1);
-                KitDrawPicture(638, y, PictureTable[kLineMode3Slot], 1);
+                KitDrawPicture(first, y, PictureTable[kLineMode2Slot], 1);
+                KitDrawPicture(second, y, PictureTable[kLineMode3Slot], 1);
                 break;
             default: break;
         }
     }
-    const int lowY = gD.mapView == CityMapA ? 531 : 595;
-    if (gD.easyMode >= 1) KitDrawPicture(703, lowY, PictureTable[kEasyModeSlot], 1);
+    // On the first city map the mode badges stand higher, at y 531.
+    const int dy = gD.mapView == CityMapA ? 531 - kEasyModeBadge.y : 0;
+    if (gD.easyMode >= 1) KitDrawPicture(kEasyModeBadge.x, kEasyModeBadge.y + dy, PictureTable[kEasyModeSlot], 1);
     // The national-only badge exists only among the line goal's pieces.
-    if (gD.nationalOnly >= 1 && GoalType == AllLines) KitDrawPicture(833, lowY, PictureTable[kNationalOnlySlot], 1);
+    if (gD.nationalOnly >= 1 && GoalType == AllLines) {
+        KitDrawPicture(kNationalOnlyBadge.x, kNationalOnlyBadge.y + dy, PictureTable[kNationalOnlySlot], 1);
+    }
 }
 
 // The place the municipality panel names: where the player is, or the next stop of
@@ -81,22 +88,25 @@ void DrawMunicipalityPanel(const StationRecord& station) {
     int b = 0;
     MunicipalityPanelOffsets(n, k, &a, &b);
     const std::uint32_t colour = Rgb(175, 47, 0);
-    KitDrawBox(1013, 65, 1016 + a + 74, 97, Rgb(255, 247, 160), 1);
-    DrawOutlinedText(1016, 67, name, colour, FontHandles[JNRF28]);
-    if (prefix[0] != '\0') DrawOutlinedText(1016, 98, prefix, colour, FontHandles[JNRF20]);
+    const int x = kMunicipalityPanelX;
+    KitDrawBox(x - 3, 65, x + a + 74, 97, Rgb(255, 247, 160), 1);
+    DrawOutlinedText(x, 67, name, colour, FontHandles[JNRF28]);
+    if (prefix[0] != '\0') DrawOutlinedText(x, 98, prefix, colour, FontHandles[JNRF20]);
     // The label holds 15 bytes: an area name of up to 11 bytes between the brackets.
-    char area[12] = "";
+    char area[kAreaLabelNameBytes + 1] = "";
     const int areaIndex = station.area;
     if (areaTable != nullptr && areaIndex >= 0 && areaIndex < kAreaCapacity) {
         CopyFieldText(area, sizeof area, areaTable[areaIndex].name, sizeof areaTable[areaIndex].name);
     }
-    char label[16];
-    std::snprintf(label, sizeof label, "【%s】", area);
-    DrawOutlinedText(1016 + a, 71, label, colour, FontHandles[JNRF20]);
-    DrawOutlinedText(1016 + b, 98, second, colour, FontHandles[JNRF20]);
+    char label[kAreaLabelNameBytes + 5];
+    std::snprintf(label, sizeof label, kAreaLabelFormat, area);
+    DrawOutlinedText(x + a, kAreaLabelY, label, colour, FontHandles[kAreaLabelFont]);
+    DrawOutlinedText(x + b, 98, second, colour, FontHandles[JNRF20]);
 }
 
 }  // namespace
+
+const char kAreaLabelFormat[] = "【%s】";
 
 void MunicipalityPanelOffsets(int nameChars, int secondChars, int* a, int* b) {
     struct Row {

@@ -35,10 +35,7 @@ const char* const kBoardingVerbs[9] = {"乗車", "乗船", "乗船", "搭乗", "
 const char* const kBoardingPlaces[9] = {"改札内", "改札内", "待合室", "待合室", "待合室",
                                         "待合室", "停留所", "改札内", "待合室"};
 // The font `steps` below font index f; below 0 it is JNRF14.
-int FontBelow(int f, int steps) {
-    const int index = f - steps;
-    return FontHandles[index < 0 ? JNRF14 : index];
-}
+int FontBelow(int f, int steps) { return FontHandles[FontIndexBelow(f, steps)]; }
 
 int Font(int index) { return FontHandles[index]; }
 
@@ -201,17 +198,17 @@ void DrawNamedTrains(int i, const TimetableLayout& L, int x, int y, char* remark
     const TrainRecord* t = TrainAt(departureList.trains[i][0]);
     if (t == nullptr) return;
     AppendFacilityLetters(remark, *t);
-    KitDrawText(x + L.remarkX, y + L.textDY + 2, remark, black, FontBelow(f, 1));
+    KitDrawText(x + L.remarkX, y + L.textDY + 2, remark, black, FontBelow(f, kRemarkFontSteps));
     const int nx = x + L.remarkX + kSeatNoteOffset;
     if (departureList.trainClass[i] == 5) {
         const std::uint32_t green = MakeColor(0, 128, 0);
         const bool odd = (departureList.key[i] & 1) != 0;
-        KitDrawText(nx, y + L.textDY - 2, odd ? "立席" : "指定席", green, Font(JNRF16));
-        KitDrawText(nx, y + L.textDY + 14, "利用可", green, Font(JNRF16));
+        KitDrawText(nx, y + L.textDY - 2, kSeatNotesClassFive[odd ? 1 : 0], green, Font(kSeatNoteFont));
+        KitDrawText(nx, y + L.textDY + 14, kSeatNotesClassFive[2], green, Font(kSeatNoteFont));
     } else if (t->hasNonReservedSeats < 1) {
         const std::uint32_t red = MakeColor(208, 0, 0);
-        KitDrawText(nx, y + L.textDY - 2, "自由席", red, Font(JNRF16));
-        KitDrawText(nx, y + L.textDY + 14, "な　し", red, Font(JNRF16));
+        KitDrawText(nx, y + L.textDY - 2, kSeatNotesNoNonReserved[0], red, Font(kSeatNoteFont));
+        KitDrawText(nx, y + L.textDY + 14, kSeatNotesNoNonReserved[1], red, Font(kSeatNoteFont));
     }
 }
 
@@ -390,6 +387,14 @@ void LogRowChoice() {
 }  // namespace
 
 const char* const ShortTrainClassNames[10] = {"普通", "快速", "急行", "特急", "寝特", "寝特", "", "", "", ""};
+
+int FontIndexBelow(int font, int steps) {
+    const int index = font - steps;
+    return index < 0 ? JNRF14 : index;
+}
+
+const char* const kSeatNotesClassFive[3] = {"指定席", "立席", "利用可"};
+const char* const kSeatNotesNoNonReserved[2] = {"自由席", "な　し"};
 
 const TimetableLayout& TimetableLayoutFor(int rows) {
     int k = kTimetableLayoutCount - 1;

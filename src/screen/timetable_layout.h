@@ -23,8 +23,18 @@ constexpr TimetableLayout kTimetableLayouts[kTimetableLayoutCount] = {
 // The layout of a list of that many rows.
 const TimetableLayout& TimetableLayoutFor(int rows);
 
-// The two lines of seat notes stand this far right of the remark.
+// A named train's remark (its facility letters) is drawn in the layout's font less
+// kRemarkFontSteps; FontIndexBelow gives that font (JNRF14 below the first).
+constexpr int kRemarkFontSteps = 1;
+int FontIndexBelow(int font, int steps);
+
+// The two lines of seat notes stand this far right of the remark, in kSeatNoteFont:
+// for a train of class 5 "指定席" (or "立席" for an odd number) over "利用可", for a
+// train without non-reserved seats "自由席" over "な　し".
 constexpr int kSeatNoteOffset = 72;
+constexpr int kSeatNoteFont = JNRF16;
+extern const char* const kSeatNotesClassFive[3];       // reserved, standing, second line
+extern const char* const kSeatNotesNoNonReserved[2];
 
 // The class column's names by a stop's trainClass (6 to 9 empty).
 extern const char* const ShortTrainClassNames[10];

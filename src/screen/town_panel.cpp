@@ -10,6 +10,7 @@
 #include "data/master_tables.h"
 #include "rules/money.h"
 #include "rules/table_access.h"
+#include "screen/facility_hours.h"
 #include "screen/journey_screen.h"
 #include "screen/panel_labels.h"
 #include "screen/screen_sections.h"
@@ -17,27 +18,9 @@
 
 namespace {
 
-constexpr std::int16_t kLongHoursPlaces[] = {1, 57, 82, 355, 851, 854, 858};
-constexpr std::int16_t kEarlyMeal420[] = {48, 204, 634, 484};
-constexpr std::int16_t kEarlyMeal450[] = {191, 335, 445, 642};
-constexpr std::int16_t kLateMeal1320[] = {1002, 1005, 1033, 1039};
+using Hours = MinuteSpan;
 
-template <std::size_t N>
-bool In(const std::int16_t (&set)[N], int place) {
-    for (const std::int16_t p : set) {
-        if (p == place) return true;
-    }
-    return false;
-}
-
-bool InCityPlaces(int place) { return place >= 1001 && place <= 1060; }
-
-struct Hours {
-    int open;
-    int close;
-};
-
-bool IsOpen(Hours h) { return h.open <= gD.minuteOfDay && gD.minuteOfDay <= h.close; }
+bool IsOpen(Hours h) { return InSpan(h, gD.minuteOfDay); }
 
 void RaiseClosingMinute(int close) {
     if (close > townClosingMinute) townClosingMinute = close;
@@ -101,45 +84,28 @@ void DrawBusyButton(const StationRecord& st) {
 
 // Button 7: the town's shop (or its first one).
 void DeclareShopButton(const StationRecord& st) {
+    if (!HasTownShop(st)) return;
     const int k = st.kioskKind;
-    if (k < 1 || k > 6 || k == 5) return;
-    const int place = gD.currentStation;
     SetButtonLabels(7, "買い物を", k == 3 || k == 4 ? "　　　する" : "　　　する(1)");
-    Hours h = {540, 1020};
-    if (k <= 2) h.close = 1140;
-    if (UsesLateShopHours(place) == 0) h.open = 480;
-    if (InCityPlaces(place)) h.close = 1170;
-    if (k == 4) {
-        if (st.standOpenMinute != 420) h.open = st.standOpenMinute;
-        if (st.standCloseMinute != 1140) h.close = st.standCloseMinute;
-    }
-    if (In(kLongHoursPlaces, place)) h = {510, 1200};
+    const Hours h = TownShopHours(st, gD.currentStation);
     RaiseClosingMinute(h.close);
     DeclareByHours(7, h);
 }
 
 // Button 8: the second shop of a town with two.
 void DeclareSecondShopButton(const StationRecord& st) {
-    const int k = st.kioskKind;
-    if (k != 1 && k != 2 && k != 6) return;
+    if (!HasSecondShop(st)) return;
     SetButtonLabels(8, "買い物を", "　　　する(2)");
-    const Hours h = {600, 1140};
+    const Hours h = SecondShopHours();
     RaiseClosingMinute(h.close);
     DeclareByHours(8, h);
 }
 
 // Button 9: somewhere to eat.
 void DeclareEatingButton(const StationRecord& st) {
-    if (st.bentoSobaKind != 1 && st.bentoSobaKind != 2) return;
-    const int place = gD.currentStation;
+    if (!HasTownEating(st)) return;
     SetButtonLabels(9, "食事を", "　　　する");
-    Hours h = {510, 1170};
-    if (st.stationClass < 3) h = {480, 1230};
-    if (In(kLongHoursPlaces, place)) h = {390, 1290};
-    if (In(kEarlyMeal420, place)) h.open = 420;
-    if (In(kEarlyMeal450, place)) h.open = 450;
-    if (In(kLateMeal1320, place)) h.close = 1320;
-    if (UsesLateShopHours(place) != 0) h = {630, 1140};
+    const Hours h = TownEatingHours(st, gD.currentStation);
     RaiseClosingMinute(h.close);
     DeclareByHours(9, h);
 }

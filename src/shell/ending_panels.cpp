@@ -92,12 +92,16 @@ void DrawResultIcon(int x, int y, int size, int icon) {
     KitDrawPictureStretched(x, y, x + size, y + size, ItemIcons[icon], 1);
 }
 
+bool EndingMapHasPlace(const StationRecord& station, int place) {
+    return place >= 1 && place <= kLastMapStation && station.number > 0 && station.mapX > 0;
+}
+
 void BuildEndingHotspots() {
     int count = 0;
     const int shops = ShopRowsInUse() < kShopMarkCount ? ShopRowsInUse() : kShopMarkCount;
     for (int s = 1; s <= kLastMapStation; ++s) {
         const StationRecord* station = StationAt(s);
-        if (station == nullptr || station->number <= 0 || station->mapX <= 0) continue;
+        if (station == nullptr || !EndingMapHasPlace(*station, s)) continue;
         MapHotspot& h = MapHotspotTable[count];
         ClearCollected(&h);
         bool collected = false;

@@ -6,6 +6,10 @@
 // Rebuilds MapHotspotTable for the ending: one hotspot per station at which an
 // admission ticket, a stamp, a photo or a used shop was collected, then the ferry.
 void BuildEndingHotspots();
+// Whether the ending's map has a hotspot for place `place` (record `station`), where
+// the collection's items bought there are shown: places 1 to 999 with a map position.
+struct StationRecord;
+bool EndingMapHasPlace(const StationRecord& station, int place);
 // The station panel of hotspot `hotspot` over the ranking list.
 void DrawStationPanel(int hotspot);
 // The ferry panel with its stamps; nothing when no ferry stamp was collected.

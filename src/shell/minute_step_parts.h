@@ -25,6 +25,10 @@ void StepCarryCapacities();        // 25
 // ---- Boarding and the ride states (minute_step_ride.cpp) ----
 void StepDepartureOfChosenTrain(); // 11
 void StepRideStates();             // 12
+// The ride class of a leg on a segment of that class (ClassifySegment) by a train of
+// that class: on the national railway 1 a limited express, 2 an express, 3 and 4 the
+// others; 7 the railway ferry, 4 class 4, else the segment class + 3.
+int RideClassOf(int segmentClass, int trainClass);
 
 // ---- Walks, taxi rides, the inn, the map and rest states (minute_step_move.cpp) ----
 void StepWalkOrTaxiArrival();      // 13

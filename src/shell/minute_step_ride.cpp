@@ -27,6 +27,13 @@
 #include "shell/minute_step_parts.h"
 #include "shell/ride_words.h"
 
+int RideClassOf(int segmentClass, int trainClass) {
+    if (segmentClass == 0) return NationalRideClass(trainClass);
+    if (segmentClass == 1) return 7;
+    if (segmentClass == 4) return 4;
+    return segmentClass + 3;
+}
+
 namespace {
 
 // Departure verb of each segment class.
@@ -60,15 +67,7 @@ void StopCommands() {
 }
 
 // The ride class of the leg about to begin.
-int RideClassOfLeg() {
-    const int c = SegmentClass(gD.plannedSegment);
-    if (c == 0) {
-        return NationalRideClass(Stop(gD.boardingWait).trainClass);
-    }
-    if (c == 1) return 7;
-    if (c == 4) return 4;
-    return c + 3;
-}
+int RideClassOfLeg() { return RideClassOf(SegmentClass(gD.plannedSegment), Stop(gD.boardingWait).trainClass); }
 
 // The leg from the stop just reached (boardingWait) to the train's next stop.
 void TakeLeg() {

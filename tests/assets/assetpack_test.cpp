@@ -203,10 +203,16 @@ TEST_F(AssetPack, EverySectionHasPhotosAndMoviesBothWays) {
     }
 }
 
+// Icons up to 200 are files of the pack; the start-up cuts 201 to 255 from the icon
+// sheets, all but 226 to 228 and 249, which would be looked for as files.
 TEST_F(AssetPack, EveryShopIconExists) {
     for (int k = 1; k < kShopCapacity; ++k) {
         const int icon = data->shops[k].iconNumber;
-        if (icon < 1 || (icon >= 201 && icon <= 255)) continue;
+        if (icon < 1) continue;
+        if (icon >= 201) {
+            EXPECT_TRUE(icon <= 255 && (icon < 226 || icon > 228) && icon != 249) << "record " << k << ": icon " << icon;
+            continue;
+        }
         EXPECT_EQ(1, Served(Format("Tk951kmH\\%03d.png", icon))) << icon;
     }
 }

@@ -9,6 +9,7 @@
 #include "rules/gates.h"
 #include "rules/money.h"
 #include "rules/rides.h"
+#include "rules/tickets.h"
 #include "rules/timetable.h"
 
 namespace {
@@ -19,10 +20,7 @@ const StopRecord* Record(int index) { return index > 0 && index < gD.timetableCo
 
 // The ride class of a leg of the national railway: 1 limited express, 2 express,
 // higher for the slower classes.
-s16 NationalRideClass(const StopRecord& stop) {
-    const int rideClass = 4 - stop.trainClass;
-    return static_cast<s16>(rideClass < 1 ? 1 : rideClass);
-}
+s16 RideClassOfStop(const StopRecord& stop) { return static_cast<s16>(NationalRideClass(stop.trainClass)); }
 
 void SetClock(int minute) {
     if (minute >= 0) gD.minuteOfDay = static_cast<s16>(minute % 1440);
@@ -61,7 +59,7 @@ bool RideTrain(int stop, int destination, int seatClass) {
     SetClock(first->departureMinute);
     if (gD.situation == OutsideGates) EnterGate();
     gD.situation = StoppedAtStation;
-    gD.rideClass = NationalRideClass(*first);
+    gD.rideClass = RideClassOfStop(*first);
     gD.savedSeatClass = gD.chargeSeatClass;
     gD.chargeSeatClass = static_cast<s16>(seatClass);
     for (;;) {
@@ -82,7 +80,7 @@ bool RideTrain(int stop, int destination, int seatClass) {
         if (to->station == destination) break;
         gD.boardingWait = gD.followingStops[0];
         if (LoadCurrentTrainStops(gD.boardingWait) < 0) return false;
-        gD.rideClass = NationalRideClass(*to);
+        gD.rideClass = RideClassOfStop(*to);
     }
     Alight();
     gD.situation = InsideGates;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/master_data_writer.h"
+#include "common/rules_fixture.h"
 #include "data/game_state.h"
 #include "data/master_data.h"
 #include "data/master_tables.h"
@@ -25,6 +26,7 @@
 #include "rules/place_ranges.h"
 #include "rules/remaining_list.h"
 #include "rules/rides.h"
+#include "rules/shopping.h"
 #include "rules/tickets.h"
 #include "screen/screen_sections.h"
 #include "rules/timetable.h"
@@ -316,9 +318,10 @@ TEST_F(DemoRegion, TrainServicesListTheirMenus) {
 
 // Eating: a dish eaten at once adds 9 % of its fullness value, and a bento is sized
 // to fill about a third of the gauge; a carried meal adds 9 % of the icon number the
-// dialog keeps with it, so the meals carry the highest icons still collected. A day
-// of riding (about 130 points at 8 minutes a point) is met by the inn's two meals and
-// one meal between them.
+// dialog keeps with it, so the station bentos carry the highest icons still collected
+// and the on-board bento the train's icon 75 (the meals of the kiosks and shops lie
+// above 200, outside the collection). A day of riding (about 130 points at 8 minutes
+// a point) is met by the inn's two meals and one meal between them.
 TEST_F(DemoRegion, MealsFillTheGaugeATravellerEmpties) {
     for (int i = 1; i < gD.shopCount; ++i) {
         const ShopRecord& s = shopTable[i];
@@ -327,15 +330,41 @@ TEST_F(DemoRegion, MealsFillTheGaugeATravellerEmpties) {
         if (bento) {
             EXPECT_GE(s.fullnessValue * 90 / 1000, 30);
             EXPECT_LE(s.fullnessValue * 90 / 1000, 40);
-            EXPECT_GE(s.iconNumber, 150);
+            EXPECT_GE(s.iconNumber, s.facilityType == 7 ? 150 : 75);
         }
         if (s.itemKind == 21) {
-            EXPECT_GE(s.iconNumber * 90 / 1000, 9);
-            EXPECT_LT(s.iconNumber, 200);
+            EXPECT_GE(s.iconNumber * 90 / 1000, 6);
         }
         if (s.itemKind == 0 && s.fullnessValue >= 200) {
             EXPECT_GE(s.fullnessValue * 90 / 1000, 18);
         }
+    }
+}
+
+// The collection of shop items (icons 1 to 199: the shops count of the statistics
+// column, its remaining list and the ending): each item of it is collected by buying
+// it, and when it is the one left the remaining list names where it is sold, on the
+// train ("車内") for an on-board item and at its station for the others.
+TEST_F(DemoRegion, EveryItemOfTheShopCollectionIsCollectedWhereTheListSays) {
+    std::vector<int> collection;
+    for (int i = 1; i < gD.shopCount; ++i)
+        if (InShopCollection(shopTable[i].iconNumber)) collection.push_back(i);
+    ASSERT_EQ(gD.totalShops, static_cast<int>(collection.size()));
+    ASSERT_GE(collection.size(), 10u);
+    SetMoney(1000000);
+    for (const int r : collection) {
+        const ShopRecord& s = shopTable[r];
+        SCOPED_TRACE(testing::Message() << "record " << r);
+        for (const int k : collection) gD.shopUsed[k] = k == r ? 0 : 1;
+        RemainingListPanel panel;
+        ASSERT_EQ(ComputeRemainingListPanel(4, 1, &panel), 1);
+        const bool onTrain = s.facilityType == 1 || s.facilityType == 2;
+        const std::string where = onTrain ? std::string("車内：") : std::string(stationTable[s.station].name) + "：";
+        EXPECT_TRUE(onTrain || IsPlace(s.station));
+        EXPECT_EQ(0u, std::string(panel.items[0]).rfind(where, 0));
+        gD.carriedMeals[0] = gD.carriedMeals[1] = 0;
+        BuyItem(r, 0, s.iconNumber);
+        EXPECT_GE(gD.shopUsed[r], 1);
     }
 }
 

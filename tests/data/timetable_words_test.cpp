@@ -160,7 +160,7 @@ protected:
         WriteText(folder_ / "special_charges.tsv", "stA\tstB\tkind\tcolumn\tcharge\n");
         WriteText(folder_ / "route_challenges.tsv", "number\tstartStation\tendStation\tofferWord\tname\tsegments\n");
         WriteText(folder_ / "shops.tsv", U8(u8"index\tfacilityType\tstation\tnameLine1\tprice\titemKind\n"
-                                               "16\t9\t0\tお茶\t80\t8\n215\t11\t0\t水筒\t900\t5\n"));
+                                               "16\t9\t0\tお茶\t80\t8\n30\t8\t0\tジュース\t100\t22\n215\t11\t0\t水筒\t900\t5\n"));
         WriteText(folder_ / "trains.tsv",
                   U8(u8"index\tname\thasNonReservedSeats\n1\t普通\t1\n2\tかもめ\t1\n3\tつばさ\t1\n4\t普通便\t1\n"));
         WriteText(folder_ / "municipalities.tsv", "@generate 1-212\nnumber\tname\tsecondText\tnamePrefix\n");

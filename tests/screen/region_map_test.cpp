@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "map_status_fixture.h"
+#include "screen/map_screen_layout.h"
 
 namespace {
 
@@ -18,6 +19,30 @@ void PutStraightSegment(int n) {
     b.mapX = 300;
     b.mapY = 100;
     PutSegment(n, 1, 2, 1, 100);
+}
+
+// Which segments the region map draws at all (what the master data builder keeps
+// clear of the screen's boxes): the railway and road lines, not the sea and air
+// routes, not the city lines (the city maps draw those), nothing past 699; a segment
+// without a line in use not either.
+TEST_F(RegionMapTest, DrawsNetworkLinesButNeitherSeaAirNorCityLines) {
+    const struct {
+        int segment;
+        bool drawn;
+    } cases[] = {{1, true},    {210, true},  {231, true},  {280, true},  {281, false}, {290, false},
+                 {291, true},  {300, true},  {301, false}, {320, false}, {321, true},  {340, true},
+                 {341, false}, {350, false}, {351, true},  {480, true},  {481, false}, {500, false},
+                 {501, false}, {570, false}, {599, false}, {600, false}, {601, true},  {699, true},
+                 {700, false}};
+    SegmentRecord s{};
+    s.line = 1;
+    for (const auto& c : cases) {
+        s.number = static_cast<std::int16_t>(c.segment);
+        EXPECT_EQ(c.drawn, RegionMapDrawsSegment(s, c.segment)) << c.segment;
+    }
+    s.number = 1;
+    s.line = -1;
+    EXPECT_FALSE(RegionMapDrawsSegment(s, 1));
 }
 
 struct RiddenCase {

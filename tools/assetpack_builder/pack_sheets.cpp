@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "assets/asset_load.h"
 #include "pack.h"
 #include "pack_statistics.h"
 
@@ -202,7 +203,8 @@ namespace {
 // ---- The statistics backgrounds ----
 
 void DrawStatisticsBackground(Canvas* c, double x, double y, bool municipalities) {
-    Panel(c, x, y, 269, 294, municipalities ? MakeRgb(250, 242, 232) : MakeRgb(236, 242, 250), kEdge, 4);
+    Panel(c, x, y, kStatisticsBackgroundSize.width, kStatisticsBackgroundSize.height,
+          municipalities ? MakeRgb(250, 242, 232) : MakeRgb(236, 242, 250), kEdge, 4);
     for (const StatLabels& table : {StatisticsGoalLabels(municipalities), StatisticsCommonLabels()}) {
         for (int i = 0; i < table.count; ++i) {
             const StatLabel& l = table.labels[i];
@@ -214,7 +216,7 @@ void DrawStatisticsBackground(Canvas* c, double x, double y, bool municipalities
 // A weather icon of the codes 1 to 4 (clear, fair, cloudy, rain), 96 x 48.
 void WeatherIcon(Canvas* c, double x, double y, int code) {
     const char8_t* names[] = {u8"快晴", u8"晴れ", u8"曇り", u8"雨"};
-    Panel(c, x, y, 96, 48, MakeRgb(240, 244, 250), kEdge, 6);
+    Panel(c, x, y, kWeatherIconSize.width, kWeatherIconSize.height, MakeRgb(240, 244, 250), kEdge, 6);
     const Rgb sun = MakeRgb(255, 200, 60), cloud = MakeRgb(190, 194, 206), drop = MakeRgb(70, 120, 220);
     if (code <= 2) FillCircle(c, x + 22, y + 22, code == 1 ? 14 : 11, sun);
     if (code == 2) {
@@ -246,16 +248,17 @@ void StripFrame(Canvas* c, double x, double y) {
 }  // namespace
 
 void DrawMenuParts(Pack* pack) {
+    constexpr PictureSize kDone = kLinesDoneBadgeSize, kLinesMode = kLinesModeBadgeSize, kTownsMode = kTownsModeBadgeSize;
     Canvas c;
     if (!CanvasOpen(&c, 1024, 1024)) return;
     const Rgb lines = MakeRgb(64, 110, 180), towns = MakeRgb(190, 100, 40);
     static const Piece pieces[] = {
-        {0, 0, 189, 28, u8"国鉄全線完乗", MakeRgb(64, 110, 180), kWhite},
-        {0, 60, 54, 28, u8"各停", kBadge, kWhite},
-        {0, 90, 54, 28, u8"昼間", kBadge, kWhite},
-        {0, 120, 189, 28, u8"全線完乗", MakeRgb(64, 110, 180), kWhite},
-        {0, 150, 130, 28, u8"安楽モード", MakeRgb(176, 96, 96), kWhite},
-        {0, 180, 110, 28, u8"国鉄のみ", MakeRgb(64, 144, 64), kWhite},
+        {0, 0, kDone.width, kDone.height, u8"国鉄全線完乗", MakeRgb(64, 110, 180), kWhite},
+        {0, 60, kLinesMode.width, kLinesMode.height, u8"各停", kBadge, kWhite},
+        {0, 90, kLinesMode.width, kLinesMode.height, u8"昼間", kBadge, kWhite},
+        {0, 120, kDone.width, kDone.height, u8"全線完乗", MakeRgb(64, 110, 180), kWhite},
+        {0, 150, kEasyModeBadgeSize.width, kEasyModeBadgeSize.height, u8"安楽モード", MakeRgb(176, 96, 96), kWhite},
+        {0, 180, kNationalOnlyBadgeSize.width, kNationalOnlyBadgeSize.height, u8"国鉄のみ", MakeRgb(64, 144, 64), kWhite},
         {0, 256, 440, 90, u8"（なし）", MakeRgb(232, 232, 232), MakeRgb(140, 140, 140)},
         {478, 478, 32, 32, u8"済", MakeRgb(255, 230, 120), kRed},
         {480, 512, 30, 30, u8"！", MakeRgb(255, 246, 200), kRed},
@@ -271,16 +274,16 @@ void DrawMenuParts(Pack* pack) {
         {512, 480, 160, 28, u8"国鉄２割引", MakeRgb(200, 60, 60), kWhite},
         {512, 510, 210, 28, u8"国鉄５分引", MakeRgb(230, 110, 80), kWhite},
         {512, 540, 160, 28, u8"他社線も割引", MakeRgb(120, 120, 200), kWhite},
-        {768, 450, 60, 28, u8"昼間", towns, kWhite},
-        {768, 480, 60, 28, u8"乗降", towns, kWhite},
-        {768, 510, 60, 28, u8"利用", towns, kWhite},
-        {768, 540, 60, 28, u8"通過", towns, kWhite},
-        {768, 570, 200, 28, u8"全市町村踏破", towns, kWhite},
+        {768, 450, kTownsMode.width, kTownsMode.height, u8"昼間", towns, kWhite},
+        {768, 480, kTownsMode.width, kTownsMode.height, u8"乗降", towns, kWhite},
+        {768, 510, kTownsMode.width, kTownsMode.height, u8"利用", towns, kWhite},
+        {768, 540, kTownsMode.width, kTownsMode.height, u8"通過", towns, kWhite},
+        {768, 570, kAllMunicipalitiesBadgeSize.width, kAllMunicipalitiesBadgeSize.height, u8"全市町村踏破", towns, kWhite},
     };
     DrawPieces(&c, pieces, static_cast<int>(sizeof pieces / sizeof pieces[0]));
     // The private-lines badge (drawn at (4, 1)) lies under the national one (at
     // (99, 1)) when both are done: its words stand in its first 95 pixels.
-    Panel(&c, 0, 30, 189, 28, lines, kEdge, 4);
+    Panel(&c, 0, 30, kDone.width, kDone.height, lines, kEdge, 4);
     TextInBox(&c, 0, 30, 95, 28, 15, kWhite, U8(u8"私鉄完乗"));
     // The finish button, with its key.
     Panel(&c, 0, 914, 240, 64, MakeRgb(240, 200, 120), kEdge, 10);

@@ -19,20 +19,12 @@
 #include <vector>
 
 #include "assets/font_data_write.h"
+#include "assets/font_sizes.h"
 
 namespace {
 
-struct FontSpec {
-    const char* name;
-    int size;
-    int proportional;   // 1: rendered from the proportional font
-};
-
-const FontSpec kFonts[] = {
-    {"JNRF16", 16, 0}, {"JNRF20", 20, 0}, {"JNRF24", 24, 0}, {"JNRF28", 28, 0},
-    {"JNRF32", 32, 0}, {"JNRF36", 36, 0}, {"JNRF44", 44, 0}, {"JNRF78", 78, 0},
-    {"Tahm72", 72, 1}, {"JNRF14", 14, 0}, {"RTTN20", 20, 1},
-};
+using FontSpec = DemoFont;
+constexpr const DemoFont (&kFonts)[kFontCount] = kDemoFonts;
 
 // The characters every font covers, as Unicode code points in Shift-JIS order.
 std::vector<std::uint32_t> CharacterSet() {

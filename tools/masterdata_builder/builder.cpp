@@ -14,6 +14,7 @@
 
 #include "masterdata_builder.h"
 #include "rules/money.h"
+#include "rules/shopping.h"
 #include "source_text.h"
 #include "builder_context.h"
 #include "tables.h"
@@ -1470,7 +1471,7 @@ void CheckTablesAndCounts(BuildContext& c) {
         if (st.stationClass < 5) ++admission;
         if (st.stampClass == 1 || st.stampClass == 2) ++stamp;
     }
-    for (int i = 1; i < g.shopCount; ++i) shops += m->shops[i].iconNumber > 0 && m->shops[i].iconNumber < 200;
+    for (int i = 1; i < g.shopCount; ++i) shops += InShopCollection(m->shops[i].iconNumber) ? 1 : 0;
     g.totalGetOffPlaces = static_cast<s16>(c.stationsToGetOffAt);
     g.totalAdmissionTicketStations = static_cast<s16>(admission);
     g.totalStampStations = static_cast<s16>(stamp);
@@ -1552,6 +1553,9 @@ int BuildMasterImage(const char* sourceFolder, MasterImage* image, BuildLog* log
     CheckPlaceAndSegmentNumbers(c);
     CheckTablesAndCounts(c);
     CheckTrainsAndCharges(c);
-    if (log->errors == errorsBefore) CheckScreenFit(c);
+    if (log->errors == errorsBefore) {
+        CheckScreenFit(c);
+        CheckFacilities(c);
+    }
     return log->errors > errorsBefore ? -1 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -85,3 +86,11 @@ void CheckScreenFit(BuildContext& c);
 // The checks of the trains and their charges against what the ticket rules assume
 // (train_checks.cpp): run once the timetable and the fare tables are built.
 void CheckTrainsAndCharges(BuildContext& c);
+// The checks of the shop records and of the facilities the screen offers
+// (facility_checks.cpp): run once the timetable is built.
+void CheckFacilities(BuildContext& c);
+// Each minute of a train's ride from its boarding at the first stop to its arrival
+// at the last, with the words of the on-board moment (time: the timetable's minute).
+struct OnBoardMoment;
+void ForEachOnBoardMoment(const BuildContext& c, const SourceTrain& tr,
+                          const std::function<void(const OnBoardMoment&, int time)>& visit);

@@ -66,16 +66,10 @@ int ReadMasterDataFile(const char* path, MasterImage* image, BuildLog* log);
 // Prints every table of the image in readable form (texts converted to UTF-8).
 void DumpMasterImage(const MasterImage* image, std::FILE* out);
 
-// What the journey screen draws at fixed places over the region map (pictures, boxes
-// and texts with room for the longest text each prints, outline included): the land,
-// the places and the network lines stay clear of them, and the map picture's labels
-// avoid them.
-struct ScreenBox {
-    const char* what;
-    int x, y, width, height;
-};
-extern const ScreenBox kMapScreenBoxes[];
-extern const int kMapScreenBoxCount;
+// What the journey screen draws at fixed places over the region map (kMapScreenBoxes):
+// the land, the places and the network lines stay clear of them, and the map
+// picture's labels avoid them.
+#include "screen/map_screen_layout.h"
 
 // Width of a Shift-JIS text in a font (FontIndex) as the demo fonts measure it: a
 // two-byte character one font size, a one-byte character half of it (a whole size

@@ -1,12 +1,14 @@
 // Checks of the data against what the journey screen draws with it: the region map
 // under the screen's fixed boxes and texts, the area label beside the station sign,
 // the timetable's remark column, the train names beside a class or line name, the
-// on-board service windows, and the shop records the item row reads by number.
+// on-board service windows, and the shop records the item row reads by number. The
+// places, fonts, texts and windows are the screen's own (its layout headers and
+// functions), so a thing moved on the screen moves its check.
 //
 // Text widths: the demo fonts are cut from a fixed-pitch typeface, in which a
 // two-byte character is one font size wide and a one-byte character half of it; the
-// builder measures so (TextWidth), without loading the fonts. For the proportional
-// fonts (Tahm72, RTTN20) it takes a whole font size for every byte.
+// builder measures so (ScreenTextWidth), without loading the fonts. For the
+// proportional fonts (Tahm72, RTTN20) it takes a whole font size for every byte.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,10 +20,13 @@
 #include <vector>
 
 #include "assets/asset_load.h"
+#include "assets/font_sizes.h"
 #include "assets/layout.h"
 #include "builder_context.h"
 #include "rules/calendar.h"
 #include "rules/money.h"
+#include "screen/facility_hours.h"
+#include "screen/item_row_layout.h"
 #include "screen/place_panel.h"
 #include "screen/screen_sections.h"
 #include "screen/timetable_layout.h"
@@ -29,9 +34,7 @@
 
 namespace {
 
-// Font size by FontIndex, and whether the font is proportional.
-constexpr int kFontSizes[11] = {16, 20, 24, 28, 32, 36, 44, 78, 72, 14, 20};
-bool Proportional(int font) { return font == Tahm72 || font == RTTN20; }
+bool Proportional(int font) { return kDemoFonts[font].proportional != 0; }
 
 bool LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -45,22 +48,14 @@ std::string Utf8Of(const std::string& sjis) { return Cp932ToUtf8(sjis.c_str(), s
 
 int FontSize(int font) {
     if (font < 0) font = JNRF14;  // a step below the smallest font is JNRF14
-    return kFontSizes[font];
+    return kDemoFonts[font].size;
 }
-
-// Fonts a number of steps below a font index; below the first, JNRF14.
-int FontBelow(int font, int steps) { return font - steps < 0 ? JNRF14 : font - steps; }
 
 }  // namespace
 
-// Text widths are measured on Shift-JIS bytes, the program's own texts among them. A
-// build whose literals stay UTF-8 (clang's, which makes the fuzz harnesses) cannot
-// measure those texts, and leaves the width checks to the normal build.
-#ifdef TK_LITERALS_UTF8
-constexpr bool kMeasuresTexts = false;
-#else
-constexpr bool kMeasuresTexts = true;
-#endif
+// Text widths are measured on Shift-JIS bytes: the data's texts are Shift-JIS, and the
+// program's own texts (literals of the screen's sources) are taken as Shift-JIS in any
+// build (ProgramTextSjis), so every build measures them alike.
 
 int ScreenTextWidth(const std::string& sjis, int font) {
     const int size = FontSize(font);
@@ -77,85 +72,6 @@ int ScreenTextWidth(const std::string& sjis, int font) {
 }
 
 // ---- The journey screen's fixed boxes over the region map ----
-
-namespace {
-
-// A text of `bytes` bytes (the longest it prints) drawn at (x, y) in a font, with
-// the 2 pixels of the outline around it.
-constexpr ScreenBox Text(const char* what, int x, int y, int font, int bytes) {
-    const int size = kFontSizes[font];
-    const int width = bytes * (font == Tahm72 || font == RTTN20 ? size : size / 2);
-    return {what, x - 2, y - 2, width + 4, size + 4};
-}
-
-}  // namespace
-
-const ScreenBox kMapScreenBoxes[] = {
-    // Goal count-down badges along the top edge.
-    {"the private-lines-done badge", 4, 1, 189, 28},
-    {"the national-lines-done badge", 99, 1, 189, 28},
-    {"the private-lines count-down", 318, 1, 175, 29},
-    {"the national-lines count-down", 145, 1, 174, 29},
-    {"the all-municipalities badge", 703, 243, 200, 28},
-    // Goal badges, easy-mode and national-only badges.
-    {"the goal badges", 576, 144, 122, 28},
-    {"the easy-mode badge", 703, 595, 130, 28},
-    {"the national-only badge", 833, 595, 110, 28},
-    // The statistics column: its picture, its values and count badges, and the city
-    // transit lines beside it.
-    {"the statistics column", 4, 28, 269, 294},
-    Text("the municipality count", 156, 29, JNRF28, 5),
-    Text("the passing count", 60, 55, JNRF16, 4),
-    Text("the getting-off count", 142, 55, JNRF16, 4),
-    Text("the visit count", 226, 55, JNRF16, 4),
-    Text("the distance ridden", 112, 33, JNRF28, 8),
-    Text("the national distance", 140, 63, JNRF20, 8),
-    Text("the other distance", 140, 85, JNRF20, 8),
-    Text("the distance ridden", 116, 71, JNRF24, 8),
-    Text("the national distance", 58, 94, JNRF16, 7),
-    Text("the other distance", 198, 94, JNRF16, 5),
-    Text("the upper city transit line", 320, 728, JNRF14, 21),
-    Text("the lower city transit line", 320, 746, JNRF14, 21),
-    Text("the upper city transit line's done mark", 478, 728, JNRF14, 4),
-    Text("the lower city transit line's done mark", 478, 746, JNRF14, 4),
-    Text("the station count", 162, 111, JNRF24, 5),
-    Text("the station counts", 70, 134, JNRF16, 3),
-    Text("the station counts", 170, 134, JNRF16, 3),
-    Text("the station counts", 242, 134, JNRF16, 3),
-    Text("the route challenge count", 162, 149, JNRF24, 5),
-    Text("the route challenge counts", 70, 172, JNRF16, 3),
-    Text("the route challenge counts", 170, 172, JNRF16, 3),
-    Text("the admission ticket count", 162, 188, JNRF24, 5),
-    Text("the admission ticket counts", 70, 211, JNRF16, 3),
-    Text("the admission ticket counts", 170, 211, JNRF16, 3),
-    Text("the stamp count", 162, 226, JNRF24, 5),
-    Text("the shop count", 162, 250, JNRF24, 5),
-    Text("the excursion count", 162, 274, JNRF24, 5),
-    Text("the distance travelled", 98, 304, JNRF14, 7),
-    Text("the photo count", 226, 304, JNRF14, 5),
-    {"the count badges", 230, 23, 42, 275},
-    // Date, weather, clock, replay marker, money; the volume and menu panels.
-    Text("the trip day", 554, 48, JNRF24, 11),
-    Text("the date", 548, 84, JNRF32, 14),
-    {"the weather icon", 835, 40, 96, 48},
-    Text("the weather name", 786, 49, JNRF14, 6),
-    Text("the weather name", 844, 50, JNRF28, 6),
-    Text("the temperature", 820, 92, JNRF28, 8),
-    Text("the clock", 718, 154, Tahm72, 5),
-    {"the minute bar", 703, 233, 241, 11},
-    {"the fast-forward line", 703, 142, 241, 5},
-    Text("the replay marker", 677, 48, JNRF16, 10),
-    Text("the money label", 714, 636, JNRF24, 7),
-    Text("the money", 710, 672, JNRF44, 10),
-    Text("the unsettled sum", 710, 730, JNRF24, 18),
-    {"the volume panel", 0, 824, 100, 200},
-    {"the menu panel", 0, 468, 100, 124},
-    // The photo frame, the goods column and the gauges.
-    {"the photo frame", 399, 766, 460, 259},
-    {"the goods column", 858, 766, 151, 259},
-    {"the gauges", 4, 320, 269, 141},
-};
-const int kMapScreenBoxCount = static_cast<int>(sizeof kMapScreenBoxes / sizeof kMapScreenBoxes[0]);
 
 namespace {
 
@@ -183,15 +99,7 @@ int OutlineLineAt(const BuildContext& c, int x, int y) {
     return c.map.line;
 }
 
-// Map segments the journey screen draws on the region map (base or ridden network).
-bool DrawnOnRegionMap(const SegmentRecord& s, int g) {
-    if (s.number != g || s.line < 0) return false;
-    if ((g >= 281 && g <= 290) || (g >= 301 && g <= 320) || (g >= 341 && g <= 350) || (g >= 481 && g <= 500)) return false;
-    if (g >= 501 && g <= 599) return false;
-    return g <= 570 || (g >= 601 && g <= 699);
-}
-
-// The land, the places (with their largest marker, radius 7) and the network lines
+// The land, the places (with their largest marker) and the network lines
 // of the region map stay clear of the boxes, so that nothing the screen draws at a
 // fixed place covers the map or is drawn over land.
 void CheckMapClearOfScreenBoxes(BuildContext& c) {
@@ -212,13 +120,14 @@ void CheckMapClearOfScreenBoxes(BuildContext& c) {
             }
     }
     const std::string sp = PathOf(c, "stations.tsv");
+    constexpr int kMarker = map_screen::kLargestPlaceMarkerRadius;
     for (int s = 1; s < kStationCapacity; ++s) {
         const StationRecord& st = m->stations[s];
         if (st.number != s || c.filler[s] || !OnRegionMap(s) || (st.mapX == 0 && st.mapY == 0)) continue;
         int x = 0, y = 0;
         RegionPixel(st, &x, &y);
         for (int k = 0; k < kMapScreenBoxCount; ++k)
-            if (Overlaps(kMapScreenBoxes[k], x - 7, y - 7, x + 8, y + 8)) {
+            if (Overlaps(kMapScreenBoxes[k], x - kMarker, y - kMarker, x + kMarker + 1, y + kMarker + 1)) {
                 BuildError(c.log, sp.c_str(), c.stationLine[s], "place %d (pixel %d %d) and its map marker lie under %s",
                            s, x, y, kMapScreenBoxes[k].what);
                 break;
@@ -227,7 +136,7 @@ void CheckMapClearOfScreenBoxes(BuildContext& c) {
     const std::string gp = PathOf(c, "segments.tsv");
     for (int g = 1; g < kSegmentCapacity; ++g) {
         const SegmentRecord& seg = m->segments[g];
-        if (c.segmentLine[g] == 0 || !DrawnOnRegionMap(seg, g)) continue;
+        if (c.segmentLine[g] == 0 || seg.number != g || !RegionMapDrawsSegment(seg, g)) continue;
         int ax = 0, ay = 0, bx = 0, by = 0;
         RegionPixel(m->stations[seg.fromStation], &ax, &ay);
         RegionPixel(m->stations[seg.toStation], &bx, &by);
@@ -242,22 +151,22 @@ void CheckMapClearOfScreenBoxes(BuildContext& c) {
 
 // ---- The area label beside the station sign ----
 
-// Left edge of the first character of a place's station sign: the sign text drawn
-// at x 1224 from its second byte when it begins with a blank (the blanks after that
-// take half the sign font's size each), else at 1184 when longer than 10 bytes, else
-// at 1220.
+// Left edge of the first character of a place's station sign: where the screen draws
+// the sign's text (PlaceStationSign), past the blanks it begins with, each half the
+// sign font's size.
 int SignLeft(const std::string& name) {
     SpaceStationName(name.c_str());
     const std::string sign = FieldText(stationSignText, sizeof stationSignText);
-    if (sign.empty() || sign[0] != ' ') return sign.size() > 10 ? 1184 : 1220;
-    int x = 1224;
-    for (std::size_t i = 1; i < sign.size() && sign[i] == ' '; ++i) x += ScreenTextWidth(" ", JNRF78);
+    const SignPlacement at = PlaceStationSign(sign.c_str());
+    int x = at.x;
+    for (std::size_t i = static_cast<std::size_t>(at.from); i < sign.size() && sign[i] == ' '; ++i)
+        x += ScreenTextWidth(" ", JNRF78);
     return x;
 }
 
-// Under the every-municipality goal the municipality panel prints "【area】" in font
-// JNRF20 at x 1016 + a, on the line of the station sign's lower half; it ends before
-// the sign's first character.
+// Under the every-municipality goal the municipality panel prints the area label
+// ("【area】") at x kMunicipalityPanelX + a, on the line of the station sign's lower
+// half; it ends before the sign's first character.
 void CheckAreaLabels(BuildContext& c) {
     const MasterImage* m = c.image;
     std::set<int> reported;
@@ -270,14 +179,15 @@ void CheckAreaLabels(BuildContext& c) {
         int a = 0, b = 0;
         MunicipalityPanelOffsets(n, k, &a, &b);
         const std::string area = FieldText(m->areas[st.area].name, sizeof m->areas[st.area].name);
-        const std::string label = "【" + area + "】";
-        const int right = 1016 + a + ScreenTextWidth(label, JNRF20) + 2;
+        char label[128];
+        std::snprintf(label, sizeof label, ProgramTextSjis(kAreaLabelFormat).c_str(), area.c_str());
+        const int right = kMunicipalityPanelX + a + ScreenTextWidth(label, kAreaLabelFont) + 2;
         const std::string name = FieldText(st.name, sizeof st.name);
         const int sign = SignLeft(name);
-        if (area.size() > 11 && reported.insert(-st.area - 1).second) {
+        if (static_cast<int>(area.size()) > kAreaLabelNameBytes && reported.insert(-st.area - 1).second) {
             BuildError(c.log, TK_AT(c, kTableAreas, st.area),
-                       "area %d's name is %d bytes; the municipality panel's label holds 11 between its brackets", st.area,
-                       static_cast<int>(area.size()));
+                       "area %d's name is %d bytes; the municipality panel's label holds %d between its brackets",
+                       st.area, static_cast<int>(area.size()), kAreaLabelNameBytes);
         } else if (right > sign && reported.insert(st.area).second) {
             BuildError(c.log, TK_AT(c, kTableAreas, st.area),
                        "the label of area %d (its name \"%s\" in brackets) ends at x %d under the station sign of place "
@@ -290,11 +200,11 @@ void CheckAreaLabels(BuildContext& c) {
 // ---- The timetable's remark column ----
 
 // The remark column of a named train's row shows its facility letters in the layout
-// font less one step, and, for a train without non-reserved seats (or of class 5),
-// two lines of seat notes in JNRF16 72 pixels further right: the letters end before
-// the notes and everything ends within the column, in every layout the train's
-// departures can be listed in (the more departures toward a next station, the
-// smaller the layout).
+// font less kRemarkFontSteps, and, for a train without non-reserved seats (or of class
+// 5), two lines of seat notes kSeatNoteOffset pixels further right: the letters end
+// before the notes and everything ends within the column, in every layout the train's
+// departures can be listed in (the more departures toward a next station, the smaller
+// the layout).
 void CheckTimetableRemarks(BuildContext& c) {
     const MasterImage* m = c.image;
     std::map<std::pair<int, int>, int> departures;  // (station, next station) -> stops
@@ -307,13 +217,21 @@ void CheckTimetableRemarks(BuildContext& c) {
             const SourceStop& s = tr.stops[i];
             if (tr.trainClass < 1 || ClassifySegment(s.segment) != 0 || reported.count(tr.record)) continue;
             const int rows = departures[{s.station, tr.stops[i + 1].station}];
-            char letters[64] = "";
-            AppendFacilityLetters(letters, t);
+            char remark[64] = "";
+            AppendFacilityLetters(remark, t);
+            const std::string letters = ProgramTextSjis(remark);
             const bool notes = tr.trainClass == 5 || t.hasNonReservedSeats < 1;
-            const char* note = tr.trainClass == 5 ? "指定席" : "自由席";
+            int noteWidth = 0;  // the widest line of the train's notes
+            if (tr.trainClass == 5) {
+                for (const char* note : kSeatNotesClassFive)
+                    noteWidth = std::max(noteWidth, ScreenTextWidth(ProgramTextSjis(note), kSeatNoteFont));
+            } else {
+                for (const char* note : kSeatNotesNoNonReserved)
+                    noteWidth = std::max(noteWidth, ScreenTextWidth(ProgramTextSjis(note), kSeatNoteFont));
+            }
             for (const TimetableLayout& L : kTimetableLayouts) {
                 if (L.firstRows > rows) break;
-                const int font = FontBelow(L.font, 1);
+                const int font = FontIndexBelow(L.font, kRemarkFontSteps);
                 const int width = ScreenTextWidth(letters, font);
                 const int column = L.columnWidth - L.remarkX;
                 const char* problem = nullptr;
@@ -323,7 +241,7 @@ void CheckTimetableRemarks(BuildContext& c) {
                     problem = "runs into the seat note";
                     room = kSeatNoteOffset;
                 }
-                if (notes && kSeatNoteOffset + ScreenTextWidth(note, JNRF16) > column) {
+                if (notes && kSeatNoteOffset + noteWidth > column) {
                     problem = "has no room for its seat note";
                     room = column - kSeatNoteOffset;
                 }
@@ -332,7 +250,7 @@ void CheckTimetableRemarks(BuildContext& c) {
                 BuildError(c.log, TK_AT(c, kTableTrains, tr.record),
                            "train record %d: in the timetable of place %d toward %d (up to %d rows; the %d-column layout) its "
                            "remark \"%s\" (%d pixels in font size %d) %s (%d pixels)",
-                           tr.record, s.station, tr.stops[i + 1].station, rows, L.columns, Utf8Of(letters).c_str(), width,
+                           tr.record, s.station, tr.stops[i + 1].station, rows, L.columns, ProgramTextUtf8(remark).c_str(), width,
                            FontSize(font), problem, room);
                 break;
             }
@@ -342,9 +260,9 @@ void CheckTimetableRemarks(BuildContext& c) {
 
 // ---- Train names beside a class or line name ----
 
-bool Repeats(const std::string& name, const std::string& beside) {
-    if (name.empty() || beside.empty()) return false;
-    const std::string a = Utf8Of(name), b = Utf8Of(beside);
+// Whether two texts (UTF-8) hold one another.
+bool Repeats(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
     return a.find(b) != std::string::npos || b.find(a) != std::string::npos;
 }
 
@@ -356,28 +274,28 @@ void CheckTrainNames(BuildContext& c) {
     const MasterImage* m = c.image;
     std::set<int> reported;
     for (const SourceTrain& tr : c.trains) {
-        const std::string name = FieldText(m->trains[tr.record].name, sizeof m->trains[tr.record].name);
+        const std::string name = Utf8Of(FieldText(m->trains[tr.record].name, sizeof m->trains[tr.record].name));
         for (std::size_t i = 0; i + 1 < tr.stops.size() && !reported.count(tr.record); ++i) {
             const int g = tr.stops[i].segment;
             const int cls = ClassifySegment(g);
             std::vector<std::pair<std::string, const char*>> beside;
             if (cls == 0 || cls == 4) {
-                if (tr.trainClass >= 2) beside.push_back({TrainClassName(tr.trainClass), "class name"});
+                if (tr.trainClass >= 2) beside.push_back({ProgramTextUtf8(TrainClassName(tr.trainClass)), "class name"});
                 if (cls == 0 && tr.trainClass >= 1 && tr.trainClass < 10)
-                    beside.push_back({ShortTrainClassNames[tr.trainClass], "class name"});
+                    beside.push_back({ProgramTextUtf8(ShortTrainClassNames[tr.trainClass]), "class name"});
             } else {
                 const SegmentRecord& seg = m->segments[g];
                 int line = seg.line;
                 if ((cls == 2 || cls == 5) && seg.lineByTrainNumber != 0) line = tr.key / 100;
                 if (line >= 1 && line < kLineCapacity)
-                    beside.push_back({FieldText(m->lines[line].name, sizeof m->lines[line].name), "line name"});
+                    beside.push_back({Utf8Of(FieldText(m->lines[line].name, sizeof m->lines[line].name)), "line name"});
             }
             for (const auto& [text, what] : beside) {
                 if (!Repeats(name, text)) continue;
                 reported.insert(tr.record);
                 BuildError(c.log, TK_AT(c, kTableTrains, tr.record),
                            "train record %d's name \"%s\" repeats the %s \"%s\" printed beside it (train %d on segment %d)",
-                           tr.record, Utf8Of(name).c_str(), what, Utf8Of(text).c_str(), tr.id, g);
+                           tr.record, name.c_str(), what, text.c_str(), tr.id, g);
                 break;
             }
         }
@@ -386,79 +304,77 @@ void CheckTrainNames(BuildContext& c) {
 
 // ---- On-board service windows ----
 
-// The on-board panel of a limited express or express (trainClass 2 and up) on the
-// national railway opens the sales from 15 minutes after the record's service start
-// until 30 minutes before its end (the dining car 25 and 60), only from 05:30 to
-// 23:50, and counts an end that lies more than 12 hours ahead as passed: every run
-// of a train with sales or a dining car has a minute at which its window is open.
+// Every run of a train with sales or a dining car has a minute on the national
+// railway at which the on-board panel opens them (the panel counts a service end more
+// than 12 hours ahead as passed).
 void CheckServiceWindows(BuildContext& c) {
     const MasterImage* m = c.image;
     const std::string tp = PathOf(c, "timetable.tsv");
     struct Service {
         const char* what;
-        int lead, lag;
+        OnBoardService (*state)(const OnBoardMoment&);
     };
-    const Service kSales = {"on-board sales", 15, 30}, kDining = {"dining car", 25, 60};
+    const Service kSales = {"on-board sales", SalesService}, kDining = {"dining car", DiningService};
     for (const SourceTrain& tr : c.trains) {
         const TrainRecord& t = m->trains[tr.record];
-        if (tr.trainClass < 2) continue;
         for (const Service* sv : {&kSales, &kDining}) {
             if ((sv == &kSales ? t.hasOnBoardSales : t.hasDiningCar) < 1) continue;
-            const int start = t.serviceStartMinute + sv->lead, end = t.serviceEndMinute - sv->lag;
             bool open = false, national = false;
-            for (std::size_t i = 0; i + 1 < tr.stops.size() && !open; ++i) {
-                if (ClassifySegment(tr.stops[i].segment) != 0) continue;
+            ForEachOnBoardMoment(c, tr, [&](const OnBoardMoment& moment, int time) {
+                if (ClassifySegment(moment.segment) != 0 || time < moment.moveStartMinute) return;
                 national = true;
-                for (int minute = StopTime(tr.stops[i]); minute < StopTime(tr.stops[i + 1]) && !open; ++minute) {
-                    const int now = minute % 1440;
-                    open = now >= 330 && now <= 1430 && CountMinutesUntilFrom(now, start) < 1 &&
-                           CountMinutesUntilFrom(now, end) >= 1;
-                }
-            }
+                open = open || sv->state(moment) == kServiceOpen;
+            });
             if (!national || open) continue;
             const int first = StopTime(tr.stops.front()), last = StopTime(tr.stops.back());
             BuildError(c.log, tp.c_str(), tr.line,
-                       "train %d (record %d) runs %02d:%02d to %02d:%02d, but its %s stays closed all the way: it opens "
-                       "at %02d:%02d and closes at %02d:%02d, and an end more than 12 hours ahead counts as passed",
+                       "train %d (record %d) runs %02d:%02d to %02d:%02d, but its %s stays closed all the way (service "
+                       "minutes %02d:%02d to %02d:%02d), and an end more than 12 hours ahead counts as passed",
                        tr.id, tr.record, first / 60 % 24, first % 60, last / 60 % 24, last % 60, sv->what,
-                       start / 60 % 24, start % 60, end / 60 % 24, end % 60);
+                       t.serviceStartMinute / 60, t.serviceStartMinute % 60, t.serviceEndMinute / 60,
+                       t.serviceEndMinute % 60);
         }
     }
 }
 
 // ---- Shop records read by number ----
 
-// The item row names the tea bottle (slot F6) after record 16 and the water flask
-// (F7) after record 215, in a small bubble: the name alone from 44 pixels into the
-// bubble's 144, or with "(空)" or "(水)" behind it from 24 pixels, in JNRF24.
+// The item row names the tea bottle (slot F6) and the water flask (F7) after the
+// records of item_row_layout.h, in the small bubble: the name alone from
+// kContainerNameX, or with the mark of an empty container or of water behind it from
+// kContainerMarkedNameX, within the bubble's width.
 void CheckShopRecordsByNumber(BuildContext& c) {
     const MasterImage* m = c.image;
     struct Fixed {
         int record, kind;
         const char* what;
-    } fixed[] = {{16, 8, "the tea bottle (item kind 8)"}, {215, 5, "the water flask (item kind 5)"}};
+    } fixed[] = {{kTeaBottleRecord, kTeaBottleItemKind, "the tea bottle"}, {kFlaskRecord, kFlaskItemKind, "the water flask"}};
+    const int bubbleRight = kContainerBubbleX + kSmallBubbleWidth;
+    const int room = bubbleRight - kContainerNameX, markedRoom = bubbleRight - kContainerMarkedNameX;
+    int markWidth = 0;
+    for (const char* mark : {kEmptyContainerMark, kWaterMark})
+        markWidth = std::max(markWidth, ScreenTextWidth(ProgramTextSjis(mark), kContainerNameFont));
     for (const Fixed& f : fixed) {
         const ShopRecord& s = m->shops[f.record];
         const std::string name = FieldText(s.nameLine1, sizeof s.nameLine1);
         const bool defined = f.record < c.rowCount[kTableShops] && c.rowLine[kTableShops][f.record] != 0;
         if (!defined) {
-            BuildError(c.log, PathOf(c, "shops.tsv").c_str(), 0, "record %d names %s in the item row, but is not defined",
-                       f.record, f.what);
+            BuildError(c.log, PathOf(c, "shops.tsv").c_str(), 0,
+                       "record %d names %s (item kind %d) in the item row, but is not defined", f.record, f.what, f.kind);
             continue;
         }
         if (s.itemKind != f.kind) {
             BuildError(c.log, TK_AT(c, kTableShops, f.record),
-                       "record %d names %s in the item row, but holds \"%s\" of item kind %d", f.record, f.what,
-                       Utf8Of(name).c_str(), s.itemKind);
+                       "record %d names %s (item kind %d) in the item row, but holds \"%s\" of item kind %d", f.record,
+                       f.what, f.kind, Utf8Of(name).c_str(), s.itemKind);
             continue;
         }
-        if (!kMeasuresTexts) continue;
-        const int width = ScreenTextWidth(name, JNRF24);
-        if (width > 144 - 44 || width + ScreenTextWidth("(空)", JNRF24) > 144 - 24)
+        const int width = ScreenTextWidth(name, kContainerNameFont);
+        if (width > room || width + markWidth > markedRoom)
             BuildError(c.log, TK_AT(c, kTableShops, f.record),
                        "record %d's first name line \"%s\" (%d pixels) does not fit the item row's bubble with the "
                        "mark of an empty bottle behind it (%d pixels)",
-                       f.record, Utf8Of(name).c_str(), width, 144 - 24);
+                       f.record, Utf8Of(name).c_str(), width, markedRoom);
     }
 }
 
@@ -467,10 +383,8 @@ void CheckShopRecordsByNumber(BuildContext& c) {
 void CheckScreenFit(BuildContext& c) {
     CheckShopRecordsByNumber(c);
     CheckMapClearOfScreenBoxes(c);
-    if (kMeasuresTexts) {
-        CheckAreaLabels(c);
-        CheckTimetableRemarks(c);
-    }
+    CheckAreaLabels(c);
+    CheckTimetableRemarks(c);
     CheckTrainNames(c);
     CheckServiceWindows(c);
 }

@@ -177,3 +177,24 @@ std::string Cp932ToUtf8(const char* text, int width) {
     result.resize(result.size() - outLeft);
     return result;
 }
+
+// A build whose narrow literals stay UTF-8 (clang's, which cannot store them as
+// CP932) says so through TK_LITERALS_UTF8; the program's texts are converted here,
+// so that the checks measure and compare them as the screen draws them.
+#ifdef TK_LITERALS_UTF8
+constexpr bool kLiteralsAreUtf8 = true;
+#else
+constexpr bool kLiteralsAreUtf8 = false;
+#endif
+
+std::string ProgramTextSjis(const char* literal) {
+    if (!kLiteralsAreUtf8) return literal;
+    char out[1024];
+    if (Utf8ToCp932(literal, out, sizeof out) != 0) return std::string();
+    return out;
+}
+
+std::string ProgramTextUtf8(const char* literal) {
+    if (kLiteralsAreUtf8) return literal;
+    return Cp932ToUtf8(literal, static_cast<int>(std::strlen(literal)) + 1);
+}

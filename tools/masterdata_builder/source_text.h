@@ -37,3 +37,12 @@ int Utf8ToCp932(const std::string& text, char* out, int width);
 
 // Converts a NUL-terminated CP932 text (at most width bytes) to UTF-8.
 std::string Cp932ToUtf8(const char* text, int width);
+
+// The program's own texts (the narrow literals of its sources, the builder's and the
+// screen's alike) are Shift-JIS where the compiler stores them so (GCC) and UTF-8 in
+// a build whose literals stay UTF-8 (clang's: TK_LITERALS_UTF8). Whatever the build,
+// such a text as Shift-JIS, as the screen measures and draws it (empty when it
+// cannot be converted) ...
+std::string ProgramTextSjis(const char* literal);
+// ... and as UTF-8, for messages.
+std::string ProgramTextUtf8(const char* literal);

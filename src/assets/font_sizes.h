@@ -1,0 +1,22 @@
+// The demo fonts, by FontIndex: the name of each font data file, its size and whether
+// it is cut from the proportional typeface. The font builder makes the files at these
+// sizes; the master data builder measures the screen's texts by them without loading
+// the fonts (the fixed-pitch fonts give a two-byte character one font size and a
+// one-byte character half of it).
+#pragma once
+
+#include "assets/asset_load.h"
+
+struct DemoFont {
+    const char* name;
+    int size;
+    int proportional;  // 1: cut from the proportional typeface
+};
+
+constexpr DemoFont kDemoFonts[kFontCount] = {
+    {"JNRF16", 16, 0}, {"JNRF20", 20, 0}, {"JNRF24", 24, 0}, {"JNRF28", 28, 0},
+    {"JNRF32", 32, 0}, {"JNRF36", 36, 0}, {"JNRF44", 44, 0}, {"JNRF78", 78, 0},
+    {"Tahm72", 72, 1}, {"JNRF14", 14, 0}, {"RTTN20", 20, 1},
+};
+static_assert(kDemoFonts[JNRF78].size == 78 && kDemoFonts[Tahm72].proportional == 1 && kDemoFonts[RTTN20].size == 20,
+              "the table follows FontIndex");

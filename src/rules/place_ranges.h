@@ -8,6 +8,9 @@ namespace place_ranges {
 
 constexpr bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
+// Every journey starts at this railway station and ends back there.
+constexpr int kStartStation = 851;
+
 // ---- Gates and ride start ----
 
 // Places whose gates are those of a stop, a pier or a city place: getting off there

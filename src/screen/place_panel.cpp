@@ -22,10 +22,6 @@ constexpr std::uint32_t kClassRed = static_cast<std::uint32_t>(MakeColor(192, 0,
 constexpr std::uint32_t kWarnRed = static_cast<std::uint32_t>(MakeColor(182, 0, 0));
 constexpr std::uint32_t kExcursionBlue = static_cast<std::uint32_t>(MakeColor(72, 8, 208));
 
-bool IsRailwayStationForSign(int place, int lastNumbered) {
-    return place <= 810 || (place >= 851 && place <= lastNumbered);
-}
-
 const StopRecord& StopOrEmpty(int index) {
     static const StopRecord empty = {};
     if (timetable == nullptr || index < 1 || index >= kStopCapacity) return empty;
@@ -37,11 +33,7 @@ void AddSituationWord() {
     const char* word = "";
     switch (gD.situation) {
         case OutsideGates:
-            if (IsRailwayStationForSign(gD.currentStation, 860)) {
-                word = "◇ 改札外 ◇";
-            } else {
-                word = st != nullptr && st->stationClass == 9 ? "(待合所なし)" : "◇◇◇◇◇◇";
-            }
+            word = OutsideGatesWord(gD.currentStation, st != nullptr ? st->stationClass : 0);
             if (gD.restState != 0) word = "□ 野宿中 □";
             break;
         case InsideGates: {
@@ -121,7 +113,7 @@ void AddChosenDeparture() {
 
 void AddTopLine() {
     if (gD.restState != 0 && gD.situation != AtInn) {
-        const char* notice = IsRailwayStationForSign(gD.currentStation, 880) ? "駅舎閉鎖中" : "施設閉鎖中";
+        const char* notice = ShowsStationBuildingClosed(gD.currentStation) ? "駅舎閉鎖中" : "施設閉鎖中";
         AddPanelText(PanelOutlined, 1686, 10, notice, kClassRed, JNRF32);
         return;
     }
@@ -144,6 +136,11 @@ void AddTopLine() {
 }
 
 }  // namespace
+
+const char* OutsideGatesWord(int place, int stationClass) {
+    if (ShowsGatesLabel(place)) return kGatesLabel;
+    return stationClass == 9 ? "(待合所なし)" : "◇◇◇◇◇◇";
+}
 
 void DrawPlacePanel() {
     ClearPanelItems();

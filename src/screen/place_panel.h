@@ -84,6 +84,17 @@ struct SignPlacement {
 };
 SignPlacement PlaceStationSign(const char* sign);
 
+// What the place panel says of a place by its number alone: outside the gates the
+// gates' label at a railway station numbered up to 810 or 851 to 860 (other
+// places read "(待合所なし)" without a waiting room, class 9, else "◇◇◇◇◇◇"); while the
+// traveller sleeps rough, "駅舎閉鎖中" at the places up to 810 and 851 to 880, else
+// "施設閉鎖中".
+inline constexpr char kGatesLabel[] = "◇ 改札外 ◇";
+constexpr bool ShowsGatesLabel(int place) { return place <= 810 || (place >= 851 && place <= 860); }
+constexpr bool ShowsStationBuildingClosed(int place) { return place <= 810 || (place >= 851 && place <= 880); }
+// The word outside the gates before a rest replaces it.
+const char* OutsideGatesWord(int place, int stationClass);
+
 // A train line right-aligned at 1900: for a train class of 2 or more the class name
 // in red where the whole line begins and the rest of the line (after the class name
 // and its blank) in black, right-aligned; otherwise the whole line in black.

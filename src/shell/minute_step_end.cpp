@@ -12,6 +12,7 @@
 #include "kit/kit_sound.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/settlement.h"
 #include "rules/table_access.h"
 #include "shell/journey_setup.h"
@@ -30,7 +31,7 @@ constexpr int kMunicipalityList = 6;
 constexpr int kCompleteEntry = 24;          // entry of the complete challenge and of all municipalities
 
 constexpr int kAllMunicipalities = 212;
-constexpr int kFinishStation = 851;
+constexpr int kFinishStation = place_ranges::kStartStation;
 constexpr int kFinishJingle = 29;           // file number in the music folder
 constexpr int kNationalLinesReward = 5000;
 constexpr int kPrivateLinesReward = 2500;

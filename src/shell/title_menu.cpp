@@ -26,6 +26,7 @@
 #include "rules/daylight.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "rules/tickets.h"
 #include "shell/replay.h"
@@ -35,7 +36,7 @@ int menuMarks[kMenuMarkCount];
 
 namespace {
 
-constexpr int kStartStation = 851;
+using place_ranges::kStartStation;
 constexpr int kPhaseRunning = 128;
 constexpr int kPhaseEndAbove = 150;
 constexpr int kPhaseChosen = 200;

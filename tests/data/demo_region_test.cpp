@@ -28,6 +28,7 @@
 #include "rules/rides.h"
 #include "rules/shopping.h"
 #include "rules/tickets.h"
+#include "screen/place_panel.h"
 #include "screen/screen_sections.h"
 #include "rules/timetable.h"
 
@@ -435,6 +436,44 @@ TEST_F(DemoRegion, GettingOffWhereverARideEndsFillsTheStationsBadgeAndEmptiesIts
     }
 }
 
+// Got off at every railway station but five (among them the far ends of the south
+// and lake lines), the stations badge counts five missing, and the remaining list,
+// which walks the places in number order and stops after that count, names exactly
+// those five and no empty filler record.
+TEST_F(DemoRegion, RemainingListNamesTheStationsStillMissing) {
+    const std::set<std::string> missing = {"仁科", "南浦", "湖畔", "岬", "温泉口"};
+    std::vector<std::string> expected;
+    for (int p = 1; p < kStationCapacity; ++p) {
+        if (!IsPlace(p)) continue;
+        if (missing.count(stationTable[p].name)) {
+            expected.push_back(stationTable[p].name);
+        } else if (place_ranges::IsColumnStation(p) || place_ranges::IsColumnCityStop(p)) {
+            gD.gotOff[p] = place_ranges::IsColumnStation(p) ? 11 : 1;
+        }
+    }
+    ASSERT_EQ(expected.size(), missing.size());
+    RecountJourneyTotals();
+    const int remaining = gD.totalGetOffPlaces - gD.gotOffStationCount - gD.gotOffCityPlaceCount;
+    ASSERT_EQ(remaining, 5);
+    RemainingListPanel panel{};
+    ASSERT_EQ(ComputeRemainingListPanel(0, remaining, &panel), 5);
+    std::vector<std::string> named;
+    for (int i = 0; i < panel.itemCount; ++i) named.push_back(panel.items[i]);
+    EXPECT_EQ(named, expected);
+}
+
+// Outside the gates of every railway station of the region the place panel shows the
+// gates' label.
+TEST_F(DemoRegion, EveryRailwayStationShowsTheGatesLabelOutsideItsGates) {
+    int stations = 0;
+    for (int p = 1; p < kStationCapacity; ++p) {
+        if (!IsPlace(p) || ClassifyStation(p) != 0) continue;
+        ++stations;
+        EXPECT_STREQ(OutsideGatesWord(p, stationTable[p].stationClass), kGatesLabel) << "place " << p;
+    }
+    EXPECT_EQ(stations, 128);
+}
+
 TEST_F(DemoRegion, LakeRailwayIsRiddenOutOnlyWhenEverySegmentIsRidden) {
     // The lake railway (line 5, from 湖畔): its segments in the order of their lengths.
     std::vector<int> lake;
@@ -460,7 +499,7 @@ TEST_F(DemoRegion, LakeRailwayIsRiddenOutOnlyWhenEverySegmentIsRidden) {
 
 TEST_F(DemoRegion, TheFerryEndsTheRouteTickets) {
     gD.selectedTicket = 0;
-    RideLeg(124, 862);  // 山崎 -> 岬 on the south line: a route ticket
+    RideLeg(124, 243);  // 山崎 -> 岬 on the south line: a route ticket
     const int slot = gD.selectedTicket;
     ASSERT_GE(slot, 1);
     ASSERT_GE(RouteTicketLength(slot), 2);
@@ -472,10 +511,10 @@ TEST_F(DemoRegion, TheFerryEndsTheRouteTickets) {
 }
 
 TEST_F(DemoRegion, LimitedExpressPastThePassJunctionAndBackIsCutOutOfTheTicket) {
-    // By the limited express from 港野 past 峠下 (856) to its stop 湖畔 (857), back by a
+    // By the limited express from 港野 past 峠下 (235) to its stop 湖畔 (236), back by a
     // local to 峠下 and on to the pass line: the ride out and back between 峠下 and 湖畔
     // leaves the ticket (no gates were left there, so it is not charged apart).
-    const int route[] = {851, 852, 853, 854, 101, 102, 855, 103, 104, 856, 105, 106, 857, 106, 105, 856, 221};
+    const int route[] = {851, 232, 233, 82, 101, 102, 234, 103, 104, 235, 105, 106, 236, 106, 105, 235, 221};
     gD.selectedTicket = 0;
     const s32 spent = gD.expenseTotal;
     for (std::size_t i = 0; i + 1 < sizeof route / sizeof route[0]; ++i) RideLeg(route[i], route[i + 1]);
@@ -483,7 +522,7 @@ TEST_F(DemoRegion, LimitedExpressPastThePassJunctionAndBackIsCutOutOfTheTicket) 
     ASSERT_GE(slot, 1);
     std::vector<int> path;
     for (int k = 0; k < RouteTicketLength(slot); ++k) path.push_back(gD.pathStations[slot][k]);
-    const std::vector<int> expected = {851, 852, 853, 854, 101, 102, 855, 103, 104, 856, 221};
+    const std::vector<int> expected = {851, 232, 233, 82, 101, 102, 234, 103, 104, 235, 221};
     EXPECT_EQ(path, expected);
     EXPECT_EQ(gD.expenseTotal, spent) << "nothing settled on the way";
 }
@@ -491,11 +530,11 @@ TEST_F(DemoRegion, LimitedExpressPastThePassJunctionAndBackIsCutOutOfTheTicket) 
 TEST_F(DemoRegion, LeavingTheGatesAtTheFerryPortSettlesTheRouteTicket) {
     gD.selectedTicket = 0;
     RideLeg(123, 124);
-    RideLeg(124, 862);
+    RideLeg(124, 243);
     const int slot = gD.selectedTicket;
     ASSERT_GE(slot, 1);
     const s32 spent = gD.expenseTotal;
-    GetOffThroughTheGates(862, SegmentJoining(124, 862));
+    GetOffThroughTheGates(243, SegmentJoining(124, 243));
     EXPECT_EQ(gD.selectedTicket, 0);
     EXPECT_EQ(RouteTicketLength(slot), 0);
     EXPECT_GT(gD.expenseTotal, spent) << "the fare paid at the exit";

@@ -97,7 +97,7 @@ TEST(MasterDataBuilder, DemoMeetsTheLoaderFloorAndCarriesItsSourceValues) {
     EXPECT_GE(m->extension[0].farStation, 8500);
     EXPECT_LE(m->extension[0].farStation, 12800);
     EXPECT_EQ(m->extension[0].farStation, m->extensionCount);
-    EXPECT_GE(m->stations[864].firstStop, m->state.timetableCount);
+    EXPECT_GE(m->stations[245].firstStop, m->state.timetableCount);
     EXPECT_EQ(m->timetable[0].farStation, m->state.timetableCount);
     // Daylight from July to September, and a period for every date.
     for (int month = 7; month <= 9; ++month)
@@ -165,7 +165,7 @@ std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text)
 const BadSource kBadSources[] = {
     {u8"TextTooLong", u8"stations.tsv", u8"\t北浜\t", u8"\t北浜北浜北浜北浜北浜北浜北浜北浜\t", u8"does not fit", 0},
     {u8"NotANumber", u8"stations.tsv", u8"\t北浜\t851 ", u8"\t北浜\t851 x", u8"is not a number", 0},
-    {u8"DuplicateRecord", u8"stations.tsv", u8"853\t川辺\t", u8"852\t川辺\t", u8"already defined", 0},
+    {u8"DuplicateRecord", u8"stations.tsv", u8"233\t川辺\t", u8"232\t川辺\t", u8"already defined", 0},
     {u8"SpecialPlace", u8"lines.tsv", u8"5\t湖畔電鉄", u8"5\t湖畔電鉄\n", u8"", 0},  // placeholder replaced below
     {u8"UnknownColumn", u8"lines.tsv", u8"number\tname", u8"number\tname\tcolour", u8"unknown column", 0},
     {u8"NeighbourWithoutSegment", u8"stations.tsv", u8"\t21 22 ", u8"\t21 23 ", u8"does not join", 0},
@@ -174,12 +174,12 @@ const BadSource kBadSources[] = {
     {u8"FaresNotRising", u8"fares.tsv", u8"10\t160\t1", u8"5\t160\t1", u8"bounds must rise", 0},
     {u8"SectionFareWithoutOwnColumn", u8"section_fares.tsv", u8"821\t5\t150 0 150", u8"821\t5\t150 10 150", u8"exactly one 0", 0},
     {u8"DataVersionOutOfRange", u8"game.tsv", u8"dataVersion\t5101", u8"dataVersion\t6000", u8"5000 to 5999", 0},
-    {u8"TrainOnNoSegment", u8"timetable.tsv", u8"\t\t\t\t\t\t\t854\t11:05\t11:06", u8"\t\t\t\t\t\t\t858\t11:05\t11:06", u8"no segment in use joins", -1},
-    {u8"TimesRunBackwards", u8"timetable.tsv", u8"\t\t\t\t\t\t\t854\t11:05\t11:06", u8"\t\t\t\t\t\t\t854\t10:05\t10:06", u8"run backwards", 0},
+    {u8"TrainOnNoSegment", u8"timetable.tsv", u8"\t\t\t\t\t\t\t82\t11:05\t11:06", u8"\t\t\t\t\t\t\t237\t11:05\t11:06", u8"no segment in use joins", -1},
+    {u8"TimesRunBackwards", u8"timetable.tsv", u8"\t\t\t\t\t\t\t82\t11:05\t11:06", u8"\t\t\t\t\t\t\t82\t10:05\t10:06", u8"run backwards", 0},
     {u8"DateOutOfRange", u8"timetable.tsv", u8"11\t11\t3\t2\t\t\t", u8"11\t11\t3\t2\t1001\t1031\t", u8"valid date", 0},
     {u8"LastDateBeforeFirst", u8"timetable.tsv", u8"11\t11\t3\t2\t\t\t", u8"11\t11\t3\t2\t0820\t0810\t", u8"before the first", 0},
     {u8"SpecialTrainNumber", u8"timetable.tsv", u8"21\t21\t4\t4", u8"21\t10337\t4\t4", u8"meaning of its own", 0},
-    {u8"UndefinedStation", u8"timetable.tsv", u8"\t\t\t\t\t\t\t854\t11:05\t11:06", u8"\t\t\t\t\t\t\t700\t11:05\t11:06", u8"not a defined station", 0},
+    {u8"UndefinedStation", u8"timetable.tsv", u8"\t\t\t\t\t\t\t82\t11:05\t11:06", u8"\t\t\t\t\t\t\t700\t11:05\t11:06", u8"not a defined station", 0},
     {u8"TrainsShareNumberAndDestination", u8"timetable.tsv", u8"13\t12\t16\t2", u8"13\t2\t16\t2", u8"meets train", 1},
     {u8"UndefinedTrainRecord", u8"timetable.tsv", u8"21\t21\t4\t4", u8"21\t21\t40\t4", u8"not defined in trains.tsv", 0},
     // A ride-music number among the repeats of a local train.
@@ -190,7 +190,7 @@ const BadSource kBadSources[] = {
     // that never fall as a ride of a train grows longer.
     {u8"ExpressRunsShareARecord", u8"timetable.tsv", u8"\n2\t2\t13\t3\t", u8"\n2\t2\t2\t3\t",
      u8"train 2 (number 2, class 3) runs on train record 2, as train 1 (number 1) on line", 1},
-    {u8"ExpressRepeatedOnOneRecord", u8"timetable.tsv", u8"22\t22\t18\t4\t\t\t\t857", u8"22\t22\t18\t4\t\t\t2x60\t857",
+    {u8"ExpressRepeatedOnOneRecord", u8"timetable.tsv", u8"22\t22\t18\t4\t\t\t\t236", u8"22\t22\t18\t4\t\t\t2x60\t236",
      u8"train 22 (number 22, class 4) is repeated as train 24 (number 24) on the same train record 18", 0},
     {u8"RunsReadTheSameName", u8"trains.tsv", u8"\t1\t2\n14\tおおとり", u8"\t1\t1\n14\tおおとり",
      u8"train records 2 and 13 (trains 1 and 2, numbers 1 and 2) both read \"おおとり1号\"", 0},
@@ -199,14 +199,14 @@ const BadSource kBadSources[] = {
     {u8"SleeperTrainWithoutBerths", u8"trains.tsv", u8"4\tオーロラ\t3\t0\t0\t0\t1 1 1", u8"4\tオーロラ\t3\t0\t0\t0\t",
      u8"train 21 (number 21, class 4) seats its riders in a B sleeper, which its train record 4 does not have", 0,
      u8"timetable.tsv", u8"\n21\t21\t4\t4\t"},
-    {u8"SpecialChargeMakesALongerRideCheaper", u8"special_charges.tsv", u8"851\t853\t1\t2\t500\n", u8"",
-     u8"the special charge 851-854 (kind 1, column 2, 500 yen) makes train 21 (number 21) cheaper from 851 to 854 "
-     u8"(45.0 km, 500 yen) than from 851 to 853, a shorter ride (27.0 km, 800 yen)",
-     0, u8"special_charges.tsv", u8"\n851\t854\t1\t2\t"},
-    {u8"SpecialChargeMakesAShorterRideDearer", u8"special_charges.tsv", u8"852\t853\t1\t2\t500", u8"852\t853\t1\t2\t1500",
-     u8"the special charge 852-853 (kind 1, column 2, 1500 yen) makes train 22 (number 22) dearer from 853 to 852", 0},
+    {u8"SpecialChargeMakesALongerRideCheaper", u8"special_charges.tsv", u8"851\t233\t1\t2\t500\n", u8"",
+     u8"the special charge 851-82 (kind 1, column 2, 500 yen) makes train 21 (number 21) cheaper from 851 to 82 "
+     u8"(45.0 km, 500 yen) than from 851 to 233, a shorter ride (27.0 km, 800 yen)",
+     0, u8"special_charges.tsv", u8"\n851\t82\t1\t2\t"},
+    {u8"SpecialChargeMakesAShorterRideDearer", u8"special_charges.tsv", u8"232\t233\t1\t2\t500", u8"232\t233\t1\t2\t1500",
+     u8"the special charge 232-233 (kind 1, column 2, 1500 yen) makes train 22 (number 22) dearer from 233 to 232", 0},
     {u8"SurchargeFallsWithDistance", u8"surcharges.tsv", u8"1\t100\t1500\t1300", u8"1\t100\t1500\t700",
-     u8"surcharge row 1 (kind 1, up to 100 km) makes train 1 (number 1) cheaper from 851 to 857", 0},
+     u8"surcharge row 1 (kind 1, up to 100 km) makes train 1 (number 1) cheaper from 851 to 236", 0},
     // A bus numbered after a line without section fares.
     {u8"BusNumberNamesNoFareLine", u8"timetable.tsv", u8"101201\t1201\t10\t0", u8"101201\t3001\t10\t0",
      u8"pays the section fares of line 30", 0},
@@ -223,9 +223,9 @@ const BadSource kBadSources[] = {
      u8"\tカップラーメン\t\t180\t8\t20\t280\t13\t75\t", u8"is sold on land (facility type 11), but its icon 75", 0},
     {u8"OnBoardMealNamedByAStation", u8"shops.tsv", u8"\t幕の内弁当\t折詰\t900\t0\t24\t370\t2\t75\t",
      u8"\t幕の内弁当\t折詰\t900\t0\t24\t370\t2\t186\t", u8"is sold on board (facility type 2), but its icon 186", 0},
-    {u8"CollectionItemWithoutItsStation", u8"shops.tsv", u8"14\t7\t857\t湖畔鮎ずし", u8"14\t7\t0\t湖畔鮎ずし",
+    {u8"CollectionItemWithoutItsStation", u8"shops.tsv", u8"14\t7\t236\t湖畔鮎ずし", u8"14\t7\t0\t湖畔鮎ずし",
      u8"but the record names no station (0)", 0},
-    {u8"CollectionItemOffTheEndingMap", u8"shops.tsv", u8"14\t7\t857\t湖畔鮎ずし", u8"14\t7\t1061\t湖畔鮎ずし",
+    {u8"CollectionItemOffTheEndingMap", u8"shops.tsv", u8"14\t7\t236\t湖畔鮎ずし", u8"14\t7\t1061\t湖畔鮎ずし",
      u8"which the ending's map does not show", 0},
     {u8"CollectionItemNeverMarkedBought", u8"shops.tsv", u8"\tジュース\t缶\t100\t0\t24\t50\t1\t203\t",
      u8"\tジュース\t缶\t100\t0\t24\t50\t1\t42\t", u8"marks only a carried meal (item kind 21) as bought", 0},
@@ -263,13 +263,13 @@ const BadSource kBadSources[] = {
      u8"\n160\t川原", u8"place", 231, 160},
     // The lake railway numbered with the subway's city lines (the old 521..525): 16.1 km
     // where the column marks 40.0 km ridden out.
-    {u8"CityLineShorterThanItsCompleteMark", u8"segments.tsv", u8"\t857\t821\t5\t43\t9", u8"\t857\t821\t5\t43\t9",
+    {u8"CityLineShorterThanItsCompleteMark", u8"segments.tsv", u8"\t236\t821\t5\t43\t9", u8"\t236\t821\t5\t43\t9",
      u8"segments 501 to 530 total 4.3 km, but the statistics column marks them ridden out at 40.0 km", 0, nullptr,
      nullptr, u8"segment", 531, 521},
-    {u8"CityLineLongerThanItsCompleteMark", u8"segments.tsv", u8"531\t857\t821\t5\t43\t9", u8"531\t857\t821\t5\t44\t9",
+    {u8"CityLineLongerThanItsCompleteMark", u8"segments.tsv", u8"531\t236\t821\t5\t43\t9", u8"531\t236\t821\t5\t44\t9",
      u8"segments 531 to 545 total 16.2 km, but the statistics column marks them ridden out at 16.1 km", 0},
     // One line over two kinds: a lake railway segment numbered among the buses.
-    {u8"LineOfTwoKinds", u8"segments.tsv", u8"531\t857\t821\t5\t43\t9", u8"531\t857\t821\t5\t43\t9",
+    {u8"LineOfTwoKinds", u8"segments.tsv", u8"531\t236\t821\t5\t43\t9", u8"531\t236\t821\t5\t43\t9",
      u8"segment 531 of line 5 lies among the second city's lines (531 to 545), but segment 470 of the same line among "
      u8"the buses", 0, nullptr, nullptr, u8"segment", 535, 470},
     // The ferry numbered where a ride on it leaves the route tickets open (the old 482).
@@ -278,11 +278,22 @@ const BadSource kBadSources[] = {
     // A stamp at a place whose panels never offer it (湖奥, a stop of the lake railway).
     {u8"StampNoPanelOffers", u8"stations.tsv", u8"824\t湖奥\t823 904\t535 357\t\t2\t5\t2\t2\t3\t2\t9\t",
      u8"824\t湖奥\t823 904\t535 357\t\t2\t5\t2\t2\t3\t2\t2\t", u8"place 824 has a stamp (stampClass 2) that no panel offers to press", 0},
+    // The remaining list of stations walks the places in number order and stops after
+    // the count still missing, the filler records 600 to 799 among them: 南浦 numbered
+    // above them (858) would be named after their empty names. Numbered 861, the place
+    // panel would also give it no gates' label.
+    {u8"StationAboveTheFillers", u8"stations.tsv", u8"\t南浦\t", u8"\t南浦\t",
+     u8"place 858, which the remaining list of stations names until it is got off at, lies above the filler record 600",
+     0, nullptr, nullptr, u8"place", 240, 858},
+    {u8"StationWithoutTheGatesLabel", u8"stations.tsv", u8"\t南浦\t", u8"\t南浦\t",
+     u8"place 861 is a railway station, but outside its gates the place panel would read \"◇◇◇◇◇◇\" instead of "
+     u8"\"◇ 改札外 ◇\"",
+     0, nullptr, nullptr, u8"place", 240, 861},
     // Junction data the route-ticket rules cannot read.
-    {u8"JunctionPartnerNotAJunction", u8"stations.tsv", u8"@junction 857 0 1 856", u8"@junction 857 0 1 855",
-     u8"partner 855 of place 857 is not a junction", 0},
-    {u8"JunctionTypeUnread", u8"stations.tsv", u8"@junction 862 0 8", u8"@junction 862 0 7", u8"type 7 of place 862", 0},
-    {u8"JunctionOfNoPlace", u8"stations.tsv", u8"@junction 862 0 8", u8"@junction 863 0 8", u8"place 863 is not defined", 0},
+    {u8"JunctionPartnerNotAJunction", u8"stations.tsv", u8"@junction 236 0 1 235", u8"@junction 236 0 1 234",
+     u8"partner 234 of place 236 is not a junction", 0},
+    {u8"JunctionTypeUnread", u8"stations.tsv", u8"@junction 243 0 8", u8"@junction 243 0 7", u8"type 7 of place 243", 0},
+    {u8"JunctionOfNoPlace", u8"stations.tsv", u8"@junction 243 0 8", u8"@junction 863 0 8", u8"place 863 is not defined", 0},
 };
 
 // A place or segment number changed in every column of the sources that names one.

@@ -347,6 +347,18 @@ TEST_P(SmallRegionRejects, NamingTheFileAndLine) {
         Replace(&table, "99\t99\t1\t0\t\t851\t-\t5:00\t\t\n\t\t\t\t\t101\t5:05\t-\t\t\n", "");
         where = st + "216:";
     }
+    if (name == "StartStationLeftByABusAboveTheFillers") {
+        // A bus from 851 to 901 leaves 851 unmarked, so the first ride may not mark it,
+        // and 851 lies above the filler records 600 to 799 the remaining list names.
+        Join(851, 901, 356, 2, 50, 0);
+        WriteNetwork();
+        WriteText(folder_ / "section_fares.tsv", "station\tline\tfares\n901\t2\t0 200 300 400 500 100\n"
+                                                 "902\t2\t200 0 200 300 400 -1\n903\t2\t300 200 0 200 300 -1\n"
+                                                 "904\t2\t400 300 200 0 200 -1\n905\t2\t500 400 300 200 0 -1\n"
+                                                 "851\t2\t100 -1 -1 -1 -1 0\n");
+        table += "211\t211\t4\t0\t\t851\t-\t6:00\t\t\n\t\t\t\t\t901\t6:10\t-\t\t\n";
+        where = st + "216:";
+    }
     if (name == "AugustCorrectionWouldRewriteAStop") {
         // Words 14, 15, 17 and 18 of 82, 544, 723 and 816: a train to a place 544 on
         // those dates.
@@ -379,6 +391,8 @@ const BadWords kBadWords[] = {
     {"BusDirectionListedTwice", u8"added again"},
     {"AugustCorrectionWouldRewriteAStop", u8"August correction would rewrite"},
     {"StartStationWithoutTrains", u8"every journey starts at place 851"},
+    {"StartStationLeftByABusAboveTheFillers",
+     u8"place 851, which the remaining list of stations names until it is got off at, lies above the filler record 600"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Words, SmallRegionRejects, ::testing::ValuesIn(kBadWords),

@@ -72,8 +72,8 @@ TEST_F(DemoFacilitiesTest, EnabledTownButtonsOpenDialogsThatListSomething) {
         {851, 479, 9, CoffeeShopDialog, DrawCoffeeShopDialog},   // 07:59
         {851, 1201, 9, CoffeeShopDialog, DrawCoffeeShopDialog},  // 20:01
         {851, 1290, 9, CoffeeShopDialog, DrawCoffeeShopDialog},  // 21:30
-        {854, 390, 9, CoffeeShopDialog, DrawCoffeeShopDialog},   // 森岡
-        {854, 1290, 9, CoffeeShopDialog, DrawCoffeeShopDialog},
+        {82, 390, 9, CoffeeShopDialog, DrawCoffeeShopDialog},   // 森岡
+        {82, 1290, 9, CoffeeShopDialog, DrawCoffeeShopDialog},
         {168, 1201, 9, CoffeeShopDialog, DrawCoffeeShopDialog},  // 西浦 20:01
         {168, 1230, 9, CoffeeShopDialog, DrawCoffeeShopDialog},  // 20:30
         {851, 1141, 7, ShopDialog, DrawShopDialog},              // 港野's shop 19:01

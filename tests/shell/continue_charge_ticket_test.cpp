@@ -18,14 +18,14 @@ class ContinueChargeTicketTest : public ProgramTest {};
 TEST_F(ContinueChargeTicketTest, TicketPanelShowsTheChargeTicketsDistanceAsBeforeTheSave) {
     PutDemoData();
     ASSERT_EQ(Run("new"), 0);
-    // The new journey rides the 08:00 limited express from 港野 (851) to 森岡 (854)
+    // The new journey rides the 08:00 limited express from 港野 (851) to 森岡 (82)
     // and stays inside the gates there, its charge ticket open.
     GameState journey;
     std::memcpy(&journey, &gD, sizeof gD);
     ASSERT_EQ(LoadDemoMasterData(TK_DEMO_DATA), 0);
     std::memcpy(&gD, &journey, sizeof gD);
     PutDemoData();
-    ASSERT_TRUE(RideTrain(DepartureStop(851, 8 * 60, 852, kLimitedExpressTrain), 854, 1));
+    ASSERT_TRUE(RideTrain(DepartureStop(851, 8 * 60, 232, kLimitedExpressTrain), 82, 1));
     gD.actionPanel = InsideStationPanel;
     ASSERT_EQ(gD.chargePathLength, 4);
     EXPECT_EQ(chargeDistanceShown, 450);  // 12.0 + 15.0 + 18.0 km
@@ -34,7 +34,7 @@ TEST_F(ContinueChargeTicketTest, TicketPanelShowsTheChargeTicketsDistanceAsBefor
 
     ResetProgramState();
     ASSERT_EQ(Run("continue:03"), 0);
-    EXPECT_EQ(gD.currentStation, 854);
+    EXPECT_EQ(gD.currentStation, 82);
     EXPECT_EQ(gD.chargePathLength, 4);
     EXPECT_EQ(chargeDistanceShown, 450);
     // The saved distance of the last settlement is left as it was.

@@ -63,13 +63,13 @@ TEST_F(DemoReplayTest, DemoJourneyPlaysToTheEndOfTheInput) {
     EXPECT_EQ(Options.ReplayMode, 0);
     EXPECT_EQ(gD.replayStarts, 1);
 
-    // From 851 by the main line to 854, out through the gates.
-    EXPECT_EQ(gD.currentStation, 854);
+    // From 港野 (851) by the main line to 森岡 (82), out through the gates.
+    EXPECT_EQ(gD.currentStation, 82);
     EXPECT_EQ(gD.situation, OutsideGates);
     EXPECT_EQ(gD.gateState, 0);
-    EXPECT_GT(gD.gotOff[854], 0);
+    EXPECT_GT(gD.gotOff[82], 0);
 
-    // The route ticket 851-854 was opened at the gates and settled at the window.
+    // The route ticket 港野-森岡 was opened at the gates and settled at the window.
     EXPECT_NE(Find(log, "乗車券精算　港野 から 森岡 ゆき"), std::string::npos);
     EXPECT_EQ(gD.selectedTicket, 0);
     for (int slot = 1; slot <= 4; ++slot) EXPECT_EQ(gD.pathLength[slot], 0) << slot;

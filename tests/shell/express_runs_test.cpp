@@ -37,8 +37,8 @@ namespace {
 
 // Demo places: 港野, 北浜, 川辺, 森岡 and 湖畔 on the main line, 桜台 and 東端 on the line
 // the dividing express takes from 森岡.
-constexpr int kMinatono = 851, kKitahama = 852, kKawabe = 853, kMorioka = 854, kKohan = 857;
-constexpr int kSakuradai = 858, kHigashibata = 860;
+constexpr int kMinatono = 851, kKitahama = 232, kKawabe = 233, kMorioka = 82, kKohan = 236;
+constexpr int kSakuradai = 237, kHigashibata = 239;
 
 int Minute(int hour, int minute) { return hour * 60 + minute; }
 

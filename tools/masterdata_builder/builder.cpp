@@ -14,6 +14,7 @@
 
 #include "masterdata_builder.h"
 #include "rules/money.h"
+#include "rules/place_ranges.h"
 #include "rules/shopping.h"
 #include "source_text.h"
 #include "builder_context.h"
@@ -1426,12 +1427,13 @@ void CheckTablesAndCounts(BuildContext& c) {
                 BuildError(c.log, TK_AT(c, kTableChallenges, i), "challenge %d: segment %d is not in use", i, r.segments[k]);
     }
     // Every journey starts at place 851: a railway station that trains leave.
+    const int start = place_ranges::kStartStation;
     bool startServed = false;
     for (const SourceTrain& tr : c.trains)
-        for (std::size_t i = 0; i + 1 < tr.stops.size(); ++i) startServed = startServed || tr.stops[i].station == 851;
-    if (m->stations[851].number != 851 || c.filler[851] || !startServed)
-        BuildError(c.log, PathOf(c, "stations.tsv").c_str(), c.stationLine[851],
-                   "every journey starts at place 851, which must be a railway station that trains leave");
+        for (std::size_t i = 0; i + 1 < tr.stops.size(); ++i) startServed = startServed || tr.stops[i].station == start;
+    if (m->stations[start].number != start || c.filler[start] || !startServed)
+        BuildError(c.log, PathOf(c, "stations.tsv").c_str(), c.stationLine[start],
+                   "every journey starts at place %d, which must be a railway station that trains leave", start);
     // A ride on a bus or ferry segment (classes 5 and 2) pays the section fare of the
     // line numbered by its train number / 100, looked up at both ends of the ride.
     std::set<std::pair<int, int>> fareRows;  // (line, station)

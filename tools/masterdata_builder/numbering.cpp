@@ -12,7 +12,9 @@
 #include "builder_context.h"
 #include "rules/money.h"
 #include "rules/place_ranges.h"
+#include "screen/place_panel.h"
 #include "screen/station_panels.h"
+#include "source_text.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ struct PlaceMarks {
     int endSegment = 0;      // a segment a ride ends on here, for messages
     bool marks1 = false;     // some ride leaves gotOff 1 here
     bool marks11 = false;    // some ride leaves gotOff 11 here
+    int leastBoardMark = -1; // the least mark a ride leaving here leaves (-1: none leaves)
 };
 
 // What the remaining list of stations needs of a place: 0 not listed, else the mark.
@@ -60,9 +63,8 @@ int ColumnMark(int place) {
     return 0;
 }
 
-void CheckGettingOff(BuildContext& c) {
-    const MasterImage* m = c.image;
-    const std::string sp = PathOf(c, "stations.tsv");
+// What the rides of the timetable leave in gotOff at each place.
+std::vector<PlaceMarks> RideMarks(const BuildContext& c) {
     std::vector<PlaceMarks> marks(kStationCapacity);
     for (const SourceTrain& tr : c.trains) {
         const int n = static_cast<int>(tr.stops.size());
@@ -76,13 +78,25 @@ void CheckGettingOff(BuildContext& c) {
                 if (pm.endSegment == 0) pm.endSegment = tr.stops[i - 1].segment;
                 v[0] = ExitMark(s.station, tr.stops[i - 1].segment);
             }
-            if (i + 1 < n) v[1] = BoardMark(s.station, s.segment);
+            if (i + 1 < n) {
+                v[1] = BoardMark(s.station, s.segment);
+                if (pm.leastBoardMark < 0 || v[1] < pm.leastBoardMark) pm.leastBoardMark = v[1];
+            }
             for (int x : v) {
                 pm.marks1 = pm.marks1 || x == 1;
                 pm.marks11 = pm.marks11 || x == 11;
             }
         }
     }
+    return marks;
+}
+
+// A place of the network (a place joined to nothing is a test region's padding).
+bool Joined(const BuildContext& c, int place) { return c.image->stations[place].neighbours[0] >= 1; }
+
+void CheckGettingOff(BuildContext& c, const std::vector<PlaceMarks>& marks) {
+    const MasterImage* m = c.image;
+    const std::string sp = PathOf(c, "stations.tsv");
     int total = 0;
     for (int p = 1; p < kStationCapacity; ++p) {
         if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0) continue;
@@ -109,15 +123,62 @@ void CheckGettingOff(BuildContext& c) {
                 break;
             }
         }
-        // A place joined to nothing is no part of the network (a test region's padding).
-        const bool joined = m->stations[p].neighbours[0] >= 1;
-        if (list != 0 && joined && !(pm.marks11 || (pm.marks1 && list <= 1)))
+        if (list != 0 && Joined(c, p) && !(pm.marks11 || (pm.marks1 && list <= 1)))
             BuildError(c.log, sp.c_str(), line,
                        "place %d stays on the remaining list of stations for good: no ride marks getting off here %s", p,
                        list > 1 ? "as at a railway station (11)" : "");
         if (column != 0 && (pm.marks11 || (pm.marks1 && column <= 1))) ++total;
     }
     c.stationsToGetOffAt = total;
+}
+
+// ---- The remaining list's order and the place panel's label ----
+
+// The remaining list of stations walks the places in number order, names each one
+// still missing and stops after as many as the statistics column counts missing. The
+// column counts the places where getting off counts, but the list also names filler
+// records, which hold only their number and are never got off at: a place the list
+// names after the first such filler would, once few places are left, give its line to
+// a filler's empty name. Only the start station may lie there, as long as every ride
+// leaving it goes through the gates that mark it: the first ride of every journey then
+// marks it got off. (The admission-ticket and stamp lists skip the fillers, which have
+// no station class and no stamp.)
+void CheckListOrder(BuildContext& c, const std::vector<PlaceMarks>& marks) {
+    const MasterImage* m = c.image;
+    const std::string sp = PathOf(c, "stations.tsv");
+    int firstFiller = 0;
+    for (int p = 1; p < kStationCapacity && firstFiller == 0; ++p)
+        if (c.filler[p] && m->stations[p].number == p && ListMark(p) != 0) firstFiller = p;
+    if (firstFiller == 0) return;
+    for (int p = firstFiller + 1; p < kStationCapacity; ++p) {
+        if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0 || !Joined(c, p)) continue;
+        const int list = ListMark(p);
+        if (list == 0) continue;
+        if (p == kStartStation && marks[p].leastBoardMark >= list) continue;
+        BuildError(c.log, sp.c_str(), c.stationLine[p],
+                   "place %d, which the remaining list of stations names until it is got off at, lies above the filler "
+                   "record %d: the list walks the places in number order and stops after the count still missing, so the "
+                   "fillers' empty names would take its line; number it below %d (only the start station %d may lie "
+                   "above, when every ride leaving it marks it got off, as its first ride then does)",
+                   p, firstFiller, firstFiller, kStartStation);
+    }
+}
+
+// Outside the gates of a railway station the place panel shows the gates' label only
+// at the numbers it reads as stations with gates.
+void CheckGatesLabel(BuildContext& c) {
+    const MasterImage* m = c.image;
+    const std::string sp = PathOf(c, "stations.tsv");
+    for (int p = 1; p < kStationCapacity; ++p) {
+        const StationRecord& st = m->stations[p];
+        if (st.number != p || c.filler[p] || c.stationLine[p] == 0 || !Joined(c, p)) continue;
+        if (ClassifyStation(p) != 0 || ShowsGatesLabel(p)) continue;
+        BuildError(c.log, sp.c_str(), c.stationLine[p],
+                   "place %d is a railway station, but outside its gates the place panel would read \"%s\" instead of "
+                   "\"%s\" (shown at the places up to 810 and 851 to 860); number it there",
+                   p, ProgramTextUtf8(OutsideGatesWord(p, st.stationClass)).c_str(),
+                   ProgramTextUtf8(kGatesLabel).c_str());
+    }
 }
 
 // ---- Kinds of line ----
@@ -254,7 +315,10 @@ void CheckStamps(BuildContext& c) {
 }  // namespace
 
 void CheckPlaceAndSegmentNumbers(BuildContext& c) {
-    CheckGettingOff(c);
+    const std::vector<PlaceMarks> marks = RideMarks(c);
+    CheckGettingOff(c, marks);
+    CheckListOrder(c, marks);
+    CheckGatesLabel(c);
     CheckStamps(c);
     CheckLines(c);
     CheckJunctions(c);

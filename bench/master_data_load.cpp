@@ -28,11 +28,18 @@ void FillRandom(void* p, std::size_t n, std::mt19937& rng) {
     for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(rng());
 }
 
-// Writes the full file once into a scratch folder and keeps its bytes.
+char scratchFolder[] = "/tmp/tk_bench_masterdata_XXXXXX";
+
+void RemoveScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
+// Writes the full file once into a scratch folder (removed at exit) and keeps its bytes.
 void PrepareFile() {
     if (!fileBytes.empty()) return;
-    static char folder[] = "/tmp/tk_bench_masterdata_XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
+    if (mkdtemp(scratchFolder) == nullptr || chdir(scratchFolder) != 0) std::abort();
+    std::atexit(RemoveScratchFolder);
     gC.logLevel = 0;
     std::mt19937 rng(5071);
     FillRandom(stationTable, sizeof(StationRecord) * kStationCapacity, rng);

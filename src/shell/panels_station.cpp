@@ -82,7 +82,6 @@ bool ChooseDeparture() {
         return false;
     }
     gD.boardingWait = departureList.stop[departureCursor];
-    gD.plannedRestState = 0;
     const StopRecord empty = {};
     const StopRecord* found = StopAt(gD.boardingWait);
     const StopRecord& stop = found != nullptr ? *found : empty;

@@ -33,23 +33,6 @@ constexpr int kDayStart = 330;
 constexpr int kDayEnd = 1430;
 
 bool OutsideServiceHours(int minute) { return minute < kDayStart || minute > kDayEnd; }
-bool Started(const OnBoardMoment& m, int minute) { return CountMinutesUntilFrom(m.minute, minute) < 1; }
-bool StillAhead(const OnBoardMoment& m, int minute) { return CountMinutesUntilFrom(m.minute, minute) >= 1; }
-
-// A window [start, end) of the current leg, widened where the leg runs to or from a
-// junction place: towards one it has no end, from one it has already begun.
-struct Window {
-    int start;
-    int end;
-};
-
-Window WithJunctionRule(const OnBoardMoment& m, Window w) {
-    if (m.nextStation >= 1071 && m.legStartPlace < 1090) w.end = 2880;
-    if (m.legStartPlace >= 1071 && m.legStartPlace <= 1089) w.start = 0;
-    return w;
-}
-
-bool ShipServiceSegment(int segment) { return segment < 289 || segment == 500; }
 
 bool SalesOnTrain(const OnBoardMoment& m) {
     return (m.rideClass == 1 || m.rideClass == 2) && m.train != nullptr && m.train->hasOnBoardSales >= 1;
@@ -66,11 +49,6 @@ constexpr int kSalesLead = 15, kSalesLag = 30, kDiningLead = 25, kDiningLag = 60
 bool TrainWindowOpen(const OnBoardMoment& m, int lead, int lag) {
     return m.train != nullptr && Started(m, m.train->serviceStartMinute + lead) &&
            StillAhead(m, m.train->serviceEndMinute - lag) && !OutsideServiceHours(m.minute);
-}
-
-int SegmentVariant(const OnBoardMoment& m) {
-    const int c = ClassifySegment(m.segment);
-    return c >= 0 && c <= 2 ? c : -1;
 }
 
 bool NextIsJunctionPlace(const OnBoardMoment& m) { return m.nextStation >= 1071 && m.nextStation <= 1100; }
@@ -174,6 +152,22 @@ bool CoffeeShopOffers(const ShopRecord& record, int minute) {
 
 // ---- On board ----
 
+bool Started(const OnBoardMoment& m, int minute) { return CountMinutesUntilFrom(m.minute, minute) < 1; }
+bool StillAhead(const OnBoardMoment& m, int minute) { return CountMinutesUntilFrom(m.minute, minute) >= 1; }
+
+LegWindow WithJunctionRule(const OnBoardMoment& m, LegWindow w) {
+    if (m.nextStation >= 1071 && m.legStartPlace < 1090) w.end = 2880;
+    if (m.legStartPlace >= 1071 && m.legStartPlace <= 1089) w.start = 0;
+    return w;
+}
+
+bool ShipServiceSegment(int segment) { return segment < 289 || segment == 500; }
+
+int OnBoardVariant(const OnBoardMoment& m) {
+    const int c = ClassifySegment(m.segment);
+    return c >= 0 && c <= 2 ? c : -1;
+}
+
 OnBoardMoment OnBoardMomentNow() {
     OnBoardMoment m;
     m.minute = gD.minuteOfDay;
@@ -195,7 +189,7 @@ OnBoardService SalesService(const OnBoardMoment& m) {
     if (c == 0) return TrainWindowOpen(m, kSalesLead, kSalesLag) ? kServiceOpen : kServiceClosed;
     const int seg = m.segment;
     if (!(seg < 289 || (seg >= 481 && seg <= 493) || (seg >= 497 && seg <= 500))) return kServiceAbsent;
-    const Window w = WithJunctionRule(m, {0, m.arrivalMinute - 15});
+    const LegWindow w = WithJunctionRule(m, {0, m.arrivalMinute - 15});
     return StillAhead(m, w.end) ? kServiceOpen : kServiceClosed;
 }
 
@@ -205,20 +199,20 @@ OnBoardService DiningService(const OnBoardMoment& m) {
     if (c == 0) return TrainWindowOpen(m, kDiningLead, kDiningLag) ? kServiceOpen : kServiceClosed;
     if (!ShipServiceSegment(m.segment)) return kServiceAbsent;
     if (m.onBoardPlace == 1068 || m.onBoardPlace == 1069) return kServiceNone;
-    const Window w = WithJunctionRule(m, {m.moveStartMinute + 10, m.arrivalMinute - 30});
+    const LegWindow w = WithJunctionRule(m, {m.moveStartMinute + 10, m.arrivalMinute - 30});
     const bool open = Started(m, w.start) && StillAhead(m, w.end) && !OutsideServiceHours(m.minute);
     return open ? kServiceOpen : kServiceClosed;
 }
 
 int SalesFacility(const OnBoardMoment& m) {
     static constexpr int kFacilities[3] = {kFacilityOnBoardSales, kFacilityRailwayFerryKiosk, kFacilityTownShop};
-    const int v = SegmentVariant(m);
+    const int v = OnBoardVariant(m);
     return v >= 0 ? kFacilities[v] : -1;
 }
 
 int DiningFacility(const OnBoardMoment& m) {
     static constexpr int kFacilities[3] = {kFacilityDiningCar, kFacilityRailwayFerryRestaurant, kFacilityFerryRestaurant};
-    const int v = SegmentVariant(m);
+    const int v = OnBoardVariant(m);
     return v >= 0 ? kFacilities[v] : -1;
 }
 
@@ -245,13 +239,13 @@ bool DiningOffers(const ShopRecord& r, const OnBoardMoment& m) {
 }
 
 bool SalesLapsed(const OnBoardMoment& m) {
-    if (SegmentVariant(m) == 0) return !TrainWindowOpen(m, kSalesLead, kSalesLag);
+    if (OnBoardVariant(m) == 0) return !TrainWindowOpen(m, kSalesLead, kSalesLag);
     const int e = NextIsJunctionPlace(m) ? 2880 : m.arrivalMinute - 15;
     return !StillAhead(m, e);
 }
 
 bool DiningLapsed(const OnBoardMoment& m) {
-    if (SegmentVariant(m) == 0) return !TrainWindowOpen(m, kDiningLead, kDiningLag);
+    if (OnBoardVariant(m) == 0) return !TrainWindowOpen(m, kDiningLead, kDiningLag);
     int s = m.moveStartMinute + 10;
     const int e = NextIsJunctionPlace(m) ? 2880 : m.arrivalMinute - 30;
     if (m.legStartPlace >= 1071 && m.nextStation <= 1100) s = 0;

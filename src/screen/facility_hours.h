@@ -84,6 +84,23 @@ struct OnBoardMoment {
 // The moment of the ride under way, from gD.
 OnBoardMoment OnBoardMomentNow();
 
+// Whether the moment has reached a minute of the timetable, and whether the minute
+// still lies ahead of it (a minute past midnight counts as after).
+bool Started(const OnBoardMoment& m, int minute);
+bool StillAhead(const OnBoardMoment& m, int minute);
+// A window [start, end) of the moment's leg, widened where the leg runs to or from a
+// junction place: towards one it has no end, from one it has already begun.
+struct LegWindow {
+    int start;
+    int end;
+};
+LegWindow WithJunctionRule(const OnBoardMoment& m, LegWindow w);
+// The segments of a ship with a shower and a dining room: below 289, and 500.
+bool ShipServiceSegment(int segment);
+// The on-board dialogs' variant of the moment's segment: 0 a train of the national
+// railway, 1 the railway ferry, 2 another ferry; -1 none of them.
+int OnBoardVariant(const OnBoardMoment& m);
+
 // What the on-board panel shows for the sales (button 7) and the dining car (button 4).
 enum OnBoardService {
     kServiceAbsent = 0,   // no button

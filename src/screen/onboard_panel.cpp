@@ -10,7 +10,6 @@
 #include "data/game_state.h"
 #include "data/journey_words.h"
 #include "data/master_tables.h"
-#include "rules/calendar.h"
 #include "rules/money.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
@@ -33,23 +32,6 @@ char trainNameText[128];
 const char* GetOffVerb(int segmentClass) {
     return segmentClass >= 0 && segmentClass < 9 ? GetOffVerbs[segmentClass] : GetOffVerbs[0];
 }
-
-// A window [start, end) of the current leg, widened where the leg runs to or from a
-// junction place: towards one it has no end, from one it has already begun.
-struct Window {
-    int start;
-    int end;
-};
-
-Window WithJunctionRule(Window w) {
-    if (gD.nextStation >= 1071 && gD.moveOrigin < 1090) w.end = 2880;
-    if (gD.moveOrigin >= 1071 && gD.moveOrigin <= 1089) w.start = 0;
-    return w;
-}
-
-bool Started(int minute) { return CountMinutesUntil(minute) < 1; }
-bool StillAhead(int minute) { return CountMinutesUntil(minute) >= 1; }
-bool Open(Window w) { return Started(w.start) && StillAhead(w.end); }
 
 // The first line of button 1 while the train runs: what the next stop is.
 const char* NextStopLine(int c) {
@@ -88,8 +70,6 @@ void DeclareGetOffButton(int c) {
     }
 }
 
-bool ShipServiceSegment(int segment) { return segment < 289 || segment == 500; }
-
 // Button 7: the sales trolley of a train or the stall of a ship.
 void DeclareSalesButton(int c, const OnBoardMoment& m) {
     const OnBoardService service = SalesService(m);
@@ -119,10 +99,10 @@ void DeclareDiningButton(int c, const OnBoardMoment& m) {
 }
 
 // Button 3: the shower of a ship; on the railway ferry it opens at the departure.
-void DeclareShowerButton(int c) {
-    if ((c != 1 && c != 2) || !ShipServiceSegment(gD.currentSegment)) return;
-    const Window w = WithJunctionRule({gD.moveStartMinute + 2, gD.arrivalMinute - 10});
-    const bool closed = (!Started(w.start) && c != 1) || !StillAhead(w.end);
+void DeclareShowerButton(int c, const OnBoardMoment& m) {
+    if ((c != 1 && c != 2) || !ShipServiceSegment(m.segment)) return;
+    const LegWindow w = WithJunctionRule(m, {m.moveStartMinute + 2, m.arrivalMinute - 10});
+    const bool closed = (!Started(m, w.start) && c != 1) || !StillAhead(m, w.end);
     if (closed) {
         SetButtonLabels(3, "シャワーは", "　　準備中です");
     } else {
@@ -132,11 +112,10 @@ void DeclareShowerButton(int c) {
 }
 
 // Button 2: the stamp of the railway ferry's ship, once per ship.
-void DeclareStampButton(int c) {
-    const int place = onBoardStampStation;
+void DeclareStampButton(int c, const OnBoardMoment& m) {
+    const int place = m.onBoardPlace;
     if (c != 1 || place < 0) return;
-    const Window w = {gD.moveStartMinute + 1, gD.arrivalMinute - 5};
-    if (!Open(w)) {
+    if (!Started(m, m.moveStartMinute + 1) || !StillAhead(m, m.arrivalMinute - 5)) {
         SetButtonLabels(2, "スタンプは", "　　準備中です");
         return;
     }
@@ -199,7 +178,7 @@ void DrawOnBoardPanel() {
     DeclareGetOffButton(c);
     DeclareSalesButton(c, m);
     DeclareDiningButton(c, m);
-    DeclareShowerButton(c);
-    DeclareStampButton(c);
+    DeclareShowerButton(c, m);
+    DeclareStampButton(c, m);
     DeclarePartButtons();
 }

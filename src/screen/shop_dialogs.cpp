@@ -13,7 +13,6 @@
 #include "data/master_tables.h"
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
-#include "rules/calendar.h"
 #include "rules/money.h"
 #include "rules/notify.h"
 #include "rules/shopping.h"
@@ -173,12 +172,6 @@ void DrawCarryNotes(int drinkY) {
 
 // ---- On board ----
 
-// The on-board variant: 0 national railway, 1 railway ferry, 2 other ships; -1 none.
-int OnBoardVariant() {
-    const int c = ClassifySegment(gD.currentSegment);
-    return c >= 0 && c <= 2 ? c : -1;
-}
-
 bool OfferedSales(const ShopRecord& r, int) { return SalesOffers(r, OnBoardMomentNow()); }
 bool OfferedDining(const ShopRecord& r, int) { return DiningOffers(r, OnBoardMomentNow()); }
 
@@ -242,7 +235,7 @@ void DrawSecondShopDialog() {
 void DrawOnBoardSalesDialog() {
     const int firstTarget = hitCount;
     BeginItemList(false);
-    const int variant = OnBoardVariant();
+    const int variant = OnBoardVariant(OnBoardMomentNow());
     static constexpr const char* kTitles[3] = {"車内販売", "連絡船売店", "フェリー売店"};
     static constexpr int kOverlays[3] = {0, 8, 10};
     if (variant >= 0) {
@@ -263,7 +256,7 @@ void DrawOnBoardSalesDialog() {
 void DrawDiningCarDialog() {
     const int firstTarget = hitCount;
     BeginItemList(false);
-    const int variant = OnBoardVariant();
+    const int variant = OnBoardVariant(OnBoardMomentNow());
     static constexpr const char* kTitles[3] = {"食堂車", "連絡船食堂", "フェリー食堂"};
     static constexpr int kOverlays[3] = {10, 11, 8};
     if (variant >= 0) {

@@ -412,30 +412,38 @@ bool PeekJpeg(const std::uint8_t* data, std::size_t size, int* width, int* heigh
     return false;
 }
 
+// The size and alpha of PNG or JPEG bytes from their header: 1 read, 0 damaged, -1
+// neither a PNG nor a JPEG.
+int PeekPngOrJpeg(const std::uint8_t* data, std::size_t size, int* width, int* height, int* hasAlpha) {
+    if (data != nullptr && size >= 4 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') {
+        return PeekPng(data, size, width, height, hasAlpha) ? 1 : 0;
+    }
+    if (data != nullptr && size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
+        return PeekJpeg(data, size, width, height, hasAlpha) ? 1 : 0;
+    }
+    return -1;
+}
+
+void LogUnreadableHeader(const char* name) { KitLog("kit: damaged picture %s (its header cannot be read)", name); }
+
 }  // namespace
 
 int KitPeekImage(const std::uint8_t* data, std::size_t size, const char* name, int* width, int* height,
                  int* hasAlpha) {
     if (name == nullptr) name = "(memory)";
-    bool ok = false;
-    if (data != nullptr && size >= 4 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') {
-        ok = PeekPng(data, size, width, height, hasAlpha);
-    } else if (data != nullptr && size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
-        ok = PeekJpeg(data, size, width, height, hasAlpha);
-    } else {
-        // Anything else (BMP, unknown) is decoded whole to learn what it is.
-        KitDecodedImage image{};
-        if (KitDecodeImage(data, size, name, &image) != 0) return -1;
-        *width = image.width;
-        *height = image.height;
-        *hasAlpha = image.hasAlpha;
-        std::free(image.pixels);
-        return 0;
-    }
-    if (!ok) {
-        KitLog("kit: damaged picture %s (its header cannot be read)", name);
+    const int peeked = PeekPngOrJpeg(data, size, width, height, hasAlpha);
+    if (peeked == 0) {
+        LogUnreadableHeader(name);
         return -1;
     }
+    if (peeked == 1) return 0;
+    // Anything else (BMP, unknown) is decoded whole to learn what it is.
+    KitDecodedImage image{};
+    if (KitDecodeImage(data, size, name, &image) != 0) return -1;
+    *width = image.width;
+    *height = image.height;
+    *hasAlpha = image.hasAlpha;
+    std::free(image.pixels);
     return 0;
 }
 
@@ -444,20 +452,16 @@ int KitPeekImageHeader(const std::uint8_t* data, std::size_t size, const char* n
     int w = 0;
     int h = 0;
     int alpha = 0;
-    bool ok = false;
-    if (data != nullptr && size >= 4 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') {
-        ok = PeekPng(data, size, &w, &h, &alpha);
-    } else if (data != nullptr && size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
-        ok = PeekJpeg(data, size, &w, &h, &alpha);
-    } else if (data != nullptr && size >= 2 && data[0] == 'B' && data[1] == 'M') {
+    int peeked = PeekPngOrJpeg(data, size, &w, &h, &alpha);
+    if (peeked < 0 && data != nullptr && size >= 2 && data[0] == 'B' && data[1] == 'M') {
         BmpHeader header;
         if (!ReadBmpHeader(data, size, name, &header)) return -1;
         w = static_cast<int>(header.width);
         h = static_cast<int>(header.height);
-        ok = true;
+        peeked = 1;
     }
-    if (!ok) {
-        KitLog("kit: damaged picture %s (its header cannot be read)", name);
+    if (peeked != 1) {
+        LogUnreadableHeader(name);
         return -1;
     }
     *width = w;

@@ -266,8 +266,7 @@ bool StartKitAndArchives(const WindowPlacement& placement, int displayIndex, con
     config.windowed = 1;
     config.scale = windowScale;
     config.displayIndex = displayIndex;
-    config.headless = run.display == StartHeadless ? 1 : 0;
-    config.drawMode = run.drawMode;
+    config.drawMode = run.drawMode;  // headless or not was asked of the kit at the start
     char title[256];
     FormatLine(title, "%s for Windows - %s - %f %f %f", windowCaption, versionText, windowScale,
                placement.heightRatio, placement.widthRatio);

@@ -23,14 +23,6 @@ namespace {
 
 constexpr int kMinutesOfDay = 1440;
 
-std::string FieldText(const char* field, int width) {
-    int n = 0;
-    while (n < width && field[n] != 0) ++n;
-    return std::string(field, static_cast<std::size_t>(n));
-}
-
-std::string Utf8Of(const std::string& sjis) { return Cp932ToUtf8(sjis.c_str(), static_cast<int>(sjis.size()) + 1); }
-
 std::string ItemName(const ShopRecord& r) {
     return Utf8Of(FieldText(r.nameLine1, sizeof r.nameLine1) + FieldText(r.nameLine2, sizeof r.nameLine2));
 }
@@ -224,9 +216,6 @@ void CheckPlaceButtons(BuildContext& c, int place, const std::vector<PlaceButton
     }
 }
 
-constexpr int kItemButtons = kItemListButtons;
-constexpr int kBentoButtons = kBentoListButtons;
-
 void CheckStationAndTownButtons(BuildContext& c) {
     const MasterImage* m = c.image;
     // What the dialogs that serve every place list, minute by minute.
@@ -244,9 +233,9 @@ void CheckStationAndTownButtons(BuildContext& c) {
         const StationRecord& st = m->stations[place];
         std::vector<PlaceButton> buttons;
         if (HasKiosk(st))
-            buttons.push_back({"売店を 利用する", "kiosk", kItemButtons, [&st](int t) { return StandOpenAt(st, t); }, &kiosk});
+            buttons.push_back({"売店を 利用する", "kiosk", kItemListButtons, [&st](int t) { return StandOpenAt(st, t); }, &kiosk});
         if (HasVendingMachine(st))
-            buttons.push_back({"自販機を 利用する", "vending machine", kItemButtons, [](int) { return true; }, &vending});
+            buttons.push_back({"自販機を 利用する", "vending machine", kItemListButtons, [](int) { return true; }, &vending});
         // The food stall: while a bento seller of the place is open, and by the stand
         // hours where a soba counter (which lists its records at any time) shares it.
         bool sellers = false;
@@ -255,7 +244,7 @@ void CheckStationAndTownButtons(BuildContext& c) {
         const MinuteCounts bento =
             sellers ? CountByMinute(c, [place](const ShopRecord& r, int t) { return BentoSellerOffers(r, place, t); })
                     : MinuteCounts(kMinutesOfDay, 0);
-        buttons.push_back({"駅弁屋を 利用する", "bento sellers' list", kBentoButtons,
+        buttons.push_back({"駅弁屋を 利用する", "bento sellers' list", kBentoListButtons,
                            [&bento](int t) { return bento[t] > 0; }, &bento});
         MinuteCounts stall(kMinutesOfDay, 0);  // the soba counter's records and the bentos beside them
         for (int t = 0; t < kMinutesOfDay; ++t) stall[t] = soba[t] + bento[t];
@@ -264,16 +253,16 @@ void CheckStationAndTownButtons(BuildContext& c) {
                                [&st](int t) { return StandOpenAt(st, t); }, &stall});
         if (HasTownShop(st)) {
             const MinuteSpan h = TownShopHours(st, place);
-            buttons.push_back({"買い物をする", "shop", kItemButtons, [h](int t) { return InSpan(h, t); },
+            buttons.push_back({"買い物をする", "shop", kItemListButtons, [h](int t) { return InSpan(h, t); },
                                &shops[TownShopFacility(st)]});
         }
         if (HasSecondShop(st)) {
             const MinuteSpan h = SecondShopHours();
-            buttons.push_back({"買い物をする(2)", "second shop", kItemButtons, [h](int t) { return InSpan(h, t); }, &second});
+            buttons.push_back({"買い物をする(2)", "second shop", kItemListButtons, [h](int t) { return InSpan(h, t); }, &second});
         }
         if (HasTownEating(st)) {
             const MinuteSpan h = TownEatingHours(st, place);
-            buttons.push_back({"食事をする", "coffee shop (喫茶・食堂)", kItemButtons, [h](int t) { return InSpan(h, t); },
+            buttons.push_back({"食事をする", "coffee shop (喫茶・食堂)", kItemListButtons, [h](int t) { return InSpan(h, t); },
                                &coffee});
         }
         CheckPlaceButtons(c, place, buttons);

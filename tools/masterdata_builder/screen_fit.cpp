@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -37,14 +36,6 @@ namespace {
 bool Proportional(int font) { return kDemoFonts[font].proportional != 0; }
 
 bool LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// Bytes of a text field (up to its first NUL).
-std::string FieldText(const char* field, int width) {
-    const void* end = std::memchr(field, 0, static_cast<std::size_t>(width));
-    return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : width);
-}
-
-std::string Utf8Of(const std::string& sjis) { return Cp932ToUtf8(sjis.c_str(), static_cast<int>(sjis.size()) + 1); }
 
 int FontSize(int font) {
     if (font < 0) font = JNRF14;  // a step below the smallest font is JNRF14

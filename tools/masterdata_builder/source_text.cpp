@@ -178,6 +178,14 @@ std::string Cp932ToUtf8(const char* text, int width) {
     return result;
 }
 
+std::string FieldText(const char* field, int width) {
+    const void* end = std::memchr(field, 0, static_cast<std::size_t>(width));
+    return std::string(field, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - field)
+                                             : static_cast<std::size_t>(width));
+}
+
+std::string Utf8Of(const std::string& sjis) { return Cp932ToUtf8(sjis.c_str(), static_cast<int>(sjis.size()) + 1); }
+
 // A build whose narrow literals stay UTF-8 (clang's, which cannot store them as
 // CP932) says so through TK_LITERALS_UTF8; the program's texts are converted here,
 // so that the checks measure and compare them as the screen draws them.

@@ -38,6 +38,11 @@ int Utf8ToCp932(const std::string& text, char* out, int width);
 // Converts a NUL-terminated CP932 text (at most width bytes) to UTF-8.
 std::string Cp932ToUtf8(const char* text, int width);
 
+// The bytes of a fixed-width text field of the tables (up to its first NUL).
+std::string FieldText(const char* field, int width);
+// A Shift-JIS text as UTF-8, for messages.
+std::string Utf8Of(const std::string& sjis);
+
 // The program's own texts (the narrow literals of its sources, the builder's and the
 // screen's alike) are Shift-JIS where the compiler stores them so (GCC) and UTF-8 in
 // a build whose literals stay UTF-8 (clang's: TK_LITERALS_UTF8). Whatever the build,

@@ -5,7 +5,6 @@
 // berth it has; and no ride of a train costs more in charges than a longer ride of
 // the same train that holds it.
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -21,15 +20,10 @@
 
 namespace {
 
-std::string Utf8Name(const TrainRecord& t) {
-    const std::size_t n = strnlen(t.name, sizeof t.name);
-    return Cp932ToUtf8(std::string(t.name, n).c_str(), static_cast<int>(n) + 1);
-}
-
 // The name the panels print for a train record: its name and number ("%s%d号", or
 // "%s%d便" for "青函"), or the name alone without a number.
 std::string ShownName(const TrainRecord& t) {
-    const std::string name = Utf8Name(t);
+    const std::string name = Utf8Of(FieldText(t.name, sizeof t.name));
     if (t.trainNumber == 0) return name;
     const char8_t* unit = name == reinterpret_cast<const char*>(u8"青函") ? u8"便" : u8"号";
     return name + std::to_string(t.trainNumber) + reinterpret_cast<const char*>(unit);

@@ -4,15 +4,17 @@
 // ending when the journey reaches it; or, with --harness, the prepared screens a
 // journey shows besides its panels and dialogs (the station by day with notices and
 // at night, the item row's pop-ups, the station balloon, a remaining list, the photo's
-// result), each at the first moment the replayed journey shows it, then, with the
-// replay stopped and nobody playing on, the save screen's slots, a meal about to
-// expire and the failure ending. Each run ends with a contact sheet of its pictures.
+// result), each at the first moment the journey of a plan (the demo recorder's format)
+// shows it, then, with the plan played out and nobody playing on, the save screen's
+// slots, a meal about to expire and the failure ending. Each run ends with a contact
+// sheet of its pictures.
 //
 //   journey_shots <play folder> <output folder> --replay <operation log> [heading] [--lines-goal]
-//   journey_shots <play folder> <output folder> --harness <operation log> [heading] [--lines-goal]
+//   journey_shots <play folder> <output folder> --harness <journey plan> [heading]
 //
-// The journey starts with the goal it was recorded with: every municipality (passing
-// through), or every line with --lines-goal. In a --replay, on its second day, back at
+// A replayed journey starts with the goal it was recorded with: every municipality
+// (passing through), or every line with --lines-goal; a plan's journey with the
+// plan's goal. In a --replay, on its second day, back at
 // a station, the player opens the save screen once (it refuses to save during a
 // replay) and goes on.
 //

@@ -6,24 +6,20 @@
 // breakfast in the morning and its dinner in the evening.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "common/demo_rides.h"
 #include "common/master_data_writer.h"
 #include "data/master_data.h"
 #include "panel_check.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class DemoFacilitiesTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        fs::copy_file(TK_DEMO_DATA, "Tk951MunB.bin", fs::copy_options::overwrite_existing);
-        ASSERT_EQ(LoadMasterData(), 0);
-        ASSERT_EQ(AppendTimetableExtension(), 0);
+        ASSERT_EQ(LoadDemoMasterData(TK_DEMO_DATA), 0);
         SetGameDate(7, 23, 6, 600);
         ClearDialogWords();
         for (int i = 0; i < 5; ++i) gD.carryRoom[i] = 3;
@@ -31,10 +27,6 @@ protected:
         gD.diningCarMinutes = 0;
         gD.showerMinutes = 0;
         sameKeyTrainCount = 0;
-    }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        fs::remove("Tk951MunB.bin");
     }
 
     // Opens the dialog as the dispatch does and draws it; the records it lists.

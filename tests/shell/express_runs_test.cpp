@@ -7,13 +7,13 @@
 // grows longer.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "assets/layout.h"
+#include "common/demo_rides.h"
 #include "common/master_data_writer.h"
 #include "common/rules_fixture.h"
 #include "data/game_state.h"
@@ -45,9 +45,7 @@ int Minute(int hour, int minute) { return hour * 60 + minute; }
 class DemoExpressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy_file(TK_DEMO_DATA, "Tk951MunB.bin", std::filesystem::copy_options::overwrite_existing);
-        ASSERT_EQ(LoadMasterData(), 0);
-        ASSERT_EQ(AppendTimetableExtension(), 0);
+        ASSERT_EQ(LoadDemoMasterData(TK_DEMO_DATA), 0);
         ResetShellWords();
         ResetLogFiles();
         SetGameDate(7, 23, 6, Minute(7, 40));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up, replay and idle figures of a built program, each run in a scratch folder
-# beside the build's play/ files (the machine may be shared: take several runs).
+# Start-up, replay and idle figures of a built program, each run in a scratch folder of
+# its own (mktemp -d) that links the build's play/ files (the machine may be shared:
+# take several runs).
 #   scripts/perf_figures.sh start  [BUILD]  headless, null drawing: start-up, the title
 #                                           menu passed, one journey frame, quit
 #   scripts/perf_figures.sh replay [BUILD]  headless, null drawing: the demo replay

@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +24,7 @@
 #include "data/game_state.h"
 #include "data/master_data.h"
 #include "data/master_tables.h"
+#include "kit/kit_charset.h"
 #include "masterdata_builder.h"
 #include "rules/gates.h"
 #include "rules/money.h"
@@ -538,6 +543,234 @@ TEST_F(DemoRegion, LeavingTheGatesAtTheFerryPortSettlesTheRouteTicket) {
     EXPECT_EQ(gD.selectedTicket, 0);
     EXPECT_EQ(RouteTicketLength(slot), 0);
     EXPECT_GT(gD.expenseTotal, spent) << "the fare paid at the exit";
+}
+
+
+// ---- What the README says of the demo region ----
+
+// The README, whitespace and line breaks folded into single blanks (UTF-8).
+std::string ReadmeText() {
+    std::ifstream in(fs::path(TK_SOURCE_DIR) / "README.md", std::ios::binary);
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (char c : raw) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (!blank) text += c;
+        else if (!text.empty() && text.back() != ' ') text += ' ';
+    }
+    return text;
+}
+
+// The groups of the one match of pattern in text; fails the test when there is none
+// or more than one (the sentence was reworded: the check must follow it).
+std::vector<std::string> Claim(const std::string& text, const char* pattern) {
+    const std::regex re(pattern);
+    std::vector<std::string> groups;
+    int matches = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it, ++matches)
+        for (std::size_t g = 1; g < it->size(); ++g) groups.push_back((*it)[g].str());
+    EXPECT_EQ(matches, 1) << "the README states \"" << pattern << "\" " << matches << " times";
+    if (matches != 1) groups.assign(8, "0");
+    return groups;
+}
+
+int Int(const std::string& s) { return std::atoi(s.c_str()); }
+// "519.5" -> 5195 (0.1 km).
+int Tenths(const std::string& s) { return static_cast<int>(std::lround(std::atof(s.c_str()) * 10)); }
+
+// A name of the master data (Shift-JIS) as the README writes it.
+std::string Utf8(const char* sjis) {
+    char out[256];
+    return KitCp932ToUtf8(sjis, out, sizeof out) >= 0 ? std::string(out) : std::string();
+}
+
+// "本線, 東線 and 湖東線" -> its names.
+std::vector<std::string> NameList(std::string list) {
+    std::vector<std::string> names;
+    for (std::size_t at; (at = list.find(" and ")) != std::string::npos;) list.replace(at, 5, ", ");
+    std::istringstream in(list);
+    for (std::string name; std::getline(in, name, ',');) {
+        while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The runs of bytes above 0x7F (UTF-8 text) that end right before each match of
+// an ASCII pattern, with the pattern's first group.
+std::vector<std::pair<std::string, std::string>> NamedNumbers(const std::string& text, const std::string& after) {
+    std::vector<std::pair<std::string, std::string>> found;
+    const std::regex re(after);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+        std::size_t start = static_cast<std::size_t>(it->position(0));
+        std::size_t first = start;
+        while (first > 0 && static_cast<unsigned char>(text[first - 1]) >= 0x80) --first;
+        if (first < start) found.emplace_back(text.substr(first, start - first), (*it)[1].str());
+    }
+    return found;
+}
+
+TEST_F(DemoRegion, ReadmeFiguresAgreeWithTheData) {
+    const std::string text = ReadmeText();
+    ASSERT_GT(text.size(), 1000u);
+
+    // Municipalities, their cities and districts, and the areas.
+    int municipalities = 0, cities = 0;
+    std::set<std::string> districts;
+    for (int m = 1; m < kMunicipalityCapacity; ++m) {
+        const MunicipalityRecord& r = municipalityTable[m];
+        if (r.number != m || r.name[0] == 0) continue;
+        ++municipalities;
+        if (r.namePrefix[0] == 0) ++cities;
+        else districts.insert(r.namePrefix);
+    }
+    std::vector<std::string> c = Claim(text, "island of (\\d+) municipalities \\((\\d+) cities, and towns and "
+                                             "villages in (\\d+) districts; .*? in (\\d+) areas\\.");
+    EXPECT_EQ(Int(c[0]), municipalities);
+    EXPECT_EQ(Int(c[1]), cities);
+    EXPECT_EQ(Int(c[2]), static_cast<int>(districts.size()));
+    int areas = 0;
+    for (int a = 1; a < kAreaCapacity; ++a) areas += areaTable[a].number == a ? 1 : 0;
+    EXPECT_EQ(Int(c[3]), areas);
+
+    // The places by kind, each kind within the numbers the README gives it.
+    c = Claim(text, "Its (\\d+) places are (\\d+) railway stations \\((\\d+), (\\d+) to (\\d+) and (\\d+)\\), the lake "
+                    "railway's (\\d+) stations \\((\\d+) to (\\d+)\\), (\\d+) piers \\((\\d+), (\\d+)\\), (\\d+) bus stops "
+                    "and hamlets reached by road \\((\\d+) to (\\d+) and (\\d+) to (\\d+)\\) and the railway ferry's "
+                    "place \\S+ \\((\\d+)\\)");
+    std::vector<int> n;
+    for (const std::string& s : c) n.push_back(Int(s));
+    n.resize(18);
+    const auto within = [](int p, int lo, int hi) { return p >= lo && p <= hi; };
+    int places = 0, stations = 0, lake = 0, piers = 0, road = 0, ferry = 0, elsewhere = 0;
+    for (int p = 1; p < kStationCapacity; ++p) {
+        if (!IsPlace(p)) continue;
+        ++places;
+        if (ClassifyStation(p) == 0) {
+            ++stations;
+            EXPECT_TRUE(p == n[2] || within(p, n[3], n[4]) || p == n[5]) << "railway station " << p;
+        } else if (within(p, n[7], n[8])) {
+            ++lake;
+        } else if (p == n[10] || p == n[11]) {
+            ++piers;
+        } else if (within(p, n[13], n[14]) || within(p, n[15], n[16])) {
+            ++road;
+        } else if (p == n[17]) {
+            ++ferry;
+        } else {
+            ++elsewhere;
+            ADD_FAILURE() << "place " << p << " is of no kind the README names";
+        }
+    }
+    EXPECT_EQ(n[0], places);
+    EXPECT_EQ(n[1], stations);
+    EXPECT_EQ(n[6], lake);
+    EXPECT_EQ(n[9], piers);
+    EXPECT_EQ(n[12], road);
+    EXPECT_EQ(ferry, 1);
+    EXPECT_EQ(elsewhere, 0);
+    // The lake railway's stations lie on it, the piers at the ends of the ferry.
+    for (int p = n[7]; p <= n[8]; ++p) {
+        bool onLake = false;
+        for (int k = 0; k < 10 && IsPlace(p) && stationTable[p].neighbours[k] >= 1; ++k)
+            onLake |= ClassifySegment(stationTable[p].neighbourSegments[k]) == 6;
+        EXPECT_TRUE(onLake) << "place " << p;
+    }
+    for (int pier : {n[10], n[11]}) {
+        bool onFerry = false;
+        for (int k = 0; k < 10 && IsPlace(pier) && stationTable[pier].neighbours[k] >= 1; ++k)
+            onFerry |= ClassifySegment(stationTable[pier].neighbourSegments[k]) == 2;
+        EXPECT_TRUE(onFerry) << "pier " << pier;
+    }
+
+    // The loader's filler records: numbered, nameless, exactly the range given.
+    c = Claim(text, "filler records \\((\\d+) to (\\d+)\\)");
+    for (int p = 1; p < kStationCapacity; ++p) {
+        const bool filler = stationTable[p].number == p && stationTable[p].name[0] == 0;
+        EXPECT_EQ(filler, within(p, Int(c[0]), Int(c[1]))) << "place " << p;
+    }
+
+    // The lines: national, the lake railway, buses, the ferry and the roads.
+    std::set<int> national, buses;
+    std::map<int, int> lineLength;
+    int roads = 0;
+    for (int g = 1; g < kSegmentCapacity; ++g) {
+        const SegmentRecord& s = segmentTable[g];
+        if (s.number != g) continue;
+        if (s.line < 0) {
+            roads += s.fromStation >= 1 ? 1 : 0;
+            continue;
+        }
+        lineLength[s.line] += s.length;
+        if (ClassifySegment(g) == 0) national.insert(s.line);
+        if (ClassifySegment(g) == 5) buses.insert(s.line);
+    }
+    c = Claim(text, "- (\\d+) national lines of ([0-9.]+) km \\(([^)]*)\\)");
+    EXPECT_EQ(Int(c[0]), static_cast<int>(national.size()));
+    EXPECT_EQ(Tenths(c[1]), gD.nationalLinesLength);
+    std::set<std::string> nationalNames;
+    for (int line : national) nationalNames.insert(Utf8(lineTable[line].name));
+    const std::vector<std::string> listed = NameList(c[2]);
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), nationalNames);
+    EXPECT_EQ(listed.size(), nationalNames.size());
+
+    c = Claim(text, "\\(([0-9.]+) km, segments (\\d+) to (\\d+): the rules count it");
+    int lakeLength = 0;
+    for (int g = Int(c[1]); g <= Int(c[2]); ++g) {
+        ASSERT_EQ(segmentTable[g].number, g);
+        EXPECT_EQ(ClassifySegment(g), 6) << "segment " << g;
+        lakeLength += segmentTable[g].length;
+    }
+    EXPECT_EQ(Tenths(c[0]), lakeLength);
+    EXPECT_EQ(Tenths(c[0]), place_ranges::kCityLineB.completeLength);  // "at exactly that length"
+
+    c = Claim(text, "- (\\d+) bus lines of up to six stops");
+    EXPECT_EQ(Int(c[0]), static_cast<int>(buses.size()));
+    c = Claim(text, "(\\d+) roads for walks and taxi rides");
+    EXPECT_EQ(Int(c[0]), roads);
+
+    c = Claim(text, "the ferry to the island \\((\\d+) sailings a day each way; segment (\\d+),");
+    EXPECT_EQ(ClassifySegment(Int(c[1])), 2);
+    std::map<int, int> sailings;  // by the port they leave
+    for (int i = 1; i < gD.timetableCount; ++i)
+        if (timetable[i].segment == Int(c[1]) && timetable[i].departureMinute >= 0) ++sailings[timetable[i].station];
+    ASSERT_EQ(sailings.size(), 2u);
+    for (const auto& [port, count] : sailings) EXPECT_EQ(Int(c[0]), count) << "from " << port;
+
+    // Inns and the bento collection.
+    int inns = 0;
+    for (int p = 1; p < kStationCapacity; ++p) inns += IsPlace(p) && stationTable[p].lodgingPrice >= 1 ? 1 : 0;
+    c = Claim(text, "- inns at (\\d+) places");
+    EXPECT_EQ(Int(c[0]), inns);
+    int bentos = 0, onBoard = 0;
+    for (int k = 1; k < gD.shopCount; ++k) {
+        const ShopRecord& s = shopTable[k];
+        if (s.iconNumber < 1 || s.iconNumber >= 200) continue;
+        if (s.facilityType == 7) ++bentos;
+        else if (s.iconNumber == 75) ++onBoard;
+        else ADD_FAILURE() << "shop record " << k << " is in the collection but neither a bento nor the on-board one";
+    }
+    c = Claim(text, "the (\\d+) of the bento sellers");
+    EXPECT_EQ(Int(c[0]), bentos);
+    EXPECT_EQ(onBoard, 1);
+
+    // Every place named with its number anywhere in the README, as "港野 (851)".
+    const auto named = NamedNumbers(text, " \\((\\d+)\\)");
+    EXPECT_GE(named.size(), 5u);
+    for (const auto& [name, number] : named) {
+        const int p = Int(number);
+        ASSERT_TRUE(p >= 1 && p < kStationCapacity) << name << " (" << number << ")";
+        EXPECT_EQ(Utf8(stationTable[p].name), name) << "the README names place " << p;
+    }
+    // Every train named with its number, as "おおとり1号".
+    const auto trains = NamedNumbers(text, "(\\d+)\xE5\x8F\xB7");  // 号
+    EXPECT_GE(trains.size(), 3u);
+    for (const auto& [name, number] : trains) {
+        bool found = false;
+        for (int t = 1; t < kTrainCapacity; ++t)
+            found |= trainTable[t].trainNumber == Int(number) && Utf8(trainTable[t].name) == name;
+        EXPECT_TRUE(found) << "no train " << name << number;
+    }
 }
 
 }  // namespace

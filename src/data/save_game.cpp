@@ -6,8 +6,6 @@
 #include <cstring>
 #include <ctime>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "data/block_file.h"
 #include "data/game_state.h"
@@ -126,17 +124,12 @@ int FillWithLogCopy(KitWriteSink* sink, void* context) {
 }
 
 // Copies one of the program's own logs to a slot's copy through the replacing writer,
-// every byte of it however long it has grown. The slot's former copy belongs to the
-// save just replaced: it goes first, so that a copy that fails (or a run that ends
-// before it is made) leaves the new save without a copy, never with another save's.
+// every byte of it however long it has grown. The slot's former copy is gone by then
+// (it belonged to the save just replaced), so a copy that fails leaves the new save
+// without a copy, never with another save's.
 void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     char source[64];
     char line[512];
-    char host[1024];
-    if (HostPath(copyPath, host, sizeof host) == 0) {
-        struct stat st;
-        if (::lstat(host, &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(host);
-    }
     LogFilePath(source, sizeof source, suffix);
     LogCopy copy = {nullptr, -1, false, 0};
     int result = -1;
@@ -149,6 +142,19 @@ void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     else
         std::snprintf(line, sizeof line, "%sファイル：%sが作成できません。", word, copyPath);
     LogDetail(line);
+}
+
+// Removes the files that go with a slot's save (thumbnail, log copies) and syncs the
+// folder, so that none of them is still there when another save is put in place. 0, or
+// -1 when one could not be removed (the others may be gone).
+int RemoveSlotCompanions(const char* slot) {
+    static const char* const kKinds[][2] = {{"Lg", "bin"}, {"Op", "bin"}, {"Sv", "bmp"}};
+    char path[128];
+    for (const auto& kind : kKinds) {
+        SavePath(path, sizeof path, kind[0], slot, kind[1]);
+        if (KitRemoveFile(path) != 0) return -1;
+    }
+    return KitSyncFolder(path);
 }
 
 // Restores the program log from the slot's copy: separator, the copy, separator.
@@ -320,22 +326,29 @@ int SaveSlotFromFileName(const char* name) {
     return slot < kSaveSlotRows ? slot : -1;
 }
 
+// The files of a slot change in an order that a stop at any point leaves either the
+// old save or the new one, each with its own thumbnail and log copies or without them,
+// never with another save's: the new save file and thumbnail are written whole to
+// their temporary files first (a save file that cannot be written stops the save here,
+// with nothing of the slot touched); then the old thumbnail and copies are removed;
+// then the save file and the thumbnail go into place, and the logs are copied.
 int WriteSaveGame(const char* slot) {
     if (slot == nullptr) return -1;
     char path[128];
+    char picturePath[128];
     char line[512];
-
-    SavePath(path, sizeof path, "Sv", slot, "bmp");
-    KitSavePictureBmp(thumbnailImage, path);
 
     gD.programVersionAtSave = programVersion;
     SavePath(path, sizeof path, "Sv", slot, "bin");
+    SavePath(picturePath, sizeof picturePath, "Sv", slot, "bmp");
 
     KeySet keys = {};
     GetKeySet(kKeyUseSaveGame, &keys);
     int storedLength = 0;
     unsigned char* stored = EncipherBody(keys.outerXor, keys.aes, nullptr, &gD, kGameStateSize, &storedLength);
-    int result = -1;
+    KitPreparedFile save;
+    KitPreparedFile picture;
+    int prepared = -1;
     if (stored != nullptr) {
         SaveHeader header = {};
         header.blockNumber = kSaveBlockNumber;
@@ -352,22 +365,34 @@ int WriteSaveGame(const char* slot) {
         BlockImageAppend(&image, stored, static_cast<std::size_t>(storedLength));
         BlockImageAddEnd(&image);
         std::free(stored);
-        if (!image.failed) result = WriteFileReplacing(path, image.bytes, image.size);
+        if (!image.failed) prepared = KitPrepareFileReplacing(path, image.bytes, image.size, &save);
         BlockImageFree(&image);
     }
-    if (result != 0) {
+    int placed = -1;
+    if (prepared == 0) {
+        // Without a picture (or one that cannot be written) the slot has none: the
+        // former one shows another state.
+        const bool pictureReady = KitPreparePictureBmp(thumbnailImage, picturePath, &picture) == 0;
+        if (RemoveSlotCompanions(slot) == 0) placed = KitCommitPreparedFile(&save);
+        KitDiscardPreparedFile(&save);
+        if (placed != -1 && pictureReady) KitCommitPreparedFile(&picture);
+        KitDiscardPreparedFile(&picture);
+    }
+    if (placed != 0) {
         std::snprintf(line, sizeof line, "%sファイル：%s が作成できません。", "セーブ", path);
         LogMessage(line);
-        return -1;
+        // In place but not known to be on disk: the slot is made whole all the same.
+        if (placed == -1) return -1;
+    } else {
+        std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", "セーブ", path);
+        LogDetail(line);
     }
-    std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", "セーブ", path);
-    LogDetail(line);
 
     SavePath(path, sizeof path, "Lg", slot, "bin");
     CopyLogToSlot('X', path, "セーブ(ログ)");
     SavePath(path, sizeof path, "Op", slot, "bin");
     CopyLogToSlot('O', path, "セーブ(操作ログ)");
-    return 0;
+    return placed == 0 ? 0 : -1;
 }
 
 int LoadSaveGame(const char* slot) {

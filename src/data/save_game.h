@@ -61,8 +61,11 @@ extern int saveSlotsScanned;
 extern char saveLabel[64];
 extern int thumbnailImage;
 
-// Writes the slot ("01" to "11"): thumbnail, save file, log copies. 0 when the save
-// file was written; -1 when it could not be (logged; the previous save stays whole).
+// Writes the slot ("01" to "11"): save file, thumbnail, log copies. 0 when the save
+// file was written; -1 when it could not be (logged; the previous save stays, whole
+// when the new save file could not even be written, else perhaps without its thumbnail
+// and copies). The slot's former thumbnail and copies are removed before the new save
+// goes into place, so that they never stand beside a save they do not belong to.
 int WriteSaveGame(const char* slot);
 
 // Loads the slot into gD. 0; -1 when the file is missing or its ID is wrong; -2 when

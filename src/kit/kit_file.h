@@ -98,19 +98,51 @@ int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, 
 // Adds bytes to the file being written. 0, or -1 when they could not be written.
 int KitSinkWrite(KitWriteSink* sink, const void* bytes, std::size_t size);
 
-// Test seam of KitWriteFileReplacing: makes one step of the following writes fail, or
-// kills the process right there (to test what an interrupted write leaves behind).
+// A replacing write in two halves, for files that must change together: the new file
+// is written, synced and checked in its temporary file first, with nothing of the
+// previous file touched, and put in place later (or dropped).
+struct KitPreparedFile {
+    char target[4096];     // host path of the file to replace; "" when nothing is prepared
+    char temporary[4104];  // "<target>.part"
+};
+// Writes size bytes to the temporary file of path as KitWriteFileReplacing does, up to
+// the rename. 0 prepared; -1 as KitWriteFileReplacing (the previous file as it was, no
+// temporary file, nothing prepared).
+int KitPrepareFileReplacing(const char* path, const void* bytes, std::size_t size, KitPreparedFile* prepared);
+// Puts a prepared file in place and syncs its folder. 0 in place and on disk; -1 not
+// in place (nothing prepared, or something that may not be written stands at the path
+// by now: it is left, and the temporary file removed); -2 in place, but the sync of the
+// folder failed. Nothing is prepared afterwards.
+int KitCommitPreparedFile(KitPreparedFile* prepared);
+// Removes the temporary file of a prepared file that is not to be put in place.
+void KitDiscardPreparedFile(KitPreparedFile* prepared);
+
+// Removes the file at a program path: a regular file, or a link, FIFO or device node in
+// its place (what a link points to is left); a folder stays. The folder is not synced
+// (KitSyncFolder). 0 when no such file is left there (removed, never there, or a folder
+// there); -1 when it could not be removed.
+int KitRemoveFile(const char* path);
+// Syncs the folder that holds a program path, so that the renames and removals in it
+// are on disk. 0, or -1.
+int KitSyncFolder(const char* path);
+
+// Test seam of the writes above: makes one step of the following writes fail, or kills
+// the process right there (to test what an interrupted write leaves behind).
 enum KitWriteStep {
     kKitWriteStepNone = -1,
-    kKitWriteStepBytes = 0,   // once the temporary file holds afterBytes bytes
+    kKitWriteStepBytes = 0,   // once a temporary file holds afterBytes bytes
     kKitWriteStepSync,        // the sync of the temporary file
     kKitWriteStepRename,      // the rename over the target
-    kKitWriteStepFolderSync,  // the sync of the folder after the rename
+    kKitWriteStepFolderSync,  // the sync of the folder after a rename or a removal
+    kKitWriteStepRemove,      // the removal of a file (KitRemoveFile)
 };
 struct KitWriteFault {
     int step;             // KitWriteStep
     long long afterBytes; // for kKitWriteStepBytes
     int killProcess;      // 1: SIGKILL instead of a failure
+    int passOver = 0;     // occurrences of the step that pass before the fault strikes (it
+                          // strikes at every later one); a temporary file reaching
+                          // afterBytes is one occurrence
 };
 // nullptr switches the fault off.
 void KitSetWriteFault(const KitWriteFault* fault);

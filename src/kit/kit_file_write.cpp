@@ -15,19 +15,25 @@
 struct KitWriteSink {
     int fd;
     long long written;
+    bool pastFaultMark;  // the seam's byte mark was reached in this file
 };
 
 namespace {
 
-constexpr std::size_t kHostPathSize = 4096;
+constexpr std::size_t kHostPathSize = sizeof(KitPreparedFile::target);
 // Bytes handed to one write call: a kill part-way leaves a cut temporary file.
 constexpr std::size_t kWriteChunk = 16384;
 
 KitWriteFault writeFault = {kKitWriteStepNone, -1, 0};
+int faultOccurrences = 0;  // of the seam's step since it was set
 
 // True when the seam says this step fails; kills the process when it says so.
 bool FaultAt(int step) {
     if (writeFault.step != step) return false;
+    if (faultOccurrences < writeFault.passOver) {
+        ++faultOccurrences;
+        return false;
+    }
     if (writeFault.killProcess) raise(SIGKILL);
     errno = EIO;
     return true;
@@ -37,10 +43,14 @@ bool WriteAll(KitWriteSink* sink, const unsigned char* bytes, std::size_t size) 
     std::size_t done = 0;
     while (done < size) {
         std::size_t chunk = size - done < kWriteChunk ? size - done : kWriteChunk;
-        if (writeFault.step == kKitWriteStepBytes && writeFault.afterBytes >= 0) {
+        if (writeFault.step == kKitWriteStepBytes && writeFault.afterBytes >= 0 && !sink->pastFaultMark) {
             const long long room = writeFault.afterBytes - sink->written;
-            if (room <= 0) return !FaultAt(kKitWriteStepBytes);
-            if (static_cast<unsigned long long>(room) < chunk) chunk = static_cast<std::size_t>(room);
+            if (room <= 0) {
+                sink->pastFaultMark = true;
+                if (FaultAt(kKitWriteStepBytes)) return false;
+            } else if (static_cast<unsigned long long>(room) < chunk) {
+                chunk = static_cast<std::size_t>(room);
+            }
         }
         const ssize_t n = ::write(sink->fd, bytes + done, chunk);
         if (n < 0) {
@@ -149,6 +159,7 @@ void KitSetWriteFault(const KitWriteFault* fault) {
     } else {
         writeFault = *fault;
     }
+    faultOccurrences = 0;
 }
 
 int KitSinkWrite(KitWriteSink* sink, const void* bytes, std::size_t size) {
@@ -156,33 +167,41 @@ int KitSinkWrite(KitWriteSink* sink, const void* bytes, std::size_t size) {
     return WriteAll(sink, static_cast<const unsigned char*>(bytes), size) ? 0 : -1;
 }
 
-int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size) {
-    if (bytes == nullptr && size > 0) return -1;
-    WholeBytes whole = {bytes, size};
-    return KitWriteFileReplacingFrom(path, FillWithWholeBytes, &whole);
-}
 
-int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context), void* context) {
-    if (path == nullptr || fill == nullptr) return -1;
-    char target[kHostPathSize];
-    if (KitHostPath(path, target, sizeof target) != 0) return -1;
-    char temporary[kHostPathSize + 8];
-    const int n = std::snprintf(temporary, sizeof temporary, "%s.part", target);
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof temporary) return -1;
+namespace {
 
-    // An existing file is replaced only when it could be opened for writing itself:
-    // a read-only file stays as it is (the write permission of the folder alone would
-    // let the rename replace it, even for a user the permission bits do not bind).
-    mode_t mode = 0666;
-    bool keepMode = false;
+// 0 when target may be replaced: nothing is there, or a regular file that could be
+// opened for writing itself (a read-only file stays as it is: the write permission of
+// the folder alone would let the rename replace it, even for a user the permission bits
+// do not bind). *mode: the permission bits the new file takes, *keepMode whether they
+// are the old file's.
+int CheckReplaceable(const char* target, mode_t* mode, bool* keepMode) {
+    *mode = 0666;
+    *keepMode = false;
     struct stat st;
     if (::stat(target, &st) == 0) {
         if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target, W_OK) != 0) return -1;
-        mode = st.st_mode & 07777;
-        keepMode = true;
-    } else if (errno != ENOENT) {
-        return -1;
+        *mode = st.st_mode & 07777;
+        *keepMode = true;
+        return 0;
     }
+    return errno == ENOENT ? 0 : -1;
+}
+
+int PrepareFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context), void* context,
+                KitPreparedFile* prepared) {
+    if (prepared == nullptr) return -1;
+    prepared->target[0] = '\0';
+    prepared->temporary[0] = '\0';
+    if (path == nullptr || fill == nullptr) return -1;
+    char target[kHostPathSize];
+    if (KitHostPath(path, target, sizeof target) != 0) return -1;
+    char temporary[sizeof prepared->temporary];
+    const int n = std::snprintf(temporary, sizeof temporary, "%s.part", target);
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof temporary) return -1;
+    mode_t mode = 0666;
+    bool keepMode = false;
+    if (CheckReplaceable(target, &mode, &keepMode) != 0) return -1;
 
     // A temporary file left by an interrupted write is ours to replace.
     ::unlink(temporary);
@@ -190,14 +209,79 @@ int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, 
     if (fd < 0) return -1;
     bool ok = true;
     if (keepMode && ::fchmod(fd, mode) != 0) ok = false;
-    KitWriteSink sink = {fd, 0};
+    KitWriteSink sink = {fd, 0, false};
     ok = ok && fill(&sink, context) == 0;
     ok = ok && !FaultAt(kKitWriteStepSync) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && !FaultAt(kKitWriteStepRename) && std::rename(temporary, target) == 0;
     if (!ok) {
         ::unlink(temporary);
         return -1;
     }
+    std::memcpy(prepared->target, target, sizeof target);
+    std::memcpy(prepared->temporary, temporary, sizeof temporary);
+    return 0;
+}
+
+}  // namespace
+
+int KitPrepareFileReplacing(const char* path, const void* bytes, std::size_t size, KitPreparedFile* prepared) {
+    if (bytes == nullptr && size > 0) {
+        if (prepared != nullptr) prepared->target[0] = '\0';
+        return -1;
+    }
+    WholeBytes whole = {bytes, size};
+    return PrepareFrom(path, FillWithWholeBytes, &whole, prepared);
+}
+
+int KitCommitPreparedFile(KitPreparedFile* prepared) {
+    if (prepared == nullptr || prepared->target[0] == '\0') return -1;
+    // What stands at the path now decides: a read-only file or a folder put there since
+    // the file was prepared is not replaced either.
+    mode_t mode = 0666;
+    bool keepMode = false;
+    const bool ok = CheckReplaceable(prepared->target, &mode, &keepMode) == 0 && !FaultAt(kKitWriteStepRename) &&
+                    std::rename(prepared->temporary, prepared->target) == 0;
+    if (!ok) {
+        KitDiscardPreparedFile(prepared);
+        return -1;
+    }
+    const bool synced = SyncFolderOf(prepared->target);
+    prepared->target[0] = '\0';
+    prepared->temporary[0] = '\0';
+    return synced ? 0 : -2;
+}
+
+void KitDiscardPreparedFile(KitPreparedFile* prepared) {
+    if (prepared == nullptr || prepared->target[0] == '\0') return;
+    ::unlink(prepared->temporary);
+    prepared->target[0] = '\0';
+    prepared->temporary[0] = '\0';
+}
+
+int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size) {
+    KitPreparedFile prepared;
+    if (KitPrepareFileReplacing(path, bytes, size, &prepared) != 0) return -1;
+    return KitCommitPreparedFile(&prepared) == 0 ? 0 : -1;
+}
+
+int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context), void* context) {
+    KitPreparedFile prepared;
+    if (PrepareFrom(path, fill, context, &prepared) != 0) return -1;
+    return KitCommitPreparedFile(&prepared) == 0 ? 0 : -1;
+}
+
+int KitRemoveFile(const char* path) {
+    char target[kHostPathSize];
+    if (path == nullptr || KitHostPath(path, target, sizeof target) != 0) return -1;
+    struct stat st;
+    if (::lstat(target, &st) != 0) return errno == ENOENT ? 0 : -1;
+    if (S_ISDIR(st.st_mode)) return 0;
+    if (FaultAt(kKitWriteStepRemove)) return -1;
+    return ::unlink(target) == 0 || errno == ENOENT ? 0 : -1;
+}
+
+int KitSyncFolder(const char* path) {
+    char target[kHostPathSize];
+    if (path == nullptr || KitHostPath(path, target, sizeof target) != 0) return -1;
     return SyncFolderOf(target) ? 0 : -1;
 }

@@ -874,16 +874,27 @@ int KitGetPicturePixel(int picture, int x, int y, std::uint32_t* argb) {
     return 0;
 }
 
-int KitSavePictureBmp(int picture, const char* path) {
+int KitPreparePictureBmp(int picture, const char* path, KitPreparedFile* prepared) {
+    if (prepared != nullptr) prepared->target[0] = '\0';
     KitPictureRecord* r = KitPictureRecordOf(picture);
-    if (r == nullptr || path == nullptr) return -1;
+    if (r == nullptr || path == nullptr || prepared == nullptr) return -1;
     std::uint8_t* bytes = nullptr;
     std::size_t size = 0;
     if (KitEncodeBmp(r->pixels, r->width, r->height, r->stride, &bytes, &size) != 0) return -1;
     // Through the replacing writer: a write cut short leaves the old picture whole.
-    const bool ok = KitWriteFileReplacing(path, bytes, size) == 0;
+    const bool ok = KitPrepareFileReplacing(path, bytes, size, prepared) == 0;
     std::free(bytes);
     if (!ok) {
+        KitLog("kit: cannot write BMP picture %s", path);
+        return -1;
+    }
+    return 0;
+}
+
+int KitSavePictureBmp(int picture, const char* path) {
+    KitPreparedFile prepared;
+    if (KitPreparePictureBmp(picture, path, &prepared) != 0) return -1;
+    if (KitCommitPreparedFile(&prepared) != 0) {
         KitLog("kit: cannot write BMP picture %s", path);
         return -1;
     }

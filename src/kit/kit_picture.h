@@ -100,6 +100,11 @@ int KitBackBuffer();
 // FIFO, device or folder in their place is left as it is.
 int KitSavePictureBmp(int picture, const char* path);
 int KitSavePicturePng(int picture, const char* path);
+// The BMP of KitSavePictureBmp written to its temporary file only, to be put in place
+// with KitCommitPreparedFile (kit_file.h) together with the files it belongs to. 0, or
+// -1 (logged; nothing prepared, the previous file as it was).
+struct KitPreparedFile;
+int KitPreparePictureBmp(int picture, const char* path, KitPreparedFile* prepared);
 
 // Movies play into pictures. The movie layer installs these hooks:
 // - open: makes a picture for a movie file (KitLoadPicture hands it the paths whose

@@ -7,9 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/killed_child.h"
 #include "common/master_data_writer.h"
 #include "data/block_file.h"
 #include "data/game_state.h"
@@ -32,6 +31,7 @@
 #include "data/work_files.h"
 #include "kit/kit_file.h"
 #include "kit/kit_picture.h"
+#include "save_fixture.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -43,16 +43,7 @@ protected:
     ProcessStateGuard guard_;
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        fs::create_directory("SaveData");
-        gC.logLevel = 2;
-        InitGameState(&gD);
-        gD.dataVersion = 5071;
-        gD.timetableCount = 900;
-        gD.fareRowCount = 12;
-        gD.currentStation = 412;
-        gD.tripDay = 3;
-        std::snprintf(saveLabel, sizeof saveLabel, "%-16s  %02d日目", "札幌", 3);
-        thumbnailImage = -1;
+        SetUpSavableState();
     }
     void TearDown() override {
         KitSetWriteFault(nullptr);
@@ -137,8 +128,10 @@ TEST_F(FileSafetyTest, AReadOnlyFileIsNotReplacedAndTheWriteSaysSo) {
     }
 }
 
+// The save file (31906 bytes) is written before the thumbnail: a mark it reaches too is
+// passed over there once.
 void SaveWithKilledThumbnail(long long afterBytes) {
-    const KitWriteFault fault = {kKitWriteStepBytes, afterBytes, 1};
+    const KitWriteFault fault = {kKitWriteStepBytes, afterBytes, 1, afterBytes < 31906 ? 1 : 0};
     KitSetWriteFault(&fault);
     WriteSaveGame("02");
 }
@@ -155,23 +148,15 @@ TEST_F(FileSafetyTest, ASaveKilledWhileItsThumbnailIsWrittenKeepsTheOldSlotWhole
     thumbnailImage = Picture(0xFFFF0000u);
     gD.money = 2000;
     for (long long after : {0LL, 1LL, 50000LL, 90112LL, 92213LL}) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SaveWithKilledThumbnail(after);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << after;
+        ASSERT_TRUE(EndsKilled([after] { SaveWithKilledThumbnail(after); })) << after;
         EXPECT_EQ(oldThumbnail, ReadBytes("SaveData/Tk951MunSv02.bmp")) << after;
         EXPECT_EQ(oldSave, ReadBytes("SaveData/Tk951MunSv02.bin")) << after;
     }
 
     // What the kill left behind goes at the next start; the slot reads as before.
     EXPECT_TRUE(fs::exists("SaveData/Tk951MunSv02.bmp.part"));
-    EXPECT_EQ(1, DeleteStaleTemporaryFiles());
+    EXPECT_TRUE(fs::exists("SaveData/Tk951MunSv02.bin.part"));
+    EXPECT_EQ(2, DeleteStaleTemporaryFiles());
     const int back = KitLoadPicture("SaveData\\Tk951MunSv02.bmp");
     ASSERT_GT(back, 0);
     std::uint32_t pixel = 0;

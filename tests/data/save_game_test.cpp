@@ -25,6 +25,7 @@
 #include "data/settings_record.h"
 #include "kit/kit_log.h"
 #include "kit/kit_picture.h"
+#include "save_fixture.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -34,13 +35,8 @@ protected:
     ProcessStateGuard guard_;
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        std::filesystem::create_directory("SaveData");
-        gC.logLevel = 2;
+        SetUpSavableState();
         GoalType = AllMunicipalities;
-        InitGameState(&gD);
-        gD.dataVersion = 5071;
-        gD.timetableCount = 900;
-        gD.fareRowCount = 12;
         gD.month = 8;
         gD.dayOfMonth = 14;
         gD.minuteOfDay = 754;
@@ -55,7 +51,6 @@ protected:
         gD.visited[1199] = 812;
         std::snprintf(gD.ticker.texts[0], sizeof gD.ticker.texts[0], "%s", "12:34 札幌駅に着きました");
         std::snprintf(saveLabel, sizeof saveLabel, "%-16s  %02d日目", "札幌", 23);
-        thumbnailImage = -1;
     }
     void TearDown() override {
         SetWriteFaultAfterBytes(-1);

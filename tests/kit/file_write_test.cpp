@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/killed_child.h"
 #include "kit/kit_file.h"
 #include "kit/kit_picture.h"
 #include "kit_fixture.h"
@@ -71,17 +72,7 @@ protected:
 
     // Runs body in a child process and expects the child to die by SIGKILL.
     static void ExpectKilledChild(void (*body)(const void*), const void* argument) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            body(argument);
-            _exit(0);  // not killed: the parent sees a normal exit
-        }
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not interrupted";
-        EXPECT_EQ(SIGKILL, WTERMSIG(status));
+        ASSERT_TRUE(EndsKilled([&] { body(argument); })) << "the write was not interrupted";
     }
 
     fs::path previous_;
@@ -144,6 +135,107 @@ TEST_F(FileWriteTest, AReadOnlyFileIsNeitherReplacedNorMadeWritable) {
     EXPECT_EQ(-1, KitWriteFileReplacing("pipe.bin", "new", 3));
     EXPECT_TRUE(fs::is_fifo("pipe.bin"));
     EXPECT_FALSE(fs::exists("pipe.bin.part"));
+}
+
+TEST_F(FileWriteTest, APreparedFileGoesInPlaceOnlyWhenCommittedAndNeverOverWhatMayNotBeWritten) {
+    WriteAll("SaveData/file.bin", "old");
+    KitPreparedFile prepared;
+    ASSERT_EQ(0, KitPrepareFileReplacing("SaveData\\file.bin", "new", 3, &prepared));
+    EXPECT_EQ("old", ReadAll("SaveData/file.bin"));
+    EXPECT_EQ("new", ReadAll("SaveData/file.bin.part"));
+    EXPECT_EQ(0, KitCommitPreparedFile(&prepared));
+    EXPECT_EQ("new", ReadAll("SaveData/file.bin"));
+    EXPECT_FALSE(fs::exists("SaveData/file.bin.part"));
+    EXPECT_EQ(-1, KitCommitPreparedFile(&prepared));  // nothing prepared any more
+
+    // Dropped: the old file stays, the temporary file goes.
+    ASSERT_EQ(0, KitPrepareFileReplacing("SaveData\\file.bin", "newer", 5, &prepared));
+    KitDiscardPreparedFile(&prepared);
+    EXPECT_EQ("new", ReadAll("SaveData/file.bin"));
+    EXPECT_FALSE(fs::exists("SaveData/file.bin.part"));
+
+    // A file made read-only, or a folder put there, after the file was prepared stays.
+    ASSERT_EQ(0, KitPrepareFileReplacing("SaveData\\file.bin", "newer", 5, &prepared));
+    ASSERT_EQ(0, chmod("SaveData/file.bin", 0444));
+    EXPECT_EQ(-1, KitCommitPreparedFile(&prepared));
+    EXPECT_EQ("new", ReadAll("SaveData/file.bin"));
+    EXPECT_FALSE(fs::exists("SaveData/file.bin.part"));
+    ASSERT_EQ(0, chmod("SaveData/file.bin", 0644));
+    ASSERT_EQ(0, KitPrepareFileReplacing("SaveData\\folder.bin", "x", 1, &prepared));
+    fs::create_directory("SaveData/folder.bin");
+    EXPECT_EQ(-1, KitCommitPreparedFile(&prepared));
+    EXPECT_TRUE(fs::is_directory("SaveData/folder.bin"));
+    EXPECT_FALSE(fs::exists("SaveData/folder.bin.part"));
+
+    // A file that is read-only before it is prepared is refused right then.
+    ASSERT_EQ(0, chmod("SaveData/file.bin", 0444));
+    EXPECT_EQ(-1, KitPrepareFileReplacing("SaveData\\file.bin", "newer", 5, &prepared));
+    EXPECT_FALSE(fs::exists("SaveData/file.bin.part"));
+    EXPECT_EQ(-1, KitCommitPreparedFile(&prepared));
+    EXPECT_EQ("new", ReadAll("SaveData/file.bin"));
+    ASSERT_EQ(0, chmod("SaveData/file.bin", 0644));
+}
+
+TEST_F(FileWriteTest, RemovingAFileTakesAnythingButAFolderAndLeavesWhatALinkPointsTo) {
+    WriteAll("SaveData/file.bin", "x");
+    WriteAll("outside.txt", "keep me");
+    fs::create_symlink("../outside.txt", "SaveData/link.bin");
+    ASSERT_EQ(0, mkfifo("SaveData/pipe.bin", 0644));
+    fs::create_directory("SaveData/folder.bin");
+    for (const char* name : {"file.bin", "link.bin", "pipe.bin", "missing.bin", "folder.bin"}) {
+        EXPECT_EQ(0, KitRemoveFile((std::string("SaveData\\") + name).c_str())) << name;
+    }
+    for (const char* name : {"file.bin", "link.bin", "pipe.bin"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(std::string("SaveData/") + name))) << name;
+    EXPECT_EQ("keep me", ReadAll("outside.txt"));
+    EXPECT_TRUE(fs::is_directory("SaveData/folder.bin"));
+    EXPECT_EQ(0, KitSyncFolder("SaveData\\file.bin"));
+
+    // A file of a folder that may not be changed stays, and says so.
+    WriteAll("SaveData/file.bin", "x");
+    ASSERT_EQ(0, chmod("SaveData", 0555));
+    if (access("SaveData", W_OK) != 0) {  // a user the permission bits bind
+        EXPECT_EQ(-1, KitRemoveFile("SaveData\\file.bin"));
+        EXPECT_TRUE(fs::exists("SaveData/file.bin"));
+    }
+    ASSERT_EQ(0, chmod("SaveData", 0755));
+}
+
+TEST_F(FileWriteTest, TheFaultStrikesFromTheOccurrenceItNamesOn) {
+    struct Case {
+        const char* what;
+        KitWriteFault fault;
+        int firstFailingWrite;  // of three writes
+    };
+    const Case cases[] = {
+        {"the first rename", {kKitWriteStepRename, -1, 0, 0}, 0},
+        {"the second rename", {kKitWriteStepRename, -1, 0, 1}, 1},
+        {"the third sync", {kKitWriteStepSync, -1, 0, 2}, 2},
+        // One occurrence per file, however many pieces are written past the mark.
+        {"the second file past 20000 bytes", {kKitWriteStepBytes, 20000, 0, 1}, 1},
+    };
+    const std::string fresh = Pattern(50000, 5);
+    for (const Case& c : cases) {
+        KitSetWriteFault(&c.fault);
+        for (int write = 0; write < 3; ++write) {
+            const std::string name = "SaveData/file" + std::to_string(write) + ".bin";
+            const bool fails = write >= c.firstFailingWrite;
+            EXPECT_EQ(fails ? -1 : 0, KitWriteFileReplacing(name.c_str(), fresh.data(), fresh.size()))
+                << c.what << " " << write;
+            EXPECT_EQ(!fails, fs::exists(name)) << c.what << " " << write;
+            fs::remove(name);
+        }
+        KitSetWriteFault(nullptr);
+    }
+    // The removal of a file is a step too.
+    WriteAll("SaveData/file.bin", "x");
+    const KitWriteFault removal = {kKitWriteStepRemove, -1, 0, 1};
+    KitSetWriteFault(&removal);
+    EXPECT_EQ(0, KitRemoveFile("SaveData\\other.bin"));  // nothing there: no removal
+    EXPECT_EQ(0, KitRemoveFile("SaveData\\file.bin"));
+    WriteAll("SaveData/file.bin", "x");
+    EXPECT_EQ(-1, KitRemoveFile("SaveData\\file.bin"));
+    EXPECT_TRUE(fs::exists("SaveData/file.bin"));
 }
 
 struct Pieces {

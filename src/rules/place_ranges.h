@@ -47,6 +47,14 @@ constexpr bool IsColumnOtherPlace(int place) {
 }
 constexpr int kColumnStationMark = 11;
 constexpr int kColumnCityStopMark = 1;
+constexpr int kColumnOtherPlaceMark = 1;
+
+// ---- Statistics column: admission tickets ----
+
+// T1: the tickets of the railway stations the stations count reads (place 0 aside);
+// T2: the ticket of place 811.
+constexpr bool IsColumnTicketStation(int place) { return place >= 1 && IsColumnStation(place); }
+constexpr int kColumnTicketPlace = 811;
 
 // ---- Remaining list of stations (type 0) ----
 

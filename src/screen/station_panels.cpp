@@ -106,26 +106,20 @@ void DeclareKioskButton() {
 // Sets foodStallName whenever it is evaluated.
 void DeclareFoodStallButton(const StationRecord& st) {
     const int sellers = CheckBentoSellerOpen(gD.currentStation);
+    const FoodStallState state = FoodStallStateAt(st, sellers, gD.minuteOfDay);
+    const bool open = state == kFoodStallOpen;
     SetFoodStallName("駅弁／そば屋");
+    if (state == kFoodStallAbsent) return;
     if (HasSobaCounter(st)) {
         const bool sobaOnly = sellers < 0;
         SetFoodStallName(sobaOnly ? "そば屋" : "駅弁・そば屋");
-        if (StationStandOpen(gD.currentStation)) {
-            SetLabels(5, sobaOnly ? "そば屋を" : "駅弁・そば屋を", "　　　利用する");
-            DeclareKeypadButton(5, ButtonEnabled);
-        } else {
-            SetLabels(5, sobaOnly ? "そば屋を" : "駅弁・そば屋は", "　　閉店中です");
-        }
-        return;
-    }
-    if (sellers == 0) {
+        SetLabels(5, sobaOnly ? "そば屋を" : open ? "駅弁・そば屋を" : "駅弁・そば屋は",
+                  open ? "　　　利用する" : "　　閉店中です");
+    } else {
         SetFoodStallName("駅弁屋");
-        SetLabels(5, "駅弁屋を", "　　　利用する");
-        DeclareKeypadButton(5, ButtonEnabled);
-    } else if (sellers >= 1) {
-        SetFoodStallName("駅弁屋");
-        SetLabels(5, "駅弁屋は", "　　閉店中です");
+        SetLabels(5, open ? "駅弁屋を" : "駅弁屋は", open ? "　　　利用する" : "　　閉店中です");
     }
+    if (open) DeclareKeypadButton(5, ButtonEnabled);
 }
 
 bool IsPhotoStampPlace(int place) {
@@ -192,9 +186,7 @@ const char* OutsideAreaName(int segmentClass) {
 }
 
 bool FoodStallOpen(int station) {
-    const StationRecord& st = StationOrEmpty(station);
-    if (HasSobaCounter(st)) return StationStandOpen(station);
-    return CheckBentoSellerOpen(station) == 0;
+    return FoodStallStateAt(StationOrEmpty(station), CheckBentoSellerOpen(station), gD.minuteOfDay) == kFoodStallOpen;
 }
 
 bool StationStandOpen(int station) { return StandOpenAt(StationOrEmpty(station), gD.minuteOfDay); }

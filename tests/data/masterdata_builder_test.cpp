@@ -158,6 +158,10 @@ struct BadSource {
     // Applied first: a place or segment number changed in every source that names it.
     const char8_t* renumberKind = nullptr;  // u8"place" or u8"segment"
     int renumberFrom = 0, renumberTo = 0;
+    // Applied first too: a text of a file replaced (or removed).
+    const char8_t* alsoFile = nullptr;
+    const char8_t* alsoFind = nullptr;
+    const char8_t* alsoReplace = nullptr;
 };
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -238,6 +242,18 @@ const BadSource kBadSources[] = {
      u8"\tブレンドコーヒー\tカップ\t350\t8\t20\t",
      u8"(港野): the panel enables \"食事をする\" at 06:30-07:59, 20:01-21:30, but the coffee shop (喫茶・食堂) then lists nothing",
      0, u8"stations.tsv", u8"\n851\t港野\t"},
+    // The food stall of a station with a soba counter keeps the stand hours; with no
+    // soba records in the table, 森岡's stall opened an hour before its bento sellers
+    // would list nothing.
+    {u8"FoodStallEmptyBeforeTheBentoSellersOpen", u8"stations.tsv", u8"\t2\t4800\t1320\t300\t420\t1140\t3\t533\t545",
+     u8"\t2\t4800\t1320\t300\t360\t1140\t3\t533\t545",
+     u8"place 82 (森岡): the panel enables \"駅弁・そば屋を 利用する\" at 06:00-06:59, but the bento-and-soba dialog then "
+     u8"lists nothing",
+     0, nullptr, nullptr, nullptr, 0, 0, u8"shops.tsv",
+     u8"25\t10\t0\tかけそば\t丼\t250\t0\t24\t250\t10\t236\t0\t0\t0\n26\t10\t0\t月見そば\t丼\t300\t0\t24\t300\t10\t237\t0\t0\t0\n"
+     u8"27\t10\t0\t天ぷらそば\t丼\t380\t0\t24\t380\t10\t238\t0\t0\t0\n28\t10\t0\tカレーライス\t皿\t450\t0\t24\t450\t12\t239\t0\t0\t0\n"
+     u8"29\t10\t0\t持ち帰り容器\t\t30\t0\t24\t0\t3\t234\t0\t0\t6\n",
+     u8""},
     {u8"DiningCarEmptyInTheMorning", u8"trains.tsv", u8"\t1\t1\t5:00\t33:00\t", u8"\t1\t1\t21:00\t33:00\t",
      u8"enables \"食堂車を 利用する\" at 05:30-05:39, but the dining-car menu then lists nothing", 0, u8"timetable.tsv",
      u8"\n21\t21\t"},
@@ -359,6 +375,14 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
     for (const auto& e : fs::directory_iterator(kDemoSources))
         if (e.is_regular_file()) fs::copy_file(e.path(), folder / e.path().filename());
     if (bad.renumberKind != nullptr) Renumber(folder, U8(bad.renumberKind), bad.renumberFrom, bad.renumberTo);
+    if (bad.alsoFile != nullptr) {
+        std::string text = ReadText(folder / U8(bad.alsoFile));
+        const std::size_t at = text.find(U8(bad.alsoFind));
+        ASSERT_NE(at, std::string::npos) << U8(bad.alsoFind);
+        text.replace(at, U8(bad.alsoFind).size(), U8(bad.alsoReplace));
+        std::ofstream out(folder / U8(bad.alsoFile), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
     std::string file = U8(bad.file), find = U8(bad.find);
     if (name == "RowsBeyondCapacity") {  // 23 more rows: the 25th row is past the 24 the table holds
         replace = find;

@@ -198,6 +198,12 @@ const BadSource kBadSources[] = {
      u8"train 22 (number 22, class 4) is repeated as train 24 (number 24) on the same train record 18", 0},
     {u8"RunsReadTheSameName", u8"trains.tsv", u8"\t1\t2\n14\tおおとり", u8"\t1\t1\n14\tおおとり",
      u8"train records 2 and 13 (trains 1 and 2, numbers 1 and 2) both read \"おおとり1号\"", 0},
+    // Two runs without numbers whose names read alike on the panels: a name of two
+    // characters (four bytes) is printed with two blanks between them.
+    {u8"RunsReadTheSameSpacedName", u8"trains.tsv",
+     u8"16\tはやぶさ\t0\t1\t1\t0\t\t0\t0\t0\t0\t0\t1\t12\n17\tはやぶさ\t0\t1\t1\t0\t\t0\t0\t0\t0\t0\t1\t14",
+     u8"16\tほし\t0\t1\t1\t0\t\t0\t0\t0\t0\t0\t1\t\n17\tほ  し\t0\t1\t1\t0\t\t0\t0\t0\t0\t0\t1\t",
+     u8"train records 16 and 17 (trains 13 and 15, numbers 12 and 14) both read \"ほ  し\" on the panels", 1},
     {u8"ExpressSeatTheTrainLacks", u8"timetable.tsv", u8"21\t21\t4\t4", u8"21\t21\t4\t3",
      u8"train 21 (number 21, class 3) seats its riders in a non-reserved seat, which its train record 4 does not have", 0},
     {u8"SleeperTrainWithoutBerths", u8"trains.tsv", u8"4\tオーロラ\t3\t0\t0\t0\t1 1 1", u8"4\tオーロラ\t3\t0\t0\t0\t",

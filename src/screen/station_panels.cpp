@@ -146,22 +146,29 @@ void DeclarePhotoButton() {
 // Button 8: the ticket window, else the photo and the stamp, else the photo.
 void DeclareFacilitiesButton(const StationRecord& st) {
     const int place = gD.currentStation;
-    if (st.stationClass != 5 && st.stationClass < 8 && ClassifyStation(place) >= 0) {
-        SetLabels(8, "きっぷ等を買う", "　　・精算する");
-        DeclareKeypadButton(8, ButtonEnabled);
-    } else if (IsPhotoStampPlace(place)) {
-        SetLabels(8, "記念撮影・", "　　　スタンプ");
-        if (place == 408 && CheckDaylightNow() != 0) {
-            SetNote(8, "(夜間は利用できません)");
-        } else {
+    switch (FacilitiesButtonOf(place, st)) {
+        case kTicketWindowButton:
+            SetLabels(8, "きっぷ等を買う", "　　・精算する");
             DeclareKeypadButton(8, ButtonEnabled);
-        }
-    } else if (place <= 810) {
-        SetLabels(8, "記念撮影", "　　　　　など");
-        DeclarePhotoButton();
-    } else if (ClassifyStation(place) < 0) {
-        SetLabels(8, "記念撮影を", "　　　　　する");
-        DeclarePhotoButton();
+            break;
+        case kPhotoStampButton:
+            SetLabels(8, "記念撮影・", "　　　スタンプ");
+            if (place == 408 && CheckDaylightNow() != 0) {
+                SetNote(8, "(夜間は利用できません)");
+            } else {
+                DeclareKeypadButton(8, ButtonEnabled);
+            }
+            break;
+        case kPhotoAndMoreButton:
+            SetLabels(8, "記念撮影", "　　　　　など");
+            DeclarePhotoButton();
+            break;
+        case kPhotoOnlyButton:
+            SetLabels(8, "記念撮影を", "　　　　　する");
+            DeclarePhotoButton();
+            break;
+        case kNoFacilitiesButton:
+            break;
     }
 }
 
@@ -176,6 +183,14 @@ bool TownHasSomething(const StationRecord& st) {
 }
 
 }  // namespace
+
+FacilitiesButton FacilitiesButtonOf(int place, const StationRecord& st) {
+    if (st.stationClass != 5 && st.stationClass < 8 && ClassifyStation(place) >= 0) return kTicketWindowButton;
+    if (IsPhotoStampPlace(place)) return kPhotoStampButton;
+    if (place <= 810) return kPhotoAndMoreButton;
+    if (ClassifyStation(place) < 0) return kPhotoOnlyButton;
+    return kNoFacilitiesButton;
+}
 
 const char* InsideAreaName(int segmentClass) {
     return segmentClass >= 0 && segmentClass < 9 ? InsideAreaNames[segmentClass] : "";

@@ -286,17 +286,11 @@ void CheckJunctions(BuildContext& c) {
 
 // ---- Stamps ----
 
-// The station panel offers the station window (and with it the stamp) at a railway
-// station with a waiting room (class neither 5 nor 8 and up) and, by its photo button,
-// at every other railway station numbered up to 810; a few places of their own offer
-// the photo and the stamp together. Anywhere else a stamp could never be pressed, and
-// the stamps badge, which counts every stamp of the data, would never be done.
-bool StampCanBePressed(int place, const StationRecord& st) {
-    for (const std::int16_t p : PhotoStampPlaces)
-        if (p == place) return true;
-    if (ClassifyStation(place) < 0) return false;
-    return (st.stationClass != 5 && st.stationClass < 8) || place <= 810;
-}
+// The stamp is pressed in the station facilities dialog, which the station panel's
+// button 8 opens at some places (FacilitiesButtonOf). Anywhere else a stamp could
+// never be pressed, and the stamps badge, which counts every stamp of the data, would
+// never be done.
+bool StampCanBePressed(int place, const StationRecord& st) { return OpensStationFacilities(FacilitiesButtonOf(place, st)); }
 
 void CheckStamps(BuildContext& c) {
     const MasterImage* m = c.image;

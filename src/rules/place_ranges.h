@@ -90,6 +90,10 @@ constexpr int CityLineClassSlot(int segment) {
                                                              : -1;
 }
 
+// Segments whose rides count toward the national railway's lengths ridden
+// (riddenLengthByMode); the city lines count in their riddenLengthByClass slot.
+constexpr bool IsNationalProgressSegment(int segment) { return In(segment, 0, 210) || In(segment, 601, 670); }
+
 // ---- Ride start ----
 
 // A ride on such a segment ends the route tickets and the charge ticket at its start

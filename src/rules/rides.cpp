@@ -86,8 +86,6 @@ bool LightNowOrAtArrival() {
     return CheckDaylightNow() == 0 || CheckDaylightAt(t) == 0;
 }
 
-bool IsNationalProgressSegment(int seg) { return In(seg, 0, 210) || In(seg, 601, 670); }
-
 void RecordProgress(s16 from, s16 to, s16 segment) {
     if (GoalType == AllMunicipalities) {
         const StationRecord* f = Station(from);
@@ -105,7 +103,7 @@ void RecordProgress(s16 from, s16 to, s16 segment) {
     int a = 0, b = 0;
     if (In(segment, 0, kSegmentMarkCount - 1)) {
         s16& p = gD.segmentProgress[segment];
-        const bool national = IsNationalProgressSegment(segment);
+        const bool national = place_ranges::IsNationalProgressSegment(segment);
         const bool local = DepartureStopClass() < 2 || In(segment, 81, 83);
         const int classSlot = place_ranges::CityLineClassSlot(segment);
         if (p == 0) {

@@ -292,8 +292,15 @@ const BadSource kBadSources[] = {
      u8"segments 531 to 545 total 16.2 km, but the statistics column marks them ridden out at 16.1 km", 0},
     // One line over two kinds: a lake railway segment numbered among the buses.
     {u8"LineOfTwoKinds", u8"segments.tsv", u8"531\t236\t821\t5\t43\t9", u8"531\t236\t821\t5\t43\t9",
-     u8"segment 531 of line 5 lies among the second city's lines (531 to 545), but segment 470 of the same line among "
-     u8"the buses", 0, nullptr, nullptr, u8"segment", 535, 470},
+     u8"segment 531 of line 5 is one of the city lines (class 6, operator -1, city line slot 4), but segment 470 of the "
+     u8"same line one of the buses (class 5, operator -1, city line slot -1)", 0, nullptr, nullptr, u8"segment", 535, 470},
+    // A national line whose last segment is numbered among the joints (321 to 350),
+    // whose rides the rules never count as national railway ridden.
+    {u8"NationalLineIntoTheJoints", u8"segments.tsv", u8"\t82\t101\t1\t34\t9", u8"\t82\t101\t1\t34\t9",
+     u8"segment 325 of line 1 is one of the national railway (class 0, operator 0, city line slot -1), but segment 20 "
+     u8"of the same line one of the national railway (class 0, operator 0, city line slot -1, ridden as national "
+     u8"railway)",
+     0, nullptr, nullptr, u8"segment", 24, 325},
     // The ferry numbered where a ride on it leaves the route tickets open (the old 482).
     {u8"FerryThatKeepsTheRouteTicket", u8"segments.tsv", u8"\t934\t935\t7", u8"\t934\t935\t7",
      u8"segment 482 is a ferry on which a ride leaves the route tickets open", 0, nullptr, nullptr, u8"segment", 500, 482},

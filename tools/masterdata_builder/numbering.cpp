@@ -183,32 +183,34 @@ void CheckGatesLabel(BuildContext& c) {
 
 // ---- Kinds of line ----
 
+// The kind of line a segment's number stands for, as the rules tell segments apart:
+// the class of ClassifySegment, the operator of ClassifySegmentOperator, the city
+// line slot its rides count in, and whether they count as national railway ridden.
 struct SegmentKind {
-    int first, last;
-    const char* name;
+    int segmentClass, op, citySlot;
+    bool nationalProgress;
+    bool operator!=(const SegmentKind& o) const {
+        return segmentClass != o.segmentClass || op != o.op || citySlot != o.citySlot ||
+               nationalProgress != o.nationalProgress;
+    }
 };
 
-// The kinds the rules give segment numbers (the ride start, the gates, the statistics
-// column and the region map read them by these ranges); unlisted numbers are buses.
-const SegmentKind kSegmentKinds[] = {
-    {1, 210, "the national railway (1 to 210)"},
-    {211, 211, "the railway ferry (211)"},
-    {231, 231, "the private railway segment 231"},
-    {281, 290, "the ferries (281 to 290)"},
-    {301, 320, "the air routes (301 to 320)"},
-    {321, 350, "the national railway's joints (321 to 350)"},
-    {481, 500, "the ferries (481 to 500)"},
-    {501, 520, "the subway (501 to 520)"},
-    {521, 530, "the city lines counted with the subway (521 to 530)"},
-    {531, 545, "the second city's lines (531 to 545)"},
-    {556, 556, "the ropeway (556)"},
-    {601, 670, "the national railway (601 to 670)"},
-};
+SegmentKind KindOf(int segment) {
+    return {ClassifySegment(segment), ClassifySegmentOperator(segment), CityLineClassSlot(segment),
+            IsNationalProgressSegment(segment)};
+}
 
-const char* KindOf(int segment) {
-    for (const SegmentKind& k : kSegmentKinds)
-        if (segment >= k.first && segment <= k.last) return k.name;
-    return "the buses (every other number)";
+// The kind in words, for messages.
+std::string KindText(int segment) {
+    static const char* const kClassNames[9] = {"the national railway", "the railway ferry", "the ferries",
+                                               "the air routes",       "the train segment 231", "the buses",
+                                               "the city lines",       "the subway",        "the ropeway"};
+    const SegmentKind k = KindOf(segment);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s (class %d, operator %d, city line slot %d%s)",
+                  k.segmentClass >= 0 && k.segmentClass < 9 ? kClassNames[k.segmentClass] : "no kind", k.segmentClass,
+                  k.op, k.citySlot, k.nationalProgress ? ", ridden as national railway" : "");
+    return text;
 }
 
 void CheckLines(BuildContext& c) {
@@ -224,9 +226,9 @@ void CheckLines(BuildContext& c) {
             firstOfLine[seg.line] = g;
         } else if (KindOf(it->second) != KindOf(g)) {
             BuildError(c.log, gp.c_str(), line,
-                       "segment %d of line %d lies among %s, but segment %d of the same line among %s: the rules would "
+                       "segment %d of line %d is one of %s, but segment %d of the same line one of %s: the rules would "
                        "count the line as two kinds",
-                       g, seg.line, KindOf(g), it->second, KindOf(it->second));
+                       g, seg.line, KindText(g).c_str(), it->second, KindText(it->second).c_str());
         }
         const int cls = ClassifySegment(g);
         if (cls == 2 && !EndsRouteTickets(cls, g))

@@ -497,6 +497,15 @@ void RefreshRouteTicketValidity(int slot) {
     RecomputeRouteTicketFare(slot);
 }
 
+void TakeUpPendingVisit() {
+    const int pending = gD.pendingVisitStation;
+    if (pending <= 0) return;
+    if (IsPlaceIndex(pending) && gD.gotOff[pending] == 0)
+        gD.gotOff[pending] = static_cast<s16>(place_ranges::PendingVisitValue(pending));
+    RecordStationVisit(pending);
+    gD.pendingVisitStation = -1;
+}
+
 void StartRide(s16 from, s16 to, s16 segment) {
     const int selectedAtStart = gD.selectedTicket;
     char trace[160];
@@ -504,14 +513,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
     LogGameEvent(trace);
     gD.eighteenDayGrace = 0;
 
-    const int pending = gD.pendingVisitStation;
-    if (pending > 0) {
-        if (IsPlaceIndex(pending) && gD.gotOff[pending] == 0)
-            gD.gotOff[pending] = static_cast<s16>(place_ranges::PendingVisitValue(pending));
-        RecordStationVisit(pending);
-        gD.pendingVisitStation = -1;
-    }
-
+    TakeUpPendingVisit();
     RecordProgress(from, to, segment);
 
     const int c = ClassifySegment(segment);

@@ -4,14 +4,21 @@
 // derived from that); the kind of line each segment's number stands for, the lengths
 // of the city lines, the ferries that end the route tickets; the junction data of the
 // route-ticket watch.
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "builder_context.h"
+#include "data/settings_record.h"
+#include "rules/gates.h"
 #include "rules/money.h"
 #include "rules/place_ranges.h"
+#include "rules/rides.h"
+#include "rules/table_access.h"
 #include "screen/place_panel.h"
 #include "screen/station_panels.h"
 #include "source_text.h"
@@ -22,23 +29,85 @@ using namespace place_ranges;
 
 // ---- Getting off ----
 
-// The gotOff value a ride on the segment leaves at the place where it ends (0: none):
-// the exit of the national railway marks 11; any other exit marks a stop place 1, and
-// other places only when the ride began inside the national (11) or subway (1) gates.
-int ExitMark(int place, int segment) {
-    if (IsNationalExitSegment(segment)) return 11;
-    if (IsStopPlace(place)) return 1;
-    if (IsNationalGateSegment(segment)) return 11;
-    if (IsSubwaySegment(segment)) return 1;
-    return 0;
-}
+// The rules' own gates and ride start, run on a scratch journey over the image's
+// stations: what entering the gates for a ride on a segment leaves (the gate state and
+// the gotOff mark the ride start gives the place), and the gotOff mark leaving the
+// gates after a ride on a segment leaves. The process-wide records they read and
+// write are put back when the probe ends.
+class GateProbe {
+public:
+    explicit GateProbe(const MasterImage* image)
+        : image_(image),
+          stations_(image->stations, image->stations + kStationCapacity),
+          savedState_(new GameState(gD)),
+          savedGoal_(GoalType),
+          savedLogLevel_(gC.logLevel),
+          savedStations_(stationTable) {
+        haveGuard_ = ReadGuardWords(&savedGuard_);
+        GoalType = AllLines;  // no municipality overlays are drawn
+        gC.logLevel = 0;      // and no trace lines written
+        stationTable = stations_.data();
+    }
+    ~GateProbe() {
+        gD = *savedState_;
+        GoalType = savedGoal_;
+        gC.logLevel = savedLogLevel_;
+        stationTable = savedStations_;
+        if (haveGuard_) WriteGuardWords(savedGuard_);
+    }
+    GateProbe(const GateProbe&) = delete;
+    GateProbe& operator=(const GateProbe&) = delete;
 
-// The gotOff value a ride on the segment leaves at the place where it begins: the
-// visit entered through the national or subway gates, or at a stop place.
-int BoardMark(int place, int segment) {
-    if (IsNationalGateSegment(segment) || IsSubwaySegment(segment) || IsStopPlace(place)) return PendingVisitValue(place);
-    return 0;
-}
+    struct Boarding {
+        int gateState;
+        int mark;
+    };
+    Boarding Board(int place, int segment) {
+        const auto [it, fresh] = boarded_.insert({{place, segment}, {}});
+        if (fresh) {
+            Reset(place, segment);
+            EnterGate();
+            it->second.gateState = gD.gateState;
+            TakeUpPendingVisit();
+            it->second.mark = gD.gotOff[place];
+        }
+        return it->second;
+    }
+    int Alight(int place, int segment, int gateState) {
+        const auto [it, fresh] = alighted_.insert({{place, segment, gateState}, 0});
+        if (fresh) {
+            Reset(place, segment);
+            gD.gateState = static_cast<s16>(gateState);
+            ExitGate(static_cast<s16>(place), static_cast<s16>(segment), 0);
+            it->second = gD.gotOff[place];
+        }
+        return it->second;
+    }
+
+private:
+    // A journey as the data starts it, standing outside the gates of the place with
+    // no ticket, never got off there.
+    void Reset(int place, int segment) {
+        gD = image_->state;
+        gD.currentStation = static_cast<s16>(place);
+        gD.plannedSegment = static_cast<s16>(segment);
+        gD.selectedTicket = 0;
+        gD.gateState = 0;
+        gD.pendingVisitStation = -1;
+        gD.gotOff[place] = 0;
+    }
+
+    const MasterImage* image_;
+    std::vector<StationRecord> stations_;
+    std::unique_ptr<GameState> savedState_;
+    s32 savedGoal_;
+    std::int16_t savedLogLevel_;
+    StationRecord* savedStations_;
+    LedgerWords savedGuard_{};
+    bool haveGuard_ = false;
+    std::map<std::pair<int, int>, Boarding> boarded_;
+    std::map<std::tuple<int, int, int>, int> alighted_;
+};
 
 struct PlaceMarks {
     bool rideEnds = false;   // a train stops here after its first stop
@@ -46,6 +115,10 @@ struct PlaceMarks {
     bool marks1 = false;     // some ride leaves gotOff 1 here
     bool marks11 = false;    // some ride leaves gotOff 11 here
     int leastBoardMark = -1; // the least mark a ride leaving here leaves (-1: none leaves)
+    void Note(int mark) {
+        marks1 = marks1 || mark == 1;
+        marks11 = marks11 || mark == 11;
+    }
 };
 
 // What the remaining list of stations needs of a place: 0 not listed, else the mark.
@@ -63,28 +136,31 @@ int ColumnMark(int place) {
     return 0;
 }
 
-// What the rides of the timetable leave in gotOff at each place.
+// What the rides of the timetable leave in gotOff at each place: a ride boards a
+// train at one of its stops through the gates for the segment it leaves on, and
+// leaves the gates at a later stop, where the gates it entered by and the segment it
+// arrived on decide the mark.
 std::vector<PlaceMarks> RideMarks(const BuildContext& c) {
+    GateProbe probe(c.image);
     std::vector<PlaceMarks> marks(kStationCapacity);
     for (const SourceTrain& tr : c.trains) {
         const int n = static_cast<int>(tr.stops.size());
+        unsigned entered = 0;  // bit per gate state of the rides boarded at an earlier stop
         for (int i = 0; i < n; ++i) {
             const SourceStop& s = tr.stops[i];
             if (s.station < 1 || s.station >= kStationCapacity || s.arrival == -2) continue;  // passing
             PlaceMarks& pm = marks[s.station];
-            int v[2] = {0, 0};
             if (i > 0) {
                 pm.rideEnds = true;
                 if (pm.endSegment == 0) pm.endSegment = tr.stops[i - 1].segment;
-                v[0] = ExitMark(s.station, tr.stops[i - 1].segment);
+                for (int state = 0; state < 32; ++state)
+                    if ((entered >> state) & 1u) pm.Note(probe.Alight(s.station, tr.stops[i - 1].segment, state));
             }
             if (i + 1 < n) {
-                v[1] = BoardMark(s.station, s.segment);
-                if (pm.leastBoardMark < 0 || v[1] < pm.leastBoardMark) pm.leastBoardMark = v[1];
-            }
-            for (int x : v) {
-                pm.marks1 = pm.marks1 || x == 1;
-                pm.marks11 = pm.marks11 || x == 11;
+                const GateProbe::Boarding b = probe.Board(s.station, s.segment);
+                if (b.gateState >= 0 && b.gateState < 32) entered |= 1u << b.gateState;
+                if (pm.leastBoardMark < 0 || b.mark < pm.leastBoardMark) pm.leastBoardMark = b.mark;
+                pm.Note(b.mark);
             }
         }
     }

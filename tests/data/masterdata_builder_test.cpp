@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "data/game_state.h"
 #include "data/master_data.h"
+#include "data/settings_record.h"
 #include "masterdata_builder.h"
+#include "rules/table_access.h"
 #include "common/master_data_writer.h"
 
 namespace {
@@ -441,6 +444,36 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, BuilderRejects, ::testing::ValuesIn(kBadSources),
                          [](const ::testing::TestParamInfo<BadSource>& info) { return U8(info.param.name); });
+
+// The builder asks the rules' own gates what getting on and off marks, on a scratch
+// journey: the process-wide records they use are as they were after a build, and no
+// trace line reaches the program log.
+TEST(MasterDataBuilder, BuildLeavesTheProcessRecordsAsItFoundThem) {
+    ProcessStateGuard guard;
+    gD.currentStation = 82;
+    gD.gateState = 2;
+    gD.gotOff[82] = 5;
+    gD.selectedTicket = 3;
+    GoalType = AllMunicipalities;
+    gC.logLevel = 3;
+    StationRecord* const stations = stationTable;
+    LedgerWords guardWords{};
+    const bool haveGuard = ReadGuardWords(&guardWords);
+    std::vector<unsigned char> before(sizeof gD);
+    std::memcpy(before.data(), &gD, sizeof gD);
+    const bool hadLog = fs::exists("Tk951MunX.log");
+    BuildLog log;
+    ImagePtr image = BuildDemo(&log);
+    EXPECT_EQ(std::memcmp(before.data(), &gD, sizeof gD), 0);
+    EXPECT_EQ(AllMunicipalities, GoalType);
+    EXPECT_EQ(3, gC.logLevel);
+    EXPECT_EQ(stations, stationTable);
+    LedgerWords after{};
+    EXPECT_EQ(haveGuard, ReadGuardWords(&after));
+    EXPECT_EQ(guardWords.money, after.money);
+    EXPECT_EQ(guardWords.expenseTotal, after.expenseTotal);
+    EXPECT_EQ(hadLog, fs::exists("Tk951MunX.log"));
+}
 
 TEST(MasterDataBuilder, MissingSourceIsReported) {
     ImagePtr image(NewMasterImage());

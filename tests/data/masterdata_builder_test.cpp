@@ -321,6 +321,11 @@ const BadSource kBadSources[] = {
      u8"place 861 is a railway station, but outside its gates the place panel would read \"◇◇◇◇◇◇\" instead of "
      u8"\"◇ 改札外 ◇\"",
      0, nullptr, nullptr, u8"place", 240, 861},
+    // A railway station joined to nothing: the stations badge would leave it out and the
+    // remaining list name it for good.
+    {u8"RailwayStationJoinedToNothing", u8"stations.tsv", u8"\n245\t温泉口\t",
+     u8"\n246\t孤島\t\t\t\t1\t6\t0\t9\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n245\t温泉口\t",
+     u8"place 246 is a railway station joined to no segment", 1},
     // Junction data the route-ticket rules cannot read.
     {u8"JunctionPartnerNotAJunction", u8"stations.tsv", u8"@junction 236 0 1 235", u8"@junction 236 0 1 234",
      u8"partner 234 of place 236 is not a junction", 0},

@@ -167,7 +167,7 @@ std::vector<PlaceMarks> RideMarks(const BuildContext& c) {
     return marks;
 }
 
-// A place of the network (a place joined to nothing is a test region's padding).
+// A place of the network: joined to at least one other by a segment.
 bool Joined(const BuildContext& c, int place) { return c.image->stations[place].neighbours[0] >= 1; }
 
 void CheckGettingOff(BuildContext& c, const std::vector<PlaceMarks>& marks) {
@@ -178,6 +178,14 @@ void CheckGettingOff(BuildContext& c, const std::vector<PlaceMarks>& marks) {
         if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0) continue;
         const PlaceMarks& pm = marks[p];
         const int line = c.stationLine[p];
+        if (ClassifyStation(p) == 0 && !Joined(c, p)) {
+            BuildError(c.log, sp.c_str(), line,
+                       "place %d is a railway station joined to no segment: no ride reaches it, so the stations "
+                       "badge would leave it out while the remaining list names it for good; join it to the network "
+                       "or give it a number the rules do not read as a station",
+                       p);
+            continue;
+        }
         if (pm.rideEnds && !pm.marks1 && !pm.marks11) {
             BuildError(c.log, sp.c_str(), line,
                        "place %d: rides end here (segment %d) but the gates never mark getting off here; a stop or pier is "
@@ -199,7 +207,7 @@ void CheckGettingOff(BuildContext& c, const std::vector<PlaceMarks>& marks) {
                 break;
             }
         }
-        if (list != 0 && Joined(c, p) && !(pm.marks11 || (pm.marks1 && list <= 1)))
+        if (list != 0 && !(pm.marks11 || (pm.marks1 && list <= 1)))
             BuildError(c.log, sp.c_str(), line,
                        "place %d stays on the remaining list of stations for good: no ride marks getting off here %s", p,
                        list > 1 ? "as at a railway station (11)" : "");
@@ -227,7 +235,7 @@ void CheckListOrder(BuildContext& c, const std::vector<PlaceMarks>& marks) {
         if (c.filler[p] && m->stations[p].number == p && ListMark(p) != 0) firstFiller = p;
     if (firstFiller == 0) return;
     for (int p = firstFiller + 1; p < kStationCapacity; ++p) {
-        if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0 || !Joined(c, p)) continue;
+        if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0) continue;
         const int list = ListMark(p);
         if (list == 0) continue;
         if (p == kStartStation && marks[p].leastBoardMark >= list) continue;
@@ -247,7 +255,7 @@ void CheckGatesLabel(BuildContext& c) {
     const std::string sp = PathOf(c, "stations.tsv");
     for (int p = 1; p < kStationCapacity; ++p) {
         const StationRecord& st = m->stations[p];
-        if (st.number != p || c.filler[p] || c.stationLine[p] == 0 || !Joined(c, p)) continue;
+        if (st.number != p || c.filler[p] || c.stationLine[p] == 0) continue;
         if (ClassifyStation(p) != 0 || ShowsGatesLabel(p)) continue;
         BuildError(c.log, sp.c_str(), c.stationLine[p],
                    "place %d is a railway station, but outside its gates the place panel would read \"%s\" instead of "

@@ -123,7 +123,10 @@ int FormatClockDigits(char* out, int minute) {
 void FormatTrainName(char* out, int train) {
     out[0] = '\0';
     if ((train & 0x8000) != 0 || TrainAt(train) == nullptr) return;
-    const TrainRecord& t = *TrainAt(train);
+    FormatTrainRecordName(out, *TrainAt(train));
+}
+
+void FormatTrainRecordName(char* out, const TrainRecord& t) {
     const TableText name = CopyTableText(t.name, sizeof t.name);
     char text[96];
     if (t.trainNumber != 0) {

@@ -61,6 +61,11 @@ void SpaceStationName(const char* name);
 int FormatClockDigits(char* out, int minute);
 // The display name of a train into out (40 bytes); empty for a negative index.
 void FormatTrainName(char* out, int train);
+// The display name of a train record into out (40 bytes): its name and number
+// ("%s%d号", "%s%d便" for "青函"), a four-byte name without number with two blanks
+// between its two characters ("DC-9" aside), else the name alone.
+struct TrainRecord;
+void FormatTrainRecordName(char* out, const TrainRecord& record);
 // The names of the trains that run today at the stop's station under its key to its
 // destination, joined with "," into out (64 bytes); fills sameKeyTrains.
 void ListTrainNamesForStop(int stop, char* out);

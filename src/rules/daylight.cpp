@@ -1,6 +1,7 @@
 #include "rules/daylight.h"
 
 #include "data/game_state.h"
+#include "rules/shopping.h"
 #include "rules/table_access.h"
 
 namespace {
@@ -48,16 +49,25 @@ int IsSunChangeSoon() {
     return soon(sun.sunrise) || soon(sun.sunset) ? 1 : 0;
 }
 
-int CheckBentoSellerOpen(int station) {
+bool ShopOpenAt(const ShopRecord& record, int minute) {
+    return record.openHour * 60 <= minute && minute <= record.closeHour * 60;
+}
+
+bool BentoSellerOpenAt(const ShopRecord& record, int station, int minute) {
+    return record.facilityType == kFacilityBentoSeller && record.station == static_cast<short>(station) &&
+           ShopOpenAt(record, minute);
+}
+
+int BentoSellersAt(const ShopRecord* shops, int rows, int station, int minute) {
     const short st = static_cast<short>(station);
-    const int count = ShopRowsInUse();
     int sellers = 0;
-    for (int i = 1; i < count; ++i) {
-        const ShopRecord& shop = shopTable[i];
-        if (shop.facilityType != 7 || shop.station != st) continue;
-        if (shop.openHour * 60 <= gD.minuteOfDay && gD.minuteOfDay <= shop.closeHour * 60)
-            return 0;
+    for (int i = 1; i < rows; ++i) {
+        const ShopRecord& shop = shops[i];
+        if (shop.facilityType != kFacilityBentoSeller || shop.station != st) continue;
+        if (BentoSellerOpenAt(shop, station, minute)) return 0;
         ++sellers;
     }
     return sellers == 0 ? -1 : 1;
 }
+
+int CheckBentoSellerOpen(int station) { return BentoSellersAt(shopTable, ShopRowsInUse(), station, gD.minuteOfDay); }

@@ -47,6 +47,14 @@ constexpr bool IsColumnOtherPlace(int place) {
 }
 constexpr int kColumnStationMark = 11;
 constexpr int kColumnCityStopMark = 1;
+constexpr int kColumnOtherPlaceMark = 1;
+
+// ---- Statistics column: admission tickets ----
+
+// T1: the tickets of the railway stations the stations count reads (place 0 aside);
+// T2: the ticket of place 811.
+constexpr bool IsColumnTicketStation(int place) { return place >= 1 && IsColumnStation(place); }
+constexpr int kColumnTicketPlace = 811;
 
 // ---- Remaining list of stations (type 0) ----
 
@@ -81,6 +89,10 @@ constexpr int CityLineClassSlot(int segment) {
            : In(segment, kCityLineB.first, kCityLineB.last) ? kCityLineB.classSlot
                                                              : -1;
 }
+
+// Segments whose rides count toward the national railway's lengths ridden
+// (riddenLengthByMode); the city lines count in their riddenLengthByClass slot.
+constexpr bool IsNationalProgressSegment(int segment) { return In(segment, 0, 210) || In(segment, 601, 670); }
 
 // ---- Ride start ----
 

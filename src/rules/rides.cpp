@@ -86,8 +86,6 @@ bool LightNowOrAtArrival() {
     return CheckDaylightNow() == 0 || CheckDaylightAt(t) == 0;
 }
 
-bool IsNationalProgressSegment(int seg) { return In(seg, 0, 210) || In(seg, 601, 670); }
-
 void RecordProgress(s16 from, s16 to, s16 segment) {
     if (GoalType == AllMunicipalities) {
         const StationRecord* f = Station(from);
@@ -105,7 +103,7 @@ void RecordProgress(s16 from, s16 to, s16 segment) {
     int a = 0, b = 0;
     if (In(segment, 0, kSegmentMarkCount - 1)) {
         s16& p = gD.segmentProgress[segment];
-        const bool national = IsNationalProgressSegment(segment);
+        const bool national = place_ranges::IsNationalProgressSegment(segment);
         const bool local = DepartureStopClass() < 2 || In(segment, 81, 83);
         const int classSlot = place_ranges::CityLineClassSlot(segment);
         if (p == 0) {
@@ -499,6 +497,15 @@ void RefreshRouteTicketValidity(int slot) {
     RecomputeRouteTicketFare(slot);
 }
 
+void TakeUpPendingVisit() {
+    const int pending = gD.pendingVisitStation;
+    if (pending <= 0) return;
+    if (IsPlaceIndex(pending) && gD.gotOff[pending] == 0)
+        gD.gotOff[pending] = static_cast<s16>(place_ranges::PendingVisitValue(pending));
+    RecordStationVisit(pending);
+    gD.pendingVisitStation = -1;
+}
+
 void StartRide(s16 from, s16 to, s16 segment) {
     const int selectedAtStart = gD.selectedTicket;
     char trace[160];
@@ -506,14 +513,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
     LogGameEvent(trace);
     gD.eighteenDayGrace = 0;
 
-    const int pending = gD.pendingVisitStation;
-    if (pending > 0) {
-        if (IsPlaceIndex(pending) && gD.gotOff[pending] == 0)
-            gD.gotOff[pending] = static_cast<s16>(place_ranges::PendingVisitValue(pending));
-        RecordStationVisit(pending);
-        gD.pendingVisitStation = -1;
-    }
-
+    TakeUpPendingVisit();
     RecordProgress(from, to, segment);
 
     const int c = ClassifySegment(segment);

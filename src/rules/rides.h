@@ -6,6 +6,9 @@
 
 // Starts the leg from -> to along the segment.
 void StartRide(std::int16_t from, std::int16_t to, std::int16_t segment);
+// The ride start's first step: the visit pending since the gates (pendingVisitStation)
+// is marked got off (PendingVisitValue, when not got off yet) and recorded.
+void TakeUpPendingVisit();
 
 // Gets off the train at the current station.
 void Alight();

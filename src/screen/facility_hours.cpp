@@ -64,10 +64,6 @@ bool MenuAllows(const ShopRecord& r, const OnBoardMoment& m) {
 
 bool InSpan(MinuteSpan span, int minute) { return span.open <= minute && minute <= span.close; }
 
-bool ShopOpenAt(const ShopRecord& record, int minute) {
-    return record.openHour * 60 <= minute && minute <= record.closeHour * 60;
-}
-
 // ---- The station ----
 
 bool StandOpenAt(const StationRecord& station, int minute) {
@@ -89,8 +85,27 @@ bool KioskOffers(const ShopRecord& record, int minute) {
 
 bool VendingMachineOffers(const ShopRecord& record) { return record.facilityType == kFacilityVendingMachine; }
 
-bool BentoSellerOffers(const ShopRecord& record, int place, int minute) {
-    return record.facilityType == kFacilityBentoSeller && record.station == place && ShopOpenAt(record, minute);
+FoodStallState FoodStallStateAt(const StationRecord& station, int sellers, int minute) {
+    if (HasSobaCounter(station)) return StandOpenAt(station, minute) ? kFoodStallOpen : kFoodStallClosed;
+    if (sellers == 0) return kFoodStallOpen;
+    return sellers >= 1 ? kFoodStallClosed : kFoodStallAbsent;
+}
+
+void BentoSobaOffers(const ShopRecord* shops, int rows, const StationRecord& station, int place, int sellers,
+                     int minute, int records[kBentoSobaRecordSlots]) {
+    for (int n = 0; n < kBentoSobaRecordSlots; ++n) records[n] = 0;
+    if (sellers == 0) {
+        int used = 0;
+        for (int r = 1; r < rows && used < kBentoListButtons; ++r)
+            if (BentoSellerOpenAt(shops[r], place, minute)) records[kBentoListOrder[used++]] = r;
+    }
+    if (!HasSobaCounter(station)) return;
+    int k = 0;
+    for (int r = 1; r < rows && k < kSobaRecords; ++r) {
+        if (shops[r].facilityType != kFacilitySobaCounter) continue;
+        const int n = kSobaButtons[k++];
+        if (records[n] == 0) records[n] = r;
+    }
 }
 
 // ---- The town ----

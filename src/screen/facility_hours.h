@@ -7,6 +7,7 @@
 #pragma once
 
 #include "data/master_tables.h"
+#include "rules/daylight.h"
 
 // Minutes of the day from open to close, both ends included.
 struct MinuteSpan {
@@ -15,9 +16,7 @@ struct MinuteSpan {
 };
 bool InSpan(MinuteSpan span, int minute);
 
-// Whether a ShopRecord's shop is open at a minute of the day
-// (openHour x 60 <= minute <= closeHour x 60).
-bool ShopOpenAt(const ShopRecord& record, int minute);
+// Whether a ShopRecord's shop is open at a minute: ShopOpenAt of the journey rules.
 
 // The buttons an item dialog fills, in order (the top row of its grid first, each row
 // from the left); the bento sellers' list fills seven of them.
@@ -38,14 +37,33 @@ bool StandOpenAt(const StationRecord& station, int minute);
 bool HasKiosk(const StationRecord& station);
 bool HasVendingMachine(const StationRecord& station);
 bool HasSobaCounter(const StationRecord& station);
-// What the kiosk, the vending machine and the bento sellers of `place` offer at a
-// minute; the soba counter offers the first kSobaRecords records of its type, at any
-// time, on the buttons of kSobaButtons (the last of them the take-away box).
+// What the kiosk and the vending machine offer at a minute (the bento sellers of a
+// place: BentoSellerOpenAt of the journey rules).
 bool KioskOffers(const ShopRecord& record, int minute);
 bool VendingMachineOffers(const ShopRecord& record);
-bool BentoSellerOffers(const ShopRecord& record, int place, int minute);
+
+// The food stall, button 5 of the station panels: a soba counter keeps the stand
+// hours alone; without one, the stall is the station's bento sellers (sellers: their
+// state, BentoSellersAt of the journey rules), enabled while one of them is open,
+// shown closed while none is, and absent when the station has none.
+enum FoodStallState {
+    kFoodStallAbsent = 0,
+    kFoodStallClosed,  // shown disabled, "…は閉店中です"
+    kFoodStallOpen,    // enabled
+};
+FoodStallState FoodStallStateAt(const StationRecord& station, int sellers, int minute);
+
+// The bento-and-soba dialog's offer at a minute: records[n] the ShopRecord on dialog
+// button n (0 none), n = 1..9. While one of the place's bento sellers is open
+// (sellers 0) their items take the buttons of kBentoListOrder in record order; at a
+// station with a soba counter the k-th soba counter record goes to kSobaButtons[k]
+// (the last of them the take-away box) unless a bento item holds that button, at any
+// time; records of that type after the kSobaRecords-th are never offered.
 constexpr int kSobaRecords = 5;
 constexpr int kSobaButtons[kSobaRecords] = {2, 3, 5, 6, 1};
+constexpr int kBentoSobaRecordSlots = 10;
+void BentoSobaOffers(const ShopRecord* shops, int rows, const StationRecord& station, int place, int sellers,
+                     int minute, int records[kBentoSobaRecordSlots]);
 
 // ---- The town panel and its dialogs ----
 

@@ -31,26 +31,34 @@ s32 Wrap(std::uint32_t v) { return static_cast<s32>(v); }
 
 }  // namespace
 
-void RecountJourneyTotals() {
+JourneyProgressCounts CountJourneyProgress() {
     using namespace place_ranges;
-    const int stations = CountGotOff(IsColumnStation, kColumnStationMark);
-    const int cityStops = CountGotOff(IsColumnCityStop, kColumnCityStopMark);
-    const int others = CountGotOff(IsColumnOtherPlace, 1);
-    gD.gotOffStationCount = stations;
-    gD.gotOffCityPlaceCount = cityStops;
-    gD.gotOffPlaceTotal = stations + cityStops + others;
+    JourneyProgressCounts c;
+    c.stations = CountGotOff(IsColumnStation, kColumnStationMark);
+    c.cityStops = CountGotOff(IsColumnCityStop, kColumnCityStopMark);
+    c.otherPlaces = CountGotOff(IsColumnOtherPlace, kColumnOtherPlaceMark);
+    c.tickets = 0;
+    for (int p = 0; p <= 1060; ++p) c.tickets += IsColumnTicketStation(p) && gD.admissionTicket[p] >= 1 ? 1 : 0;
+    c.ticket811 = gD.admissionTicket[kColumnTicketPlace] >= 1 ? 1 : 0;
+    c.stamps = CountMarked(gD.stamped, 0, kPlaceCount - 1);
+    c.shops = CountMarked(gD.shopUsed, 0, kShopMarkCount - 1);
+    c.photos = CountMarked(gD.photographed, 0, 1059);
+    c.challenges = CountMarked(gD.challengeState, 0, 49);
+    c.lateChallenges = CountMarked(gD.challengeState, 71, 119);
+    return c;
+}
 
-    const int tickets = CountMarked(gD.admissionTicket, 1, 810) + CountMarked(gD.admissionTicket, 851, 880) +
-                        (gD.admissionTicket[811] >= 1 ? 1 : 0);
-    gD.admissionTicketCount = static_cast<s16>(tickets);
-    const int stamps = CountMarked(gD.stamped, 0, kPlaceCount - 1);
-    gD.stampCount = static_cast<s16>(stamps);
-    const int lines = CountMarked(gD.challengeState, 0, 49) + CountMarked(gD.challengeState, 71, 119);
-    gD.linesCompletedCount = static_cast<s16>(lines);
-    const int shops = CountMarked(gD.shopUsed, 0, kShopMarkCount - 1);
-    gD.shopsUsedCount = shops;
-    collectedStampCount = stamps;
-    usedShopCount = shops;
+void RecountJourneyTotals() {
+    const JourneyProgressCounts c = CountJourneyProgress();
+    gD.gotOffStationCount = c.stations;
+    gD.gotOffCityPlaceCount = c.cityStops;
+    gD.gotOffPlaceTotal = c.stations + c.cityStops + c.otherPlaces;
+    gD.admissionTicketCount = static_cast<s16>(c.tickets + c.ticket811);
+    gD.stampCount = static_cast<s16>(c.stamps);
+    gD.linesCompletedCount = static_cast<s16>(c.challenges + c.lateChallenges);
+    gD.shopsUsedCount = c.shops;
+    collectedStampCount = c.stamps;
+    usedShopCount = c.shops;
 
     std::uint32_t unsettled = static_cast<std::uint32_t>(gD.chargeFare);
     for (int slot = 1; slot <= 5; ++slot) {

@@ -148,3 +148,19 @@ void DrawStationBalloon();
 // tickets, stamps, shops used, route challenges), collectedStampCount and
 // usedShopCount, and the sum still to settle with the money left after it.
 void RecountJourneyTotals();
+
+// The progress counts of the per-place records, which the statistics column shows and
+// RecountJourneyTotals stores: each place group by its number range (rules/place_ranges.h).
+struct JourneyProgressCounts {
+    int stations;        // A: railway stations got off at
+    int cityStops;       // B: place 811 and the city places counted with them
+    int otherPlaces;     // G: the other places got off at
+    int tickets;         // T1: admission tickets of the railway stations
+    int ticket811;       // T2: the admission ticket of place 811
+    int stamps;          // S
+    int shops;           // U
+    int photos;          // P
+    int challenges;      // R1: route challenges 0..49
+    int lateChallenges;  // R2: route challenges 71..119
+};
+JourneyProgressCounts CountJourneyProgress();

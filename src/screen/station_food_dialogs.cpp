@@ -83,28 +83,23 @@ void ListBentoSobaItems() {
     const int station = gD.currentStation;
     const int rows = ShopRowsInUse();
     const StationRecord* s = StationAt(station);
-    if (CheckBentoSellerOpen(station) == 0) {
-        int used = 0;
-        for (int r = 1; r < rows; ++r) {
-            const ShopRecord& rec = shopTable[r];
-            if (!BentoSellerOffers(rec, station, gD.minuteOfDay)) continue;
-            const int n = NextListButton(kBentoListOrder, kBentoListButtons, &used);
-            if (n == 0) break;
-            OfferShopItem(n, r, ShopIconPicture(rec), kCannotCarry, true);
-            if (r < kShopMarkCount && gD.shopUsed[r] >= 1) keypadButtons[n].marker = 1;
-        }
-    }
-    if (s == nullptr || !HasSobaCounter(*s)) return;
-    // The k-th soba record goes to the k-th button of the soba list unless a bento
-    // item holds it; the last of them, button 1, is the take-away container, usable
-    // only while a soba on the buttons before it is marked.
-    int k = 0;
-    for (int r = 1; r < rows && k < kSobaRecords; ++r) {
+    static const StationRecord none = {};
+    int records[kBentoSobaRecordSlots];
+    BentoSobaOffers(shopTable, rows, s != nullptr ? *s : none, station, CheckBentoSellerOpen(station), gD.minuteOfDay,
+                    records);
+    for (const int n : kBentoListOrder) {
+        const int r = records[n];
+        if (r == 0 || shopTable[r].facilityType != kFacilityBentoSeller) continue;
         const ShopRecord& rec = shopTable[r];
-        if (rec.facilityType != kFacilitySobaCounter) continue;
-        const int n = kSobaButtons[k++];
-        if (gD.buttonRecord[n] != 0) continue;
-        int icon = ShopIconPicture(rec);
+        OfferShopItem(n, r, ShopIconPicture(rec), kCannotCarry, true);
+        if (r < kShopMarkCount && gD.shopUsed[r] >= 1) keypadButtons[n].marker = 1;
+    }
+    // The soba records in their order (the take-away container, button 1, last: it is
+    // usable only while a soba on the buttons before it is marked).
+    for (const int n : kSobaButtons) {
+        const int r = records[n];
+        if (r == 0 || shopTable[r].facilityType != kFacilitySobaCounter) continue;
+        int icon = ShopIconPicture(shopTable[r]);
         if (station == 459 && icon >= 231) icon -= 5;
         OfferShopItem(n, r, icon, kCannotCarry, n != 1 || HoldsMarkedSoba());
     }

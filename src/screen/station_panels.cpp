@@ -106,26 +106,20 @@ void DeclareKioskButton() {
 // Sets foodStallName whenever it is evaluated.
 void DeclareFoodStallButton(const StationRecord& st) {
     const int sellers = CheckBentoSellerOpen(gD.currentStation);
+    const FoodStallState state = FoodStallStateAt(st, sellers, gD.minuteOfDay);
+    const bool open = state == kFoodStallOpen;
     SetFoodStallName("駅弁／そば屋");
+    if (state == kFoodStallAbsent) return;
     if (HasSobaCounter(st)) {
         const bool sobaOnly = sellers < 0;
         SetFoodStallName(sobaOnly ? "そば屋" : "駅弁・そば屋");
-        if (StationStandOpen(gD.currentStation)) {
-            SetLabels(5, sobaOnly ? "そば屋を" : "駅弁・そば屋を", "　　　利用する");
-            DeclareKeypadButton(5, ButtonEnabled);
-        } else {
-            SetLabels(5, sobaOnly ? "そば屋を" : "駅弁・そば屋は", "　　閉店中です");
-        }
-        return;
-    }
-    if (sellers == 0) {
+        SetLabels(5, sobaOnly ? "そば屋を" : open ? "駅弁・そば屋を" : "駅弁・そば屋は",
+                  open ? "　　　利用する" : "　　閉店中です");
+    } else {
         SetFoodStallName("駅弁屋");
-        SetLabels(5, "駅弁屋を", "　　　利用する");
-        DeclareKeypadButton(5, ButtonEnabled);
-    } else if (sellers >= 1) {
-        SetFoodStallName("駅弁屋");
-        SetLabels(5, "駅弁屋は", "　　閉店中です");
+        SetLabels(5, open ? "駅弁屋を" : "駅弁屋は", open ? "　　　利用する" : "　　閉店中です");
     }
+    if (open) DeclareKeypadButton(5, ButtonEnabled);
 }
 
 bool IsPhotoStampPlace(int place) {
@@ -152,22 +146,29 @@ void DeclarePhotoButton() {
 // Button 8: the ticket window, else the photo and the stamp, else the photo.
 void DeclareFacilitiesButton(const StationRecord& st) {
     const int place = gD.currentStation;
-    if (st.stationClass != 5 && st.stationClass < 8 && ClassifyStation(place) >= 0) {
-        SetLabels(8, "きっぷ等を買う", "　　・精算する");
-        DeclareKeypadButton(8, ButtonEnabled);
-    } else if (IsPhotoStampPlace(place)) {
-        SetLabels(8, "記念撮影・", "　　　スタンプ");
-        if (place == 408 && CheckDaylightNow() != 0) {
-            SetNote(8, "(夜間は利用できません)");
-        } else {
+    switch (FacilitiesButtonOf(place, st)) {
+        case kTicketWindowButton:
+            SetLabels(8, "きっぷ等を買う", "　　・精算する");
             DeclareKeypadButton(8, ButtonEnabled);
-        }
-    } else if (place <= 810) {
-        SetLabels(8, "記念撮影", "　　　　　など");
-        DeclarePhotoButton();
-    } else if (ClassifyStation(place) < 0) {
-        SetLabels(8, "記念撮影を", "　　　　　する");
-        DeclarePhotoButton();
+            break;
+        case kPhotoStampButton:
+            SetLabels(8, "記念撮影・", "　　　スタンプ");
+            if (place == 408 && CheckDaylightNow() != 0) {
+                SetNote(8, "(夜間は利用できません)");
+            } else {
+                DeclareKeypadButton(8, ButtonEnabled);
+            }
+            break;
+        case kPhotoAndMoreButton:
+            SetLabels(8, "記念撮影", "　　　　　など");
+            DeclarePhotoButton();
+            break;
+        case kPhotoOnlyButton:
+            SetLabels(8, "記念撮影を", "　　　　　する");
+            DeclarePhotoButton();
+            break;
+        case kNoFacilitiesButton:
+            break;
     }
 }
 
@@ -183,6 +184,14 @@ bool TownHasSomething(const StationRecord& st) {
 
 }  // namespace
 
+FacilitiesButton FacilitiesButtonOf(int place, const StationRecord& st) {
+    if (st.stationClass != 5 && st.stationClass < 8 && ClassifyStation(place) >= 0) return kTicketWindowButton;
+    if (IsPhotoStampPlace(place)) return kPhotoStampButton;
+    if (place <= 810) return kPhotoAndMoreButton;
+    if (ClassifyStation(place) < 0) return kPhotoOnlyButton;
+    return kNoFacilitiesButton;
+}
+
 const char* InsideAreaName(int segmentClass) {
     return segmentClass >= 0 && segmentClass < 9 ? InsideAreaNames[segmentClass] : "";
 }
@@ -192,9 +201,7 @@ const char* OutsideAreaName(int segmentClass) {
 }
 
 bool FoodStallOpen(int station) {
-    const StationRecord& st = StationOrEmpty(station);
-    if (HasSobaCounter(st)) return StationStandOpen(station);
-    return CheckBentoSellerOpen(station) == 0;
+    return FoodStallStateAt(StationOrEmpty(station), CheckBentoSellerOpen(station), gD.minuteOfDay) == kFoodStallOpen;
 }
 
 bool StationStandOpen(int station) { return StandOpenAt(StationOrEmpty(station), gD.minuteOfDay); }

@@ -27,6 +27,24 @@ bool StationStandOpen(int station);
 // alone, else the bento sellers' (one of them sells now).
 bool FoodStallOpen(int station);
 
+// Button 8 of the station panel at a place, the first case that applies: the ticket
+// window (a railway station with a waiting room: class neither 5 nor 8 and up), the
+// photo and the stamp (PhotoStampPlaces), the photo and more (places up to 810), the
+// photo alone (places the rules do not class as stations), else none. Every case but
+// the photo alone opens the station facilities dialog, with the stamp.
+enum FacilitiesButton {
+    kNoFacilitiesButton = 0,
+    kTicketWindowButton,
+    kPhotoStampButton,
+    kPhotoAndMoreButton,
+    kPhotoOnlyButton,
+};
+struct StationRecord;
+FacilitiesButton FacilitiesButtonOf(int place, const StationRecord& station);
+constexpr bool OpensStationFacilities(FacilitiesButton button) {
+    return button != kNoFacilitiesButton && button != kPhotoOnlyButton;
+}
+
 // The text of area name table entry `segmentClass`, empty outside 0..8.
 const char* InsideAreaName(int segmentClass);
 const char* OutsideAreaName(int segmentClass);

@@ -26,41 +26,6 @@ constexpr int kMunicipalities = 212;
 
 std::uint32_t Slate() { return Rgb(40, 64, 80); }
 
-struct Counts {
-    int stations;      // A: railway stations got off at
-    int cityStops;     // B
-    int otherPlaces;   // G
-    int tickets;       // T1
-    int ticket811;     // T2
-    int stamps;        // S
-    int shops;         // U
-    int photos;        // P
-    int challenges;    // R1
-    int lateChallenges;  // R2
-};
-
-int CountAtLeast(const s16* words, int first, int last, int least) {
-    int n = 0;
-    for (int i = first; i <= last; ++i) n += words[i] >= least ? 1 : 0;
-    return n;
-}
-
-Counts CountProgress() {
-    Counts c;
-    c.stations = CountAtLeast(gD.gotOff, 0, 810, 11) + CountAtLeast(gD.gotOff, 851, 880, 11);
-    c.cityStops = CountAtLeast(gD.gotOff, 811, 811, 1) + CountAtLeast(gD.gotOff, 1001, 1045, 1);
-    c.otherPlaces = CountAtLeast(gD.gotOff, 812, 850, 1) + CountAtLeast(gD.gotOff, 901, 1000, 1) +
-                    CountAtLeast(gD.gotOff, 1046, 1060, 1);
-    c.tickets = CountAtLeast(gD.admissionTicket, 1, 810, 1) + CountAtLeast(gD.admissionTicket, 851, 880, 1);
-    c.ticket811 = gD.admissionTicket[811] >= 1 ? 1 : 0;
-    c.stamps = CountAtLeast(gD.stamped, 0, kPlaceCount - 1, 1);
-    c.shops = CountAtLeast(gD.shopUsed, 0, kShopMarkCount - 1, 1);
-    c.photos = CountAtLeast(gD.photographed, 0, 1059, 1);
-    c.challenges = CountAtLeast(gD.challengeState, 0, 49, 1);
-    c.lateChallenges = CountAtLeast(gD.challengeState, 71, 119, 1);
-    return c;
-}
-
 void Text(const ScreenText& at, std::uint32_t colour, const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
@@ -122,7 +87,7 @@ void DrawTotalsRow(const map_screen::TotalsRow& row, int entry, const int* parts
 }  // namespace
 
 void DrawStatisticsColumn() {
-    const Counts c = CountProgress();
+    const JourneyProgressCounts c = CountJourneyProgress();
     const int mode = gD.lineGoalMode;
     int nationalIndex = 0;
     if (mode == LineGoalRemainderTwo) nationalIndex = 1;

@@ -19,6 +19,7 @@
 #include "rules/timetable.h"
 #include "screen/gate_areas.h"
 #include "screen/journey_screen.h"
+#include "screen/station_panels.h"
 #include "shell/panels.h"
 #include "shell/ride_words.h"
 
@@ -208,7 +209,9 @@ bool HandleStationPanel(int command) {
             gD.actionPanel = DirectionPanel;
             return true;
         case 56: {
-            if (ClassifyStation(gD.currentStation) < 0) {
+            static const StationRecord none = {};
+            const StationRecord* station = StationAt(gD.currentStation);
+            if (FacilitiesButtonOf(gD.currentStation, station != nullptr ? *station : none) == kPhotoOnlyButton) {
                 const bool taken = TakeCommemorativePhoto(command);
                 ClearKeypadMarks();
                 return taken;

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "data/game_state.h"
 #include "data/master_data.h"
+#include "data/settings_record.h"
 #include "masterdata_builder.h"
+#include "rules/table_access.h"
 #include "common/master_data_writer.h"
 
 namespace {
@@ -158,6 +161,10 @@ struct BadSource {
     // Applied first: a place or segment number changed in every source that names it.
     const char8_t* renumberKind = nullptr;  // u8"place" or u8"segment"
     int renumberFrom = 0, renumberTo = 0;
+    // Applied first too: a text of a file replaced (or removed).
+    const char8_t* alsoFile = nullptr;
+    const char8_t* alsoFind = nullptr;
+    const char8_t* alsoReplace = nullptr;
 };
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -194,6 +201,12 @@ const BadSource kBadSources[] = {
      u8"train 22 (number 22, class 4) is repeated as train 24 (number 24) on the same train record 18", 0},
     {u8"RunsReadTheSameName", u8"trains.tsv", u8"\t1\t2\n14\tおおとり", u8"\t1\t1\n14\tおおとり",
      u8"train records 2 and 13 (trains 1 and 2, numbers 1 and 2) both read \"おおとり1号\"", 0},
+    // Two runs without numbers whose names read alike on the panels: a name of two
+    // characters (four bytes) is printed with two blanks between them.
+    {u8"RunsReadTheSameSpacedName", u8"trains.tsv",
+     u8"16\tはやぶさ\t0\t1\t1\t0\t\t0\t0\t0\t0\t0\t1\t12\n17\tはやぶさ\t0\t1\t1\t0\t\t0\t0\t0\t0\t0\t1\t14",
+     u8"16\tほし\t0\t1\t1\t0\t\t0\t0\t0\t0\t0\t1\t\n17\tほ  し\t0\t1\t1\t0\t\t0\t0\t0\t0\t0\t1\t",
+     u8"train records 16 and 17 (trains 13 and 15, numbers 12 and 14) both read \"ほ  し\" on the panels", 1},
     {u8"ExpressSeatTheTrainLacks", u8"timetable.tsv", u8"21\t21\t4\t4", u8"21\t21\t4\t3",
      u8"train 21 (number 21, class 3) seats its riders in a non-reserved seat, which its train record 4 does not have", 0},
     {u8"SleeperTrainWithoutBerths", u8"trains.tsv", u8"4\tオーロラ\t3\t0\t0\t0\t1 1 1", u8"4\tオーロラ\t3\t0\t0\t0\t",
@@ -238,6 +251,18 @@ const BadSource kBadSources[] = {
      u8"\tブレンドコーヒー\tカップ\t350\t8\t20\t",
      u8"(港野): the panel enables \"食事をする\" at 06:30-07:59, 20:01-21:30, but the coffee shop (喫茶・食堂) then lists nothing",
      0, u8"stations.tsv", u8"\n851\t港野\t"},
+    // The food stall of a station with a soba counter keeps the stand hours; with no
+    // soba records in the table, 森岡's stall opened an hour before its bento sellers
+    // would list nothing.
+    {u8"FoodStallEmptyBeforeTheBentoSellersOpen", u8"stations.tsv", u8"\t2\t4800\t1320\t300\t420\t1140\t3\t533\t545",
+     u8"\t2\t4800\t1320\t300\t360\t1140\t3\t533\t545",
+     u8"place 82 (森岡): the panel enables \"駅弁・そば屋を 利用する\" at 06:00-06:59, but the bento-and-soba dialog then "
+     u8"lists nothing",
+     0, nullptr, nullptr, nullptr, 0, 0, u8"shops.tsv",
+     u8"25\t10\t0\tかけそば\t丼\t250\t0\t24\t250\t10\t236\t0\t0\t0\n26\t10\t0\t月見そば\t丼\t300\t0\t24\t300\t10\t237\t0\t0\t0\n"
+     u8"27\t10\t0\t天ぷらそば\t丼\t380\t0\t24\t380\t10\t238\t0\t0\t0\n28\t10\t0\tカレーライス\t皿\t450\t0\t24\t450\t12\t239\t0\t0\t0\n"
+     u8"29\t10\t0\t持ち帰り容器\t\t30\t0\t24\t0\t3\t234\t0\t0\t6\n",
+     u8""},
     {u8"DiningCarEmptyInTheMorning", u8"trains.tsv", u8"\t1\t1\t5:00\t33:00\t", u8"\t1\t1\t21:00\t33:00\t",
      u8"enables \"食堂車を 利用する\" at 05:30-05:39, but the dining-car menu then lists nothing", 0, u8"timetable.tsv",
      u8"\n21\t21\t"},
@@ -270,8 +295,15 @@ const BadSource kBadSources[] = {
      u8"segments 531 to 545 total 16.2 km, but the statistics column marks them ridden out at 16.1 km", 0},
     // One line over two kinds: a lake railway segment numbered among the buses.
     {u8"LineOfTwoKinds", u8"segments.tsv", u8"531\t236\t821\t5\t43\t9", u8"531\t236\t821\t5\t43\t9",
-     u8"segment 531 of line 5 lies among the second city's lines (531 to 545), but segment 470 of the same line among "
-     u8"the buses", 0, nullptr, nullptr, u8"segment", 535, 470},
+     u8"segment 531 of line 5 is one of the city lines (class 6, operator -1, city line slot 4), but segment 470 of the "
+     u8"same line one of the buses (class 5, operator -1, city line slot -1)", 0, nullptr, nullptr, u8"segment", 535, 470},
+    // A national line whose last segment is numbered among the joints (321 to 350),
+    // whose rides the rules never count as national railway ridden.
+    {u8"NationalLineIntoTheJoints", u8"segments.tsv", u8"\t82\t101\t1\t34\t9", u8"\t82\t101\t1\t34\t9",
+     u8"segment 325 of line 1 is one of the national railway (class 0, operator 0, city line slot -1), but segment 20 "
+     u8"of the same line one of the national railway (class 0, operator 0, city line slot -1, ridden as national "
+     u8"railway)",
+     0, nullptr, nullptr, u8"segment", 24, 325},
     // The ferry numbered where a ride on it leaves the route tickets open (the old 482).
     {u8"FerryThatKeepsTheRouteTicket", u8"segments.tsv", u8"\t934\t935\t7", u8"\t934\t935\t7",
      u8"segment 482 is a ferry on which a ride leaves the route tickets open", 0, nullptr, nullptr, u8"segment", 500, 482},
@@ -289,6 +321,11 @@ const BadSource kBadSources[] = {
      u8"place 861 is a railway station, but outside its gates the place panel would read \"◇◇◇◇◇◇\" instead of "
      u8"\"◇ 改札外 ◇\"",
      0, nullptr, nullptr, u8"place", 240, 861},
+    // A railway station joined to nothing: the stations badge would leave it out and the
+    // remaining list name it for good.
+    {u8"RailwayStationJoinedToNothing", u8"stations.tsv", u8"\n245\t温泉口\t",
+     u8"\n246\t孤島\t\t\t\t1\t6\t0\t9\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n245\t温泉口\t",
+     u8"place 246 is a railway station joined to no segment", 1},
     // Junction data the route-ticket rules cannot read.
     {u8"JunctionPartnerNotAJunction", u8"stations.tsv", u8"@junction 236 0 1 235", u8"@junction 236 0 1 234",
      u8"partner 234 of place 236 is not a junction", 0},
@@ -359,6 +396,14 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
     for (const auto& e : fs::directory_iterator(kDemoSources))
         if (e.is_regular_file()) fs::copy_file(e.path(), folder / e.path().filename());
     if (bad.renumberKind != nullptr) Renumber(folder, U8(bad.renumberKind), bad.renumberFrom, bad.renumberTo);
+    if (bad.alsoFile != nullptr) {
+        std::string text = ReadText(folder / U8(bad.alsoFile));
+        const std::size_t at = text.find(U8(bad.alsoFind));
+        ASSERT_NE(at, std::string::npos) << U8(bad.alsoFind);
+        text.replace(at, U8(bad.alsoFind).size(), U8(bad.alsoReplace));
+        std::ofstream out(folder / U8(bad.alsoFile), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
     std::string file = U8(bad.file), find = U8(bad.find);
     if (name == "RowsBeyondCapacity") {  // 23 more rows: the 25th row is past the 24 the table holds
         replace = find;
@@ -404,6 +449,36 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, BuilderRejects, ::testing::ValuesIn(kBadSources),
                          [](const ::testing::TestParamInfo<BadSource>& info) { return U8(info.param.name); });
+
+// The builder asks the rules' own gates what getting on and off marks, on a scratch
+// journey: the process-wide records they use are as they were after a build, and no
+// trace line reaches the program log.
+TEST(MasterDataBuilder, BuildLeavesTheProcessRecordsAsItFoundThem) {
+    ProcessStateGuard guard;
+    gD.currentStation = 82;
+    gD.gateState = 2;
+    gD.gotOff[82] = 5;
+    gD.selectedTicket = 3;
+    GoalType = AllMunicipalities;
+    gC.logLevel = 3;
+    StationRecord* const stations = stationTable;
+    LedgerWords guardWords{};
+    const bool haveGuard = ReadGuardWords(&guardWords);
+    std::vector<unsigned char> before(sizeof gD);
+    std::memcpy(before.data(), &gD, sizeof gD);
+    const bool hadLog = fs::exists("Tk951MunX.log");
+    BuildLog log;
+    ImagePtr image = BuildDemo(&log);
+    EXPECT_EQ(std::memcmp(before.data(), &gD, sizeof gD), 0);
+    EXPECT_EQ(AllMunicipalities, GoalType);
+    EXPECT_EQ(3, gC.logLevel);
+    EXPECT_EQ(stations, stationTable);
+    LedgerWords after{};
+    EXPECT_EQ(haveGuard, ReadGuardWords(&after));
+    EXPECT_EQ(guardWords.money, after.money);
+    EXPECT_EQ(guardWords.expenseTotal, after.expenseTotal);
+    EXPECT_EQ(hadLog, fs::exists("Tk951MunX.log"));
+}
 
 TEST(MasterDataBuilder, MissingSourceIsReported) {
     ImagePtr image(NewMasterImage());

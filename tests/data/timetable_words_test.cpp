@@ -137,10 +137,13 @@ TEST(TimetableWords, DemoTrainsCarryTheWordsTheRidesRead) {
 
 // ---- A small region written by the test ----
 
-// 212 places 101..312 in a grid on one land block, each in a municipality of its
-// own, and the start station 851 beside 101; a line 851, 101..108 and a bus line
-// 901..905 (stops, numbered where the gates mark getting off a bus). The land lies in the open middle of the map, between the statistics
-// column and the date.
+// 212 places, each in a municipality of its own: the start station 851 and a line
+// 851, 101..122 of railway stations, a bus line 901..905 (stops, numbered where the
+// gates mark getting off a bus), and places the rules read neither as stations nor as
+// places of the remaining list (812..850, 881..900, 906..1000, 1061..1090), joined to
+// nothing, which only give the other municipalities their ground. The line's stations
+// and those places lie in a grid on one land block, in the open middle of the map
+// between the statistics column and the date.
 class SmallRegion : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -168,21 +171,28 @@ protected:
         WriteText(folder_ / "section_fares.tsv", "station\tline\tfares\n901\t2\t0 200 300 400 500 -1\n"
                                                  "902\t2\t200 0 200 300 400 -1\n903\t2\t300 200 0 200 300 -1\n"
                                                  "904\t2\t400 300 200 0 200 -1\n905\t2\t500 400 300 200 0 -1\n");
-        // Places: the line along the first row, the bus along the second.
-        for (int p = 101; p <= 312; ++p) {
-            Place& pl = places_[p];
-            int k = p - 101;
+        // The grid: the line's stations along the first rows, then the other places.
+        std::vector<int> grid;
+        for (int p = 101; p <= 122; ++p) grid.push_back(p);
+        for (const auto& [first, last] : {std::pair{812, 850}, {881, 900}, {906, 1000}, {1061, 1090}})
+            for (int p = first; p <= last; ++p) grid.push_back(p);
+        for (int k = 0; k < static_cast<int>(grid.size()); ++k) {
+            Place& pl = places_[grid[k]];
             pl.x = 232 + (k % 15) * 17;
             pl.y = 20 + (k / 15) * 37;
+            pl.municipality = k + 1;
         }
         for (int k = 0; k < 5; ++k) {
-            places_[901 + k].x = 283 + 17 * k;  // the grid's last row holds two places
+            places_[901 + k].x = 283 + 17 * k;  // below the grid's last row
             places_[901 + k].y = 538;
+            places_[901 + k].municipality = 208 + k;
         }
         places_[851].x = 240;
         places_[851].y = 38;
+        places_[851].municipality = 207;
         Join(851, 101, 27, 1, 30, 9);
         for (int p = 101; p < 108; ++p) Join(p, p + 1, 20 + (p - 101), 1, 60, 9);
+        for (int p = 108; p < 122; ++p) Join(p, p + 1, 40 + (p - 108), 1, 60, 9);
         for (int p = 901; p < 905; ++p) Join(p, p + 1, 351 + (p - 901), 2, 50, 0);
         Join(101, 901, 571, -1, 25, 0);
         WriteNetwork();
@@ -191,6 +201,7 @@ protected:
 
     struct Place {
         int x = 0, y = 0;
+        int municipality = 1;
         std::vector<std::pair<int, int>> neighbours;  // place, segment
         std::string direction, far;
     };
@@ -204,8 +215,9 @@ protected:
     }
     void WriteNetwork() {
         // The grid runs over a few numbers the rules give a meaning of their own.
-        std::string st = "@fill 600-799\n@allow 160 220 249 301 302\nnumber\tname\tneighbours\tneighbourSegments\tdirectionStations\tdirectionFarStations\t"
-                         "area\tstationClass\tkioskKind\tmapX\tmapY\tsignLine\tmunicipality\n";
+        std::string st = "@fill 600-799\n@allow 812 815 828 831 930 936 937 945 985\nnumber\tname\tneighbours\t"
+                         "neighbourSegments\tdirectionStations\tdirectionFarStations\tarea\tstationClass\tkioskKind\tmapX\t"
+                         "mapY\tsignLine\tmunicipality\n";
         for (auto& [p, pl] : places_) {
             std::string nb, ns;
             for (auto& [q, g] : pl.neighbours) {
@@ -214,7 +226,7 @@ protected:
             }
             st += std::to_string(p) + "\t" + U8(u8"駅") + std::to_string(p) + "\t" + nb + "\t" + ns + "\t" + pl.direction +
                   "\t" + pl.far + "\t1\t6\t0\t" + std::to_string(pl.x) + "\t" + std::to_string(pl.y) + "\t" + U8(u8"小線") +
-                  "\t" + std::to_string(p <= 312 ? p - 100 : 1) + "\n";
+                  "\t" + std::to_string(pl.municipality) + "\n";
         }
         WriteText(folder_ / "stations.tsv", st);
         std::string sg = "@fill 1-210\nnumber\tfromStation\ttoStation\tline\tlength\twalkKind\n";
@@ -222,6 +234,15 @@ protected:
             sg += std::to_string(g) + "\t" + std::to_string(s.a) + "\t" + std::to_string(s.b) + "\t" + std::to_string(s.line) +
                   "\t" + std::to_string(s.length) + "\t" + std::to_string(s.walk) + "\n";
         WriteText(folder_ / "segments.tsv", sg);
+    }
+    // The line of stations.tsv that holds the place, as "N:".
+    std::string StationLine(int place) const {
+        int line = 4;  // after the two directives and the header
+        for (const auto& [p, pl] : places_) {
+            if (p == place) return std::to_string(line) + ":";
+            ++line;
+        }
+        return "none:";
     }
     void WriteTimetable(const std::string& rows) {
         WriteText(folder_ / "timetable.tsv",
@@ -244,7 +265,8 @@ protected:
 };
 
 // A local stopping everywhere, a limited express passing the middle of the line, a
-// train dividing at 104 (one part ends there, the other goes on), two buses.
+// train dividing at 104 (one part ends there, the other goes on), two buses, the
+// train to 101 from the start station and a local over the rest of the line.
 const char kSmallTimetable[] =
     "1\t91\t1\t0\t3x60\t101\t-\t6:00\t\t\n\t\t\t\t\t102\t6:05\t6:06\t\t\n\t\t\t\t\t103\t6:11\t6:12\t\t\n"
     "\t\t\t\t\t104\t6:17\t6:18\t\t\n\t\t\t\t\t105\t6:23\t6:24\t\t\n\t\t\t\t\t106\t6:29\t6:30\t\t\n"
@@ -259,14 +281,19 @@ const char kSmallTimetable[] =
     "\t\t\t\t\t102\t9:41\t9:42\t\t\n\t\t\t\t\t101\t9:47\t-\t\t\n"
     "201\t201\t4\t0\t2x90\t901\t-\t7:00\t\t\n\t\t\t\t\t902\t7:08\t7:08\t\t\n\t\t\t\t\t903\t7:16\t7:16\t\t\n"
     "\t\t\t\t\t904\t7:24\t7:24\t\t\n\t\t\t\t\t905\t7:32\t-\t\t\n"
-    "99\t99\t1\t0\t\t851\t-\t5:00\t\t\n\t\t\t\t\t101\t5:05\t-\t\t\n";
+    "99\t99\t1\t0\t\t851\t-\t5:00\t\t\n\t\t\t\t\t101\t5:05\t-\t\t\n"
+    "51\t51\t1\t0\t\t108\t-\t12:00\t\t\n\t\t\t\t\t109\t12:05\t12:06\t\t\n\t\t\t\t\t110\t12:11\t12:12\t\t\n"
+    "\t\t\t\t\t111\t12:17\t12:18\t\t\n\t\t\t\t\t112\t12:23\t12:24\t\t\n\t\t\t\t\t113\t12:29\t12:30\t\t\n"
+    "\t\t\t\t\t114\t12:35\t12:36\t\t\n\t\t\t\t\t115\t12:41\t12:42\t\t\n\t\t\t\t\t116\t12:47\t12:48\t\t\n"
+    "\t\t\t\t\t117\t12:53\t12:54\t\t\n\t\t\t\t\t118\t12:59\t13:00\t\t\n\t\t\t\t\t119\t13:05\t13:06\t\t\n"
+    "\t\t\t\t\t120\t13:11\t13:12\t\t\n\t\t\t\t\t121\t13:17\t13:18\t\t\n\t\t\t\t\t122\t13:23\t-\t\t\n";
 
 TEST_F(SmallRegion, EveryTrainCarriesTheWordsTheRidesRead) {
     WriteTimetable(kSmallTimetable);
     ProcessStateGuard guard;
     ASSERT_NO_FATAL_FAILURE(LoadRegion(folder_));
     WalkCounts n = CheckEveryTrain();
-    EXPECT_EQ(n.trains, 3 + 1 + 2 + 2 + 1);
+    EXPECT_EQ(n.trains, 3 + 1 + 2 + 2 + 1 + 1);
     EXPECT_EQ(n.passedPoints, 5);
     // The express leaving 101 is bound for 104 although its next station is 102.
     const StationRecord& first = stationTable[101];
@@ -332,20 +359,20 @@ TEST_P(SmallRegionRejects, NamingTheFileAndLine) {
         places_[101].direction = "102";
         places_[101].far = "109";
         WriteNetwork();
-        where = st + "4:";
+        where = st + StationLine(101);
     } else if (name == "RoadInTheDirectionList") {
         places_[101].direction = "901 102";
         places_[101].far = "0 0";
         WriteNetwork();
-        where = st + "4:";
+        where = st + StationLine(101);
     } else if (name == "BusDirectionListedTwice") {
         places_[901].direction = "902";
         WriteNetwork();
-        where = st + "217:";
+        where = st + StationLine(901);
     } else if (name == "StartStationWithoutTrains") {
-        // No train leaves 851, where every journey starts (its line follows 101..312).
+        // No train leaves 851, where every journey starts.
         Replace(&table, "99\t99\t1\t0\t\t851\t-\t5:00\t\t\n\t\t\t\t\t101\t5:05\t-\t\t\n", "");
-        where = st + "216:";
+        where = st + StationLine(851);
     }
     if (name == "StartStationLeftByABusAboveTheFillers") {
         // A bus from 851 to 901 leaves 851 unmarked, so the first ride may not mark it,
@@ -357,7 +384,7 @@ TEST_P(SmallRegionRejects, NamingTheFileAndLine) {
                                                  "904\t2\t400 300 200 0 200 -1\n905\t2\t500 400 300 200 0 -1\n"
                                                  "851\t2\t100 -1 -1 -1 -1 0\n");
         table += "211\t211\t4\t0\t\t851\t-\t6:00\t\t\n\t\t\t\t\t901\t6:10\t-\t\t\n";
-        where = st + "216:";
+        where = st + StationLine(851);
     }
     if (name == "AugustCorrectionWouldRewriteAStop") {
         // Words 14, 15, 17 and 18 of 82, 544, 723 and 816: a train to a place 544 on

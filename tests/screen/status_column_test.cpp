@@ -73,6 +73,55 @@ TEST_F(StatisticsTest, StationsCountRailwayStationsFrom11AndOtherPlacesFrom1) {
     EXPECT_EQ(112, RemainingBadge[0].y);
 }
 
+// One place got off at, at each end of the number ranges: whether the stations badge
+// counts it (the badge shows 10 minus the count) and where the frame's totals put it.
+struct GotOffCase {
+    int place;
+    int gotOff;
+    int station;   // counted as a railway station (A)
+    int cityStop;  // counted with the city stops (B)
+    int other;     // counted with the other places (G)
+};
+
+TEST_F(StatisticsTest, StationsBadgeAndTotalsCountEachPlaceByItsRange) {
+    const GotOffCase cases[] = {
+        {0, 11, 1, 0, 0},    {810, 11, 1, 0, 0},  {810, 10, 0, 0, 0},  {811, 1, 0, 1, 0},
+        {812, 1, 0, 0, 1},   {850, 11, 0, 0, 1},  {851, 11, 1, 0, 0},  {851, 10, 0, 0, 0},
+        {880, 11, 1, 0, 0},  {881, 11, 0, 0, 0},  {900, 1, 0, 0, 0},   {901, 1, 0, 0, 1},
+        {1000, 1, 0, 0, 1},  {1001, 1, 0, 1, 0},  {1045, 1, 0, 1, 0},  {1046, 1, 0, 0, 1},
+        {1060, 1, 0, 0, 1},  {1061, 1, 0, 0, 0},
+    };
+    for (const GotOffCase& c : cases) {
+        std::memset(gD.gotOff, 0, sizeof gD.gotOff);
+        gD.gotOff[c.place] = static_cast<s16>(c.gotOff);
+        gD.totalGetOffPlaces = 10;
+        Draw();
+        EXPECT_EQ(10 - c.station - c.cityStop, RemainingBadge[0].count) << c.place << " at " << c.gotOff;
+        DrawJourneyScreen();
+        EXPECT_EQ(c.station, gD.gotOffStationCount) << c.place << " at " << c.gotOff;
+        EXPECT_EQ(c.cityStop, gD.gotOffCityPlaceCount) << c.place << " at " << c.gotOff;
+        EXPECT_EQ(c.station + c.cityStop + c.other, gD.gotOffPlaceTotal) << c.place << " at " << c.gotOff;
+    }
+    std::memset(gD.gotOff, 0, sizeof gD.gotOff);
+}
+
+// One admission ticket at each end of the ticket places' ranges: the badge shows 10
+// minus the count, the frame's total the count.
+TEST_F(StatisticsTest, AdmissionTicketsCountEachPlaceByItsRange) {
+    const int counted[][2] = {{0, 0},   {1, 1},   {810, 1}, {811, 1},  {812, 0},
+                              {850, 0}, {851, 1}, {880, 1}, {881, 0}, {1001, 0}};
+    for (const auto& [place, count] : counted) {
+        std::memset(gD.admissionTicket, 0, sizeof gD.admissionTicket);
+        gD.admissionTicket[place] = 1;
+        gD.totalAdmissionTicketStations = 10;
+        Draw();
+        EXPECT_EQ(10 - count, RemainingBadge[2].count) << place;
+        DrawJourneyScreen();
+        EXPECT_EQ(count, gD.admissionTicketCount) << place;
+    }
+    std::memset(gD.admissionTicket, 0, sizeof gD.admissionTicket);
+}
+
 TEST_F(StatisticsTest, EveryRowHasItsOwnBadgeEntry) {
     GoalType = AllMunicipalities;
     gD.traversalRule = 2;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builder_context.h"
+#include "rules/daylight.h"
 #include "rules/money.h"
 #include "rules/shopping.h"
 #include "rules/timetable.h"
@@ -191,6 +192,7 @@ struct PlaceButton {
     int buttons;          // the item buttons of the dialog
     std::function<bool(int)> enabled;
     const MinuteCounts* listed;
+    bool mayListNothing = false;  // only the buttons' count is checked
 };
 
 void CheckPlaceButtons(BuildContext& c, int place, const std::vector<PlaceButton>& buttons) {
@@ -200,7 +202,7 @@ void CheckPlaceButtons(BuildContext& c, int place, const std::vector<PlaceButton
         for (int minute = 0; minute < kMinutesOfDay; ++minute) {
             if (!b.enabled(minute)) continue;
             const int n = (*b.listed)[minute];
-            if (n == 0) empty.Add(minute);
+            if (n == 0 && !b.mayListNothing) empty.Add(minute);
             if (n > b.buttons) crowded.Add(minute);
         }
         if (!empty.Empty())
@@ -221,8 +223,6 @@ void CheckStationAndTownButtons(BuildContext& c) {
     // What the dialogs that serve every place list, minute by minute.
     const MinuteCounts kiosk = CountByMinute(c, KioskOffers);
     const MinuteCounts vending = CountByMinute(c, [](const ShopRecord& r, int) { return VendingMachineOffers(r); });
-    const MinuteCounts soba =
-        CountByMinute(c, [](const ShopRecord& r, int) { return r.facilityType == kFacilitySobaCounter; });
     const MinuteCounts second = CountByMinute(c, SecondShopOffers);
     const MinuteCounts coffee = CountByMinute(c, CoffeeShopOffers);
     std::map<int, MinuteCounts> shops;  // by the facility the shop dialog lists
@@ -236,21 +236,29 @@ void CheckStationAndTownButtons(BuildContext& c) {
             buttons.push_back({"売店を 利用する", "kiosk", kItemListButtons, [&st](int t) { return StandOpenAt(st, t); }, &kiosk});
         if (HasVendingMachine(st))
             buttons.push_back({"自販機を 利用する", "vending machine", kItemListButtons, [](int) { return true; }, &vending});
-        // The food stall: while a bento seller of the place is open, and by the stand
-        // hours where a soba counter (which lists its records at any time) shares it.
-        bool sellers = false;
-        for (int i = 1; i < c.rowCount[kTableShops]; ++i)
-            sellers = sellers || (m->shops[i].facilityType == kFacilityBentoSeller && m->shops[i].station == place);
-        const MinuteCounts bento =
-            sellers ? CountByMinute(c, [place](const ShopRecord& r, int t) { return BentoSellerOffers(r, place, t); })
-                    : MinuteCounts(kMinutesOfDay, 0);
-        buttons.push_back({"駅弁屋を 利用する", "bento sellers' list", kBentoListButtons,
-                           [&bento](int t) { return bento[t] > 0; }, &bento});
-        MinuteCounts stall(kMinutesOfDay, 0);  // the soba counter's records and the bentos beside them
-        for (int t = 0; t < kMinutesOfDay; ++t) stall[t] = soba[t] + bento[t];
-        if (HasSobaCounter(st))
-            buttons.push_back({"そば屋を 利用する", "soba counter", kShopCapacity,
-                               [&st](int t) { return StandOpenAt(st, t); }, &stall});
+        // The food stall: the panel's own state of its button at each minute, and what
+        // the dialog's own offer then lists (a place whose bento sellers are none at one
+        // minute has none at any).
+        const int rows = c.rowCount[kTableShops];
+        const bool hasSellers = BentoSellersAt(m->shops, rows, place, 0) >= 0;
+        MinuteCounts stall(kMinutesOfDay, 0), stallBentos(kMinutesOfDay, 0);
+        std::vector<bool> stallOpen(kMinutesOfDay, false);
+        for (int t = 0; t < kMinutesOfDay; ++t) {
+            const int sellers = hasSellers ? BentoSellersAt(m->shops, rows, place, t) : -1;
+            stallOpen[t] = FoodStallStateAt(st, sellers, t) == kFoodStallOpen;
+            if (!stallOpen[t]) continue;
+            int records[kBentoSobaRecordSlots];
+            BentoSobaOffers(m->shops, rows, st, place, sellers, t, records);
+            for (const int r : records) stall[t] += r != 0 ? 1 : 0;
+            for (int r = 1; hasSellers && r < rows; ++r) stallBentos[t] += BentoSellerOpenAt(m->shops[r], place, t) ? 1 : 0;
+        }
+        const char* stallButton = !HasSobaCounter(st) ? "駅弁屋を 利用する"
+                                  : !hasSellers       ? "そば屋を 利用する"
+                                                      : "駅弁・そば屋を 利用する";
+        buttons.push_back({stallButton, "bento-and-soba dialog", kShopCapacity,
+                           [&stallOpen](int t) { return stallOpen[t]; }, &stall});
+        buttons.push_back({stallButton, "bento sellers' list", kBentoListButtons,
+                           [&stallOpen](int t) { return stallOpen[t]; }, &stallBentos, true});
         if (HasTownShop(st)) {
             const MinuteSpan h = TownShopHours(st, place);
             buttons.push_back({"買い物をする", "shop", kItemListButtons, [h](int t) { return InSpan(h, t); },

@@ -4,14 +4,21 @@
 // derived from that); the kind of line each segment's number stands for, the lengths
 // of the city lines, the ferries that end the route tickets; the junction data of the
 // route-ticket watch.
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "builder_context.h"
+#include "data/settings_record.h"
+#include "rules/gates.h"
 #include "rules/money.h"
 #include "rules/place_ranges.h"
+#include "rules/rides.h"
+#include "rules/table_access.h"
 #include "screen/place_panel.h"
 #include "screen/station_panels.h"
 #include "source_text.h"
@@ -22,23 +29,85 @@ using namespace place_ranges;
 
 // ---- Getting off ----
 
-// The gotOff value a ride on the segment leaves at the place where it ends (0: none):
-// the exit of the national railway marks 11; any other exit marks a stop place 1, and
-// other places only when the ride began inside the national (11) or subway (1) gates.
-int ExitMark(int place, int segment) {
-    if (IsNationalExitSegment(segment)) return 11;
-    if (IsStopPlace(place)) return 1;
-    if (IsNationalGateSegment(segment)) return 11;
-    if (IsSubwaySegment(segment)) return 1;
-    return 0;
-}
+// The rules' own gates and ride start, run on a scratch journey over the image's
+// stations: what entering the gates for a ride on a segment leaves (the gate state and
+// the gotOff mark the ride start gives the place), and the gotOff mark leaving the
+// gates after a ride on a segment leaves. The process-wide records they read and
+// write are put back when the probe ends.
+class GateProbe {
+public:
+    explicit GateProbe(const MasterImage* image)
+        : image_(image),
+          stations_(image->stations, image->stations + kStationCapacity),
+          savedState_(new GameState(gD)),
+          savedGoal_(GoalType),
+          savedLogLevel_(gC.logLevel),
+          savedStations_(stationTable) {
+        haveGuard_ = ReadGuardWords(&savedGuard_);
+        GoalType = AllLines;  // no municipality overlays are drawn
+        gC.logLevel = 0;      // and no trace lines written
+        stationTable = stations_.data();
+    }
+    ~GateProbe() {
+        gD = *savedState_;
+        GoalType = savedGoal_;
+        gC.logLevel = savedLogLevel_;
+        stationTable = savedStations_;
+        if (haveGuard_) WriteGuardWords(savedGuard_);
+    }
+    GateProbe(const GateProbe&) = delete;
+    GateProbe& operator=(const GateProbe&) = delete;
 
-// The gotOff value a ride on the segment leaves at the place where it begins: the
-// visit entered through the national or subway gates, or at a stop place.
-int BoardMark(int place, int segment) {
-    if (IsNationalGateSegment(segment) || IsSubwaySegment(segment) || IsStopPlace(place)) return PendingVisitValue(place);
-    return 0;
-}
+    struct Boarding {
+        int gateState;
+        int mark;
+    };
+    Boarding Board(int place, int segment) {
+        const auto [it, fresh] = boarded_.insert({{place, segment}, {}});
+        if (fresh) {
+            Reset(place, segment);
+            EnterGate();
+            it->second.gateState = gD.gateState;
+            TakeUpPendingVisit();
+            it->second.mark = gD.gotOff[place];
+        }
+        return it->second;
+    }
+    int Alight(int place, int segment, int gateState) {
+        const auto [it, fresh] = alighted_.insert({{place, segment, gateState}, 0});
+        if (fresh) {
+            Reset(place, segment);
+            gD.gateState = static_cast<s16>(gateState);
+            ExitGate(static_cast<s16>(place), static_cast<s16>(segment), 0);
+            it->second = gD.gotOff[place];
+        }
+        return it->second;
+    }
+
+private:
+    // A journey as the data starts it, standing outside the gates of the place with
+    // no ticket, never got off there.
+    void Reset(int place, int segment) {
+        gD = image_->state;
+        gD.currentStation = static_cast<s16>(place);
+        gD.plannedSegment = static_cast<s16>(segment);
+        gD.selectedTicket = 0;
+        gD.gateState = 0;
+        gD.pendingVisitStation = -1;
+        gD.gotOff[place] = 0;
+    }
+
+    const MasterImage* image_;
+    std::vector<StationRecord> stations_;
+    std::unique_ptr<GameState> savedState_;
+    s32 savedGoal_;
+    std::int16_t savedLogLevel_;
+    StationRecord* savedStations_;
+    LedgerWords savedGuard_{};
+    bool haveGuard_ = false;
+    std::map<std::pair<int, int>, Boarding> boarded_;
+    std::map<std::tuple<int, int, int>, int> alighted_;
+};
 
 struct PlaceMarks {
     bool rideEnds = false;   // a train stops here after its first stop
@@ -46,6 +115,10 @@ struct PlaceMarks {
     bool marks1 = false;     // some ride leaves gotOff 1 here
     bool marks11 = false;    // some ride leaves gotOff 11 here
     int leastBoardMark = -1; // the least mark a ride leaving here leaves (-1: none leaves)
+    void Note(int mark) {
+        marks1 = marks1 || mark == 1;
+        marks11 = marks11 || mark == 11;
+    }
 };
 
 // What the remaining list of stations needs of a place: 0 not listed, else the mark.
@@ -63,35 +136,38 @@ int ColumnMark(int place) {
     return 0;
 }
 
-// What the rides of the timetable leave in gotOff at each place.
+// What the rides of the timetable leave in gotOff at each place: a ride boards a
+// train at one of its stops through the gates for the segment it leaves on, and
+// leaves the gates at a later stop, where the gates it entered by and the segment it
+// arrived on decide the mark.
 std::vector<PlaceMarks> RideMarks(const BuildContext& c) {
+    GateProbe probe(c.image);
     std::vector<PlaceMarks> marks(kStationCapacity);
     for (const SourceTrain& tr : c.trains) {
         const int n = static_cast<int>(tr.stops.size());
+        unsigned entered = 0;  // bit per gate state of the rides boarded at an earlier stop
         for (int i = 0; i < n; ++i) {
             const SourceStop& s = tr.stops[i];
             if (s.station < 1 || s.station >= kStationCapacity || s.arrival == -2) continue;  // passing
             PlaceMarks& pm = marks[s.station];
-            int v[2] = {0, 0};
             if (i > 0) {
                 pm.rideEnds = true;
                 if (pm.endSegment == 0) pm.endSegment = tr.stops[i - 1].segment;
-                v[0] = ExitMark(s.station, tr.stops[i - 1].segment);
+                for (int state = 0; state < 32; ++state)
+                    if ((entered >> state) & 1u) pm.Note(probe.Alight(s.station, tr.stops[i - 1].segment, state));
             }
             if (i + 1 < n) {
-                v[1] = BoardMark(s.station, s.segment);
-                if (pm.leastBoardMark < 0 || v[1] < pm.leastBoardMark) pm.leastBoardMark = v[1];
-            }
-            for (int x : v) {
-                pm.marks1 = pm.marks1 || x == 1;
-                pm.marks11 = pm.marks11 || x == 11;
+                const GateProbe::Boarding b = probe.Board(s.station, s.segment);
+                if (b.gateState >= 0 && b.gateState < 32) entered |= 1u << b.gateState;
+                if (pm.leastBoardMark < 0 || b.mark < pm.leastBoardMark) pm.leastBoardMark = b.mark;
+                pm.Note(b.mark);
             }
         }
     }
     return marks;
 }
 
-// A place of the network (a place joined to nothing is a test region's padding).
+// A place of the network: joined to at least one other by a segment.
 bool Joined(const BuildContext& c, int place) { return c.image->stations[place].neighbours[0] >= 1; }
 
 void CheckGettingOff(BuildContext& c, const std::vector<PlaceMarks>& marks) {
@@ -102,6 +178,14 @@ void CheckGettingOff(BuildContext& c, const std::vector<PlaceMarks>& marks) {
         if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0) continue;
         const PlaceMarks& pm = marks[p];
         const int line = c.stationLine[p];
+        if (ClassifyStation(p) == 0 && !Joined(c, p)) {
+            BuildError(c.log, sp.c_str(), line,
+                       "place %d is a railway station joined to no segment: no ride reaches it, so the stations "
+                       "badge would leave it out while the remaining list names it for good; join it to the network "
+                       "or give it a number the rules do not read as a station",
+                       p);
+            continue;
+        }
         if (pm.rideEnds && !pm.marks1 && !pm.marks11) {
             BuildError(c.log, sp.c_str(), line,
                        "place %d: rides end here (segment %d) but the gates never mark getting off here; a stop or pier is "
@@ -123,7 +207,7 @@ void CheckGettingOff(BuildContext& c, const std::vector<PlaceMarks>& marks) {
                 break;
             }
         }
-        if (list != 0 && Joined(c, p) && !(pm.marks11 || (pm.marks1 && list <= 1)))
+        if (list != 0 && !(pm.marks11 || (pm.marks1 && list <= 1)))
             BuildError(c.log, sp.c_str(), line,
                        "place %d stays on the remaining list of stations for good: no ride marks getting off here %s", p,
                        list > 1 ? "as at a railway station (11)" : "");
@@ -151,7 +235,7 @@ void CheckListOrder(BuildContext& c, const std::vector<PlaceMarks>& marks) {
         if (c.filler[p] && m->stations[p].number == p && ListMark(p) != 0) firstFiller = p;
     if (firstFiller == 0) return;
     for (int p = firstFiller + 1; p < kStationCapacity; ++p) {
-        if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0 || !Joined(c, p)) continue;
+        if (m->stations[p].number != p || c.filler[p] || c.stationLine[p] == 0) continue;
         const int list = ListMark(p);
         if (list == 0) continue;
         if (p == kStartStation && marks[p].leastBoardMark >= list) continue;
@@ -171,7 +255,7 @@ void CheckGatesLabel(BuildContext& c) {
     const std::string sp = PathOf(c, "stations.tsv");
     for (int p = 1; p < kStationCapacity; ++p) {
         const StationRecord& st = m->stations[p];
-        if (st.number != p || c.filler[p] || c.stationLine[p] == 0 || !Joined(c, p)) continue;
+        if (st.number != p || c.filler[p] || c.stationLine[p] == 0) continue;
         if (ClassifyStation(p) != 0 || ShowsGatesLabel(p)) continue;
         BuildError(c.log, sp.c_str(), c.stationLine[p],
                    "place %d is a railway station, but outside its gates the place panel would read \"%s\" instead of "
@@ -183,32 +267,34 @@ void CheckGatesLabel(BuildContext& c) {
 
 // ---- Kinds of line ----
 
+// The kind of line a segment's number stands for, as the rules tell segments apart:
+// the class of ClassifySegment, the operator of ClassifySegmentOperator, the city
+// line slot its rides count in, and whether they count as national railway ridden.
 struct SegmentKind {
-    int first, last;
-    const char* name;
+    int segmentClass, op, citySlot;
+    bool nationalProgress;
+    bool operator!=(const SegmentKind& o) const {
+        return segmentClass != o.segmentClass || op != o.op || citySlot != o.citySlot ||
+               nationalProgress != o.nationalProgress;
+    }
 };
 
-// The kinds the rules give segment numbers (the ride start, the gates, the statistics
-// column and the region map read them by these ranges); unlisted numbers are buses.
-const SegmentKind kSegmentKinds[] = {
-    {1, 210, "the national railway (1 to 210)"},
-    {211, 211, "the railway ferry (211)"},
-    {231, 231, "the private railway segment 231"},
-    {281, 290, "the ferries (281 to 290)"},
-    {301, 320, "the air routes (301 to 320)"},
-    {321, 350, "the national railway's joints (321 to 350)"},
-    {481, 500, "the ferries (481 to 500)"},
-    {501, 520, "the subway (501 to 520)"},
-    {521, 530, "the city lines counted with the subway (521 to 530)"},
-    {531, 545, "the second city's lines (531 to 545)"},
-    {556, 556, "the ropeway (556)"},
-    {601, 670, "the national railway (601 to 670)"},
-};
+SegmentKind KindOf(int segment) {
+    return {ClassifySegment(segment), ClassifySegmentOperator(segment), CityLineClassSlot(segment),
+            IsNationalProgressSegment(segment)};
+}
 
-const char* KindOf(int segment) {
-    for (const SegmentKind& k : kSegmentKinds)
-        if (segment >= k.first && segment <= k.last) return k.name;
-    return "the buses (every other number)";
+// The kind in words, for messages.
+std::string KindText(int segment) {
+    static const char* const kClassNames[9] = {"the national railway", "the railway ferry", "the ferries",
+                                               "the air routes",       "the train segment 231", "the buses",
+                                               "the city lines",       "the subway",        "the ropeway"};
+    const SegmentKind k = KindOf(segment);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s (class %d, operator %d, city line slot %d%s)",
+                  k.segmentClass >= 0 && k.segmentClass < 9 ? kClassNames[k.segmentClass] : "no kind", k.segmentClass,
+                  k.op, k.citySlot, k.nationalProgress ? ", ridden as national railway" : "");
+    return text;
 }
 
 void CheckLines(BuildContext& c) {
@@ -224,9 +310,9 @@ void CheckLines(BuildContext& c) {
             firstOfLine[seg.line] = g;
         } else if (KindOf(it->second) != KindOf(g)) {
             BuildError(c.log, gp.c_str(), line,
-                       "segment %d of line %d lies among %s, but segment %d of the same line among %s: the rules would "
+                       "segment %d of line %d is one of %s, but segment %d of the same line one of %s: the rules would "
                        "count the line as two kinds",
-                       g, seg.line, KindOf(g), it->second, KindOf(it->second));
+                       g, seg.line, KindText(g).c_str(), it->second, KindText(it->second).c_str());
         }
         const int cls = ClassifySegment(g);
         if (cls == 2 && !EndsRouteTickets(cls, g))
@@ -286,17 +372,11 @@ void CheckJunctions(BuildContext& c) {
 
 // ---- Stamps ----
 
-// The station panel offers the station window (and with it the stamp) at a railway
-// station with a waiting room (class neither 5 nor 8 and up) and, by its photo button,
-// at every other railway station numbered up to 810; a few places of their own offer
-// the photo and the stamp together. Anywhere else a stamp could never be pressed, and
-// the stamps badge, which counts every stamp of the data, would never be done.
-bool StampCanBePressed(int place, const StationRecord& st) {
-    for (const std::int16_t p : PhotoStampPlaces)
-        if (p == place) return true;
-    if (ClassifyStation(place) < 0) return false;
-    return (st.stationClass != 5 && st.stationClass < 8) || place <= 810;
-}
+// The stamp is pressed in the station facilities dialog, which the station panel's
+// button 8 opens at some places (FacilitiesButtonOf). Anywhere else a stamp could
+// never be pressed, and the stamps badge, which counts every stamp of the data, would
+// never be done.
+bool StampCanBePressed(int place, const StationRecord& st) { return OpensStationFacilities(FacilitiesButtonOf(place, st)); }
 
 void CheckStamps(BuildContext& c) {
     const MasterImage* m = c.image;

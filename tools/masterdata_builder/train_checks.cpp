@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/layout.h"
 #include "builder_context.h"
 #include "rules/fares.h"
 #include "rules/money.h"
@@ -20,13 +21,11 @@
 
 namespace {
 
-// The name the panels print for a train record: its name and number ("%s%d号", or
-// "%s%d便" for "青函"), or the name alone without a number.
+// The name the panels print for a train record, as UTF-8.
 std::string ShownName(const TrainRecord& t) {
-    const std::string name = Utf8Of(FieldText(t.name, sizeof t.name));
-    if (t.trainNumber == 0) return name;
-    const char8_t* unit = name == reinterpret_cast<const char*>(u8"青函") ? u8"便" : u8"号";
-    return name + std::to_string(t.trainNumber) + reinterpret_cast<const char*>(unit);
+    char shown[40];
+    FormatTrainRecordName(shown, t);
+    return Utf8Of(FieldText(shown, sizeof shown));
 }
 
 // A change from one run of an express to another inside the gates settles the charge

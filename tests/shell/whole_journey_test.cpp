@@ -77,6 +77,7 @@ const std::vector<Unreachable>& UnreachableCodes() {
         {"situation", PassingPoint,
          "the demo timetable has no passing point: its builder writes a station passed without a stop, never a "
          "passing point"},
+        {"panel", RetiredPanel, "retired: no handler opens it, only a journey saved while it was shown holds it"},
     };
     return codes;
 }

@@ -491,6 +491,19 @@ constexpr ActionPanel kActionPanels[] = {TK_ACTION_PANELS(TK_CODE_ENTRY)};
 enum OpenDialog : s16 { TK_OPEN_DIALOGS(TK_CODE_ENUMERATOR) };
 constexpr OpenDialog kOpenDialogs[] = {TK_OPEN_DIALOGS(TK_CODE_ENTRY)};
 
+// The panels whose dispatch block notes itself in lastPanel, the panel the retired
+// panel goes back to: every panel but the retired one and the inn room.
+constexpr ActionPanel kLastPanels[] = {StationPanel, DirectionPanel, InsideStationPanel, OnBoardPanel,
+                                       TownPanel,    WalkTaxiPanel,  TaxiJunctionPanel};
+
+// The dialogs a sub-dialog goes back to (returnDialog): none, the timetable of the
+// panels, the dialogs whose dispatch block notes itself, and the shops that buy
+// through the confirm dialog.
+constexpr OpenDialog kReturnDialogs[] = {NoDialog,          TimetableDialog,    StationFacilitiesDialog,
+                                         KioskDialog,       BentoSobaDialog,    VendingMachineDialog,
+                                         ShopDialog,        CoffeeShopDialog,   InnFrontDeskDialog,
+                                         SecondShopDialog};
+
 // The ticket in use (selectedTicket): a route-ticket slot 1 to 4, the subway ticket
 // of slot 5, a new route ticket (opened at the next ride), a circuit ticket
 // (SpecialTicket record 0 to 3) or the 18-day ticket.

@@ -130,13 +130,12 @@ bool HoldsCode(long value) {
     {static_cast<int>(offsetof(GameState, field)), static_cast<int>(sizeof(GameState::field)), 1, \
      HoldsCode<codes>}
 
-// The panel and dialog to go back to become the shown ones later: the same lists.
 const CodeRule kCodeRules[] = {
     TK_CODES(situation, kSituations),
     TK_CODES(actionPanel, kActionPanels),
-    TK_CODES(lastPanel, kActionPanels),
+    TK_CODES(lastPanel, kLastPanels),
     TK_CODES(openDialog, kOpenDialogs),
-    TK_CODES(returnDialog, kOpenDialogs),
+    TK_CODES(returnDialog, kReturnDialogs),
     TK_CODES(selectedTicket, kTicketChoices),
     TK_CODES(restState, kRestStates),
     TK_CODES(gateState, kGateStates),

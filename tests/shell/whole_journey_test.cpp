@@ -7,7 +7,10 @@
 // goal and end back at the start station; the ending ranks the result, a replayed
 // journey only for reference, a journey played by hand into the ranking list under
 // the name typed at the ending. Each journey must reach every situation, action panel
-// and dialog code the program defines, the save screen and the ending.
+// and dialog code the program defines, the save screen and the ending. The game state
+// of every frame must pass the check a save game passes when it is continued, and
+// every code of the words that check reads is reached or has a row of the states no
+// journey reaches (game_state_words.h), which the check's own test passes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 
 #include "assets/hit_table.h"
 #include "data/game_state.h"
+#include "data/game_state_check.h"
 #include "data/master_tables.h"
 #include "data/options_file.h"
 #include "data/settings_file.h"
@@ -30,6 +34,7 @@
 #include "rules/table_access.h"
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
+#include "common/game_state_words.h"
 #include "scripted_input.h"
 #include "shell/ending.h"
 #include "shell/game_clock.h"
@@ -174,6 +179,11 @@ struct Watch {
     std::vector<std::string> wrongNextStops;
     bool saveScreenAsked = false;
     int lastMinute = -1;
+    // The save check over the game state of every frame.
+    long framesChecked = 0;
+    std::set<int> minutesChecked;
+    std::vector<std::string> unsoundStates;
+    std::map<CodeWord, std::set<int>> wordValues;
 };
 
 Watch watch;
@@ -194,10 +204,26 @@ void NoteScreen() {
     if (gD.openDialog == NoDialog) watch.panels.insert(gD.actionPanel);
 }
 
-// Every frame: the screen shown, and once a game minute (the frame of the minute
-// step) the next-stop word of a ride.
+// The game state as a save would store it now: the check of a continued save passes
+// it, and its enumerated words are noted.
+void CheckStateSound() {
+    ++watch.framesChecked;
+    watch.minutesChecked.insert(TripMinute());
+    for (const CodeWordInfo& w : CodeWords())
+        for (const int v : WordValues(gD, w.word)) watch.wordValues[w.word].insert(v);
+    int offset = -1;
+    if (ValidateGameState(gD, &offset) == 0 || watch.unsoundStates.size() >= 10) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "day %d %02d:%02d frame %d: the check refuses the word at byte %d", gD.tripDay,
+                  gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.frameInMinute, offset);
+    watch.unsoundStates.push_back(line);
+}
+
+// Every frame: the screen shown and the save check, and once a game minute (the
+// frame of the minute step) the next-stop word of a ride.
 void WatchFrame() {
     NoteScreen();
+    CheckStateSound();
     if (gD.frameInMinute != 0 || TripMinute() == watch.lastMinute) return;
     watch.lastMinute = TripMinute();
     if (!IsOnBoard(gD.situation)) {
@@ -457,6 +483,31 @@ protected:
         }
     }
 
+    // Every frame's state passes the save check, and every code of a checked word is
+    // reached by the journey or has a row of the states no journey reaches.
+    static void ExpectEveryStateSound(const Journey& j) {
+        ::testing::Test::RecordProperty("framesChecked", std::to_string(watch.framesChecked));
+        ::testing::Test::RecordProperty("minutesChecked", static_cast<int>(watch.minutesChecked.size()));
+        std::printf("%s journey, save check: %ld frames over %zu game minutes, %zu refused\n", j.name,
+                    watch.framesChecked, watch.minutesChecked.size(), watch.unsoundStates.size());
+        EXPECT_GT(watch.minutesChecked.size(), 1440u * 2);
+        for (const std::string& unsound : watch.unsoundStates) ADD_FAILURE() << j.name << ": " << unsound;
+        for (const CodeWordInfo& w : CodeWords()) {
+            const std::set<int>& seen = watch.wordValues[w.word];
+            std::string reached;
+            for (const int v : seen) reached += (reached.empty() ? "" : " ") + std::to_string(v);
+            std::printf("%s journey, %s values: %s\n", j.name, w.name, reached.c_str());
+            for (const int code : w.codes) {
+                if (seen.count(code) != 0) continue;
+                bool row = false;
+                for (const WrittenState& r : StatesBeyondTheJourneys())
+                    for (const auto& [word, value] : r.words) row = row || (word == w.word && value == code);
+                EXPECT_TRUE(row) << j.name << " journey never reached " << w.name << " " << code
+                                 << ", and no row of the states no journey reaches holds it";
+            }
+        }
+    }
+
     static void ExpectScreensShown(const Journey& j) {
         NoteCollections();
         ExpectEveryCode(j, "situation", kSituations, watch.situations);
@@ -490,6 +541,7 @@ TEST_P(ReplayedJourney, ReachesItsGoalWithTheRightNextStopOnEveryRide) {
     ExpectGoalReached(j);
     ExpectNextStopsRight();
     ExpectScreensShown(j);
+    ExpectEveryStateSound(j);
     EXPECT_NE(Find(log, j.linesGoal ? "おめでとうございます。完乗を達成しました"
                                     : "おめでとうございます。全市町村完全踏破を達成しました"),
               std::string::npos);
@@ -524,6 +576,7 @@ TEST_P(JourneyPlayedByHand, EntersTheRankingUnderTheNameTypedAtTheEnding) {
     ExpectGoalReached(j);
     ExpectNextStopsRight();
     ExpectScreensShown(j);
+    ExpectEveryStateSound(j);
     EXPECT_NE(Find(ProgramLog(), j.linesGoal ? "おめでとうございます。完乗を達成しました"
                                              : "おめでとうございます。全市町村完全踏破を達成しました"),
               std::string::npos);

@@ -29,6 +29,7 @@
 #include "data/game_state_check.h"
 #include "data/master_tables.h"
 #include "data/options_file.h"
+#include "data/save_game.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
 #include "rules/table_access.h"
@@ -44,6 +45,8 @@
 #include "shell/main_loop.h"
 #include "shell/ranking.h"
 #include "shell/save_screen.h"
+#include "shell/startup.h"
+#include "shell/title_menu.h"
 
 namespace fs = std::filesystem;
 
@@ -608,6 +611,77 @@ TEST_P(JourneyPlayedByHand, EntersTheRankingUnderTheNameTypedAtTheEnding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, JourneyPlayedByHand, ::testing::ValuesIn(Journeys()),
+                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+
+// ---- A save right after choosing the new route ticket ----
+
+struct ChoiceSave {
+    bool saved = false;
+    int saveResult = -5;
+    GameState state{};
+};
+
+ChoiceSave choiceSave;
+
+// Saves the journey to slot 03 in the frame after the ticket choice stored the new
+// route ticket (普通きっぷ(新規)), and ends the run there.
+void SaveAtNewRouteTicket() {
+    if (!choiceSave.saved && gD.selectedTicket == NewRouteTicket && gD.openDialog == NoDialog) {
+        choiceSave.saved = true;
+        choiceSave.saveResult = WriteSaveGame("03");
+        std::memcpy(&choiceSave.state, &gD, sizeof gD);
+    }
+    if ((choiceSave.saved || ++framesRun > kFrameLimit) && RunPhase == Playing) RunPhase = QuitRequested;
+}
+
+class NewRouteTicketSave : public WholeJourneyTest, public ::testing::WithParamInterface<Journey> {};
+
+// Both recorded journeys choose the new route ticket at the start station in their
+// first minutes; a journey saved right then is continued through the program's own
+// continue, with the ticket still chosen.
+TEST_P(NewRouteTicketSave, IsContinuedFromItsSlot) {
+    const Journey& j = GetParam();
+    PutSettings(j);
+    fs::copy_file(LogPath(j), "Tk951MunI.log", fs::copy_options::overwrite_existing);
+    std::ofstream("Tk951MunD.cnf") << "modeAR=1\n";
+    choiceSave = ChoiceSave{};
+    journeyFrameHook = SaveAtNewRouteTicket;
+    ASSERT_EQ(Run("new"), 0);
+    ASSERT_TRUE(choiceSave.saved);
+    ASSERT_EQ(choiceSave.saveResult, 0);
+    const GameState& saved = choiceSave.state;
+    EXPECT_EQ(saved.currentStation, kStartStation);
+    EXPECT_EQ(saved.tripDay, 1);
+    EXPECT_LE(saved.minuteOfDay, 6 * 60);
+    std::printf("%s journey: saved at day %d %02d:%02d at %d with the new route ticket chosen\n", j.name,
+                saved.tripDay, saved.minuteOfDay / 60, saved.minuteOfDay % 60, saved.currentStation);
+    journeyFrameHook = nullptr;
+    std::filesystem::remove("Tk951MunI.log");
+    std::filesystem::remove("Tk951MunD.cnf");
+
+    ResetProgramState();
+    unsetenv("TK_AUTOPLAY");
+    const StartChoices choices = {StartHeadless, kKitDrawNull, kGoalChoiceFromSettings, AutoplayContinue, 3, nullptr};
+    char program[] = "tk951mun";
+    char* argv[] = {program, nullptr};
+    int exitCode = -5;
+    const int started = StartProgram(1, argv, &choices, &exitCode);
+    const std::string log = ProgramLog();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(continuedJourney, 1);
+    EXPECT_EQ(Find(log, "セーブデータ回復中に継続不能なエラーが発生しました。"), std::string::npos);
+    EXPECT_EQ(gD.selectedTicket, NewRouteTicket);
+    EXPECT_EQ(gD.currentStation, saved.currentStation);
+    EXPECT_EQ(gD.situation, saved.situation);
+    EXPECT_EQ(gD.tripDay, saved.tripDay);
+    EXPECT_EQ(gD.minuteOfDay, saved.minuteOfDay);
+    if (started == 1) EndKit();
+    CloseTimetableLock();
+    KitAskHeadless(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, NewRouteTicketSave, ::testing::ValuesIn(Journeys()),
                          [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
 
 // What the journeys are excused from reaching are codes of the program, each with its

@@ -548,7 +548,7 @@ constexpr bool IsCircuitTicketChoice(int choice) { return choice >= CircuitTicke
     X(RidingASleeper, 12)        \
     X(RidingBSleeper, 13)        \
     X(RidingReservedSeat, 14)    \
-    X(RidingRestfulSegment, 15)     \
+    X(RidingRestfulSegment, 15)  \
     X(RestingAtInn, 21)
 enum RestState : s16 { TK_REST_STATES(TK_CODE_ENUMERATOR) };
 constexpr RestState kRestStates[] = {TK_REST_STATES(TK_CODE_ENTRY)};
@@ -593,21 +593,21 @@ constexpr TraversalRule TraversalRuleOf(int rule) {
 
 // The kinds of notification strips (notifications.kind): free, a segment ridden,
 // and the milestones of the journey.
-#define TK_NOTIFICATION_KINDS(X)        \
-    X(FreeNotification, 0)              \
-    X(RideNotification, 1)              \
-    X(ChallengeNotification, 2)         \
-    X(AdmissionTicketNotification, 3)   \
-    X(StampNotification, 4)             \
-    X(BentoNotification, 5)             \
-    X(ExcursionNotification, 6)         \
-    X(LinesDoneNotification, 7)         \
-    X(ChallengeDoneNotification, 8)     \
-    X(ChallengeSectionNotification, 9)  \
-    X(CircuitPlaceNotification, 10)     \
-    X(FerryStampNotification, 11)       \
-    X(MunicipalityNotification, 12)     \
-    X(MunicipalityCountNotification, 13) \
+#define TK_NOTIFICATION_KINDS(X)          \
+    X(FreeNotification, 0)                \
+    X(RideNotification, 1)                \
+    X(ChallengeNotification, 2)           \
+    X(AdmissionTicketNotification, 3)     \
+    X(StampNotification, 4)               \
+    X(BentoNotification, 5)               \
+    X(ExcursionNotification, 6)           \
+    X(LinesDoneNotification, 7)           \
+    X(ChallengeDoneNotification, 8)       \
+    X(ChallengeSectionNotification, 9)    \
+    X(CircuitPlaceNotification, 10)       \
+    X(FerryStampNotification, 11)         \
+    X(MunicipalityNotification, 12)       \
+    X(MunicipalityCountNotification, 13)  \
     X(MunicipalitiesDoneNotification, 14)
 enum NotificationKind : s32 { TK_NOTIFICATION_KINDS(TK_CODE_ENUMERATOR) };
 constexpr NotificationKind kNotificationKinds[] = {TK_NOTIFICATION_KINDS(TK_CODE_ENTRY)};
@@ -659,7 +659,6 @@ inline const SeasonStart& SeasonStartOf(int season) {
     static constexpr SeasonStart kStarts[3] = {{7, 23, 6}, {8, 6, 6}, {8, 21, 0}};
     return kStarts[season == SeasonAugust6 || season == SeasonAugust21 ? season : SeasonJuly23];
 }
-
 
 // ---- Process-wide records ----
 

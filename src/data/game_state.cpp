@@ -66,7 +66,7 @@ GameState* InitGameState(GameState* s) {
     s->situationMinutes = 0;
     s->activityKind = 0;
     s->activityMinutesLeft = 0;
-    s->restState = 0;
+    s->restState = NotResting;
     s->currentStation = 57;
     s->mapX = 0;
     s->mapY = 0;
@@ -133,7 +133,7 @@ GameState* InitGameState(GameState* s) {
 
     // Tickets.
     s->lineGoalMode = LineGoalAnyRide;
-    s->selectedTicket = 0;
+    s->selectedTicket = NoTicket;
     Clear(s->pathStations);
     Clear(s->pathSegments);
     Clear(s->pathMarks);
@@ -169,7 +169,7 @@ GameState* InitGameState(GameState* s) {
     s->fullnessInterval = 7;
     s->hungerLevel = 0;
     s->cleanlinessInterval = 44;
-    s->gateState = 0;
+    s->gateState = NotThroughGates;
     s->restEndedWord = 0;
     s->boardingWait = 0;
     Clear(s->followingStops);
@@ -205,7 +205,7 @@ GameState* InitGameState(GameState* s) {
     s->sceneNumberShown = 0;
     s->sceneClearedWord = 0;
     std::memcpy(s->sceneRotationTable, kSceneRotationDefaults, sizeof s->sceneRotationTable);
-    s->scenePhase = 3;
+    s->scenePhase = kScenePhases - 1;
     s->scenePhaseInput = 0;
 
     // Weather, seat class and music.
@@ -293,7 +293,7 @@ GameState* InitGameState(GameState* s) {
     s->walkAllowance = 270;
     s->walkExcess = 0;
     s->healthCap = 100;
-    s->goalTypeSaved = 0;
+    s->goalTypeSaved = AllLines;
     Clear(s->municipalityVisit);
     Clear(s->visitCounts);
     s->municipalitiesDone = 0;

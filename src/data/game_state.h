@@ -40,6 +40,7 @@ constexpr int kJournalEntries = 4;
 constexpr int kNotificationSlots = 10;
 constexpr int kTraversalLevels = 4;
 constexpr int kMunicipalitySlots = 220;
+constexpr int kScenePhases = 4;         // scene rotation phases (scenePhase), rows of sceneRotationTable
 
 // One special ticket (12 bytes); records 0 to 3 are the four circuit tickets.
 struct SpecialTicket {
@@ -298,7 +299,7 @@ struct GameState {
     s32 sceneBaseShown;
     s32 sceneNumberShown;
     s32 sceneClearedWord;               // cleared by the journey screen; not read
-    s32 sceneRotationTable[4][8];       // [phase][entry]
+    s32 sceneRotationTable[kScenePhases][8];  // [phase][entry]
     s16 scenePhase;
     s16 scenePhaseInput;
 
@@ -426,9 +427,11 @@ struct GameState {
 
 // ---- Value enumerations of gD fields ----
 //
-// Where the player is, the action panel and the open dialog: each list of codes makes
-// both its enumeration and a table of every code in it (kSituations, kActionPanels,
-// kOpenDialogs), so that a walk over every code of the program misses none.
+// Each list of codes below makes both its enumeration and a table of every code in it
+// (kSituations, kActionPanels, ...). The code that stores such a word stores one of
+// these names, so a table holds every value the program writes into its word: the
+// check of a game state read from a file accepts exactly the table, and a walk over
+// every code of the program misses none.
 #define TK_CODE_ENUMERATOR(name, value) name = value,
 #define TK_CODE_ENTRY(name, value) name,
 
@@ -451,7 +454,8 @@ constexpr Situation kSituations[] = {TK_SITUATIONS(TK_CODE_ENTRY)};
 // Situations 3 to 7 together: on board.
 constexpr bool IsOnBoard(int situation) { return situation >= StoppedAtStation && situation <= PassingPoint; }
 
-// Panel code 6 is not used.
+// Panel 6 is retired: nothing opens it any more, but a journey saved while it was
+// shown holds it, and its dispatch block still takes the player back from it.
 #define TK_ACTION_PANELS(X)   \
     X(StationPanel, 0)        \
     X(DirectionPanel, 1)      \
@@ -459,6 +463,7 @@ constexpr bool IsOnBoard(int situation) { return situation >= StoppedAtStation &
     X(OnBoardPanel, 3)        \
     X(TownPanel, 4)           \
     X(WalkTaxiPanel, 5)       \
+    X(RetiredPanel, 6)        \
     X(TaxiJunctionPanel, 7)   \
     X(InnRoomPanel, 8)
 enum ActionPanel : s16 { TK_ACTION_PANELS(TK_CODE_ENUMERATOR) };
@@ -486,27 +491,147 @@ constexpr ActionPanel kActionPanels[] = {TK_ACTION_PANELS(TK_CODE_ENTRY)};
 enum OpenDialog : s16 { TK_OPEN_DIALOGS(TK_CODE_ENUMERATOR) };
 constexpr OpenDialog kOpenDialogs[] = {TK_OPEN_DIALOGS(TK_CODE_ENTRY)};
 
+// The panels whose dispatch block notes itself in lastPanel, the panel the retired
+// panel goes back to: every panel but the retired one and the inn room.
+constexpr ActionPanel kLastPanels[] = {StationPanel, DirectionPanel, InsideStationPanel, OnBoardPanel,
+                                       TownPanel,    WalkTaxiPanel,  TaxiJunctionPanel};
+
+// The dialogs a sub-dialog goes back to (returnDialog): none, the timetable of the
+// panels, the dialogs whose dispatch block notes itself, and the shops that buy
+// through the confirm dialog.
+constexpr OpenDialog kReturnDialogs[] = {NoDialog,          TimetableDialog,    StationFacilitiesDialog,
+                                         KioskDialog,       BentoSobaDialog,    VendingMachineDialog,
+                                         ShopDialog,        CoffeeShopDialog,   InnFrontDeskDialog,
+                                         SecondShopDialog};
+
+// The ticket in use (selectedTicket): a route-ticket slot 1 to 4, the subway ticket
+// of slot 5, a new route ticket (opened at the next ride), a circuit ticket
+// (SpecialTicket record 0 to 3) or the 18-day ticket.
+#define TK_TICKET_CHOICES(X)   \
+    X(NoTicket, 0)             \
+    X(RouteTicket1, 1)         \
+    X(RouteTicket2, 2)         \
+    X(RouteTicket3, 3)         \
+    X(RouteTicket4, 4)         \
+    X(SubwayTicket, 5)         \
+    X(NewRouteTicket, 9)       \
+    X(CircuitTicket0, 11)      \
+    X(CircuitTicket1, 12)      \
+    X(CircuitTicket2, 13)      \
+    X(CircuitTicket3, 14)      \
+    X(EighteenDayPass, 18)
+enum TicketChoice : s16 { TK_TICKET_CHOICES(TK_CODE_ENUMERATOR) };
+constexpr TicketChoice kTicketChoices[] = {TK_TICKET_CHOICES(TK_CODE_ENTRY)};
+
+// The choice of route-ticket slot 1 to 5 (5 the subway ticket).
+constexpr TicketChoice RouteSlotTicket(int slot) { return static_cast<TicketChoice>(slot); }
+static_assert(RouteSlotTicket(1) == RouteTicket1 && RouteSlotTicket(4) == RouteTicket4 &&
+              RouteSlotTicket(kTicketSlots - 1) == SubwayTicket);
+constexpr bool IsRouteTicketChoice(int choice) { return choice >= RouteTicket1 && choice <= RouteTicket4; }
+
+// The choice of circuit ticket 0 to 3 (its SpecialTicket record).
+constexpr TicketChoice CircuitTicketChoice(int record) { return static_cast<TicketChoice>(CircuitTicket0 + record); }
+static_assert(CircuitTicketChoice(3) == CircuitTicket3);
+constexpr bool IsCircuitTicketChoice(int choice) { return choice >= CircuitTicket0 && choice <= CircuitTicket3; }
+
+// How the traveller rests or travels (restState), for the body model: rough sleep and
+// walks (each also in the rain), the seat or berth of a ride, and the inn.
+#define TK_REST_STATES(X)        \
+    X(NotResting, 0)             \
+    X(SleepingRough, 1)          \
+    X(SleepingRoughInRain, 2)    \
+    X(WalkingInRain, 3)          \
+    X(WalkingOnTrack, 4)         \
+    X(WalkingOnTrackInRain, 5)   \
+    X(WalkingOnRoad, 6)          \
+    X(RidingGreenCar, 11)        \
+    X(RidingASleeper, 12)        \
+    X(RidingBSleeper, 13)        \
+    X(RidingReservedSeat, 14)    \
+    X(RidingRestfulSegment, 15)  \
+    X(RestingAtInn, 21)
+enum RestState : s16 { TK_REST_STATES(TK_CODE_ENUMERATOR) };
+constexpr RestState kRestStates[] = {TK_REST_STATES(TK_CODE_ENTRY)};
+
+// The seat or berth of a chosen train (plannedRestState) as the rest of its ride;
+// NotResting for any other value.
+constexpr RestState SeatRestState(int seat) {
+    return seat >= RidingGreenCar && seat <= RidingReservedSeat ? static_cast<RestState>(seat) : NotResting;
+}
+
+// Which gates the traveller went through (gateState).
+#define TK_GATE_STATES(X)       \
+    X(NotThroughGates, 0)       \
+    X(ThroughNationalGates, 1)  \
+    X(ThroughSubwayGates, 2)
+enum GateState : s16 { TK_GATE_STATES(TK_CODE_ENUMERATOR) };
+constexpr GateState kGateStates[] = {TK_GATE_STATES(TK_CODE_ENTRY)};
+
+#define TK_MAP_VIEWS(X) \
+    X(RegionMap, 0)     \
+    X(CityMapA, 1)      \
+    X(CityMapB, 2)
+enum MapView : s16 { TK_MAP_VIEWS(TK_CODE_ENUMERATOR) };
+constexpr MapView kMapViews[] = {TK_MAP_VIEWS(TK_CODE_ENTRY)};
+
+// What makes a municipality count under the every-municipality goal; also the
+// level index of municipalityVisit.
+#define TK_TRAVERSAL_RULES(X)      \
+    X(PassThrough, 0)              \
+    X(PassThroughInDaylight, 1)    \
+    X(GetOnOrOff, 2)               \
+    X(UseFacility, 3)
+enum TraversalRule : s16 { TK_TRAVERSAL_RULES(TK_CODE_ENUMERATOR) };
+constexpr TraversalRule kTraversalRules[] = {TK_TRAVERSAL_RULES(TK_CODE_ENTRY)};
+static_assert(sizeof kTraversalRules / sizeof kTraversalRules[0] == kTraversalLevels);
+
+// A rule read from outside (a menu choice, a replay's header line): the rule, or
+// PassThrough for a number that is none.
+constexpr TraversalRule TraversalRuleOf(int rule) {
+    return rule >= PassThrough && rule <= UseFacility ? static_cast<TraversalRule>(rule) : PassThrough;
+}
+
+// The kinds of notification strips (notifications.kind): free, a segment ridden,
+// and the milestones of the journey.
+#define TK_NOTIFICATION_KINDS(X)          \
+    X(FreeNotification, 0)                \
+    X(RideNotification, 1)                \
+    X(ChallengeNotification, 2)           \
+    X(AdmissionTicketNotification, 3)     \
+    X(StampNotification, 4)               \
+    X(BentoNotification, 5)               \
+    X(ExcursionNotification, 6)           \
+    X(LinesDoneNotification, 7)           \
+    X(ChallengeDoneNotification, 8)       \
+    X(ChallengeSectionNotification, 9)    \
+    X(CircuitPlaceNotification, 10)       \
+    X(FerryStampNotification, 11)         \
+    X(MunicipalityNotification, 12)       \
+    X(MunicipalityCountNotification, 13)  \
+    X(MunicipalitiesDoneNotification, 14)
+enum NotificationKind : s32 { TK_NOTIFICATION_KINDS(TK_CODE_ENUMERATOR) };
+constexpr NotificationKind kNotificationKinds[] = {TK_NOTIFICATION_KINDS(TK_CODE_ENTRY)};
+
+// The journey's goal, kept beside gD and copied into goalTypeSaved.
+#define TK_GOAL_TYPES(X)  \
+    X(AllLines, 0)        \
+    X(AllMunicipalities, 1)
+enum GoalTypeValue : s32 { TK_GOAL_TYPES(TK_CODE_ENUMERATOR) };
+constexpr GoalTypeValue kGoalTypes[] = {TK_GOAL_TYPES(TK_CODE_ENTRY)};
+
 // The lists live on only as the enumerations and tables above.
 #undef TK_CODE_ENUMERATOR
 #undef TK_CODE_ENTRY
 #undef TK_SITUATIONS
 #undef TK_ACTION_PANELS
 #undef TK_OPEN_DIALOGS
-
-enum MapView : s16 {
-    RegionMap = 0,
-    CityMapA = 1,
-    CityMapB = 2,
-};
-
-// What makes a municipality count under the every-municipality goal; also the
-// level index of municipalityVisit.
-enum TraversalRule : s16 {
-    PassThrough = 0,
-    PassThroughInDaylight = 1,
-    GetOnOrOff = 2,
-    UseFacility = 3,
-};
+#undef TK_TICKET_CHOICES
+#undef TK_REST_STATES
+#undef TK_GATE_STATES
+#undef TK_MAP_VIEWS
+#undef TK_TRAVERSAL_RULES
+#undef TK_NOTIFICATION_KINDS
+#undef TK_GOAL_TYPES
 
 // Which segmentProgress values count a segment as ridden under the every-line goal:
 // 1 a value of 1 or more, 2 a value whose remainder modulo 10 is 2, 3 a value of 10
@@ -534,12 +659,6 @@ inline const SeasonStart& SeasonStartOf(int season) {
     static constexpr SeasonStart kStarts[3] = {{7, 23, 6}, {8, 6, 6}, {8, 21, 0}};
     return kStarts[season == SeasonAugust6 || season == SeasonAugust21 ? season : SeasonJuly23];
 }
-
-// The journey's goal, kept beside gD and copied into goalTypeSaved.
-enum GoalTypeValue : s32 {
-    AllLines = 0,
-    AllMunicipalities = 1,
-};
 
 // ---- Process-wide records ----
 

@@ -53,7 +53,6 @@ const RangeRule kRules[] = {
     TK_S16(frameInMinute, 0, 32767),
     TK_S16(framesPerMinute, 1, 32767),
     // Place, movement and ride.
-    TK_S16(restState, 0, 21),
     TK_S16(currentStation, 1, kLastPlace),
     TK_S16(currentSegment, -1, kLastSegment),
     TK_S16(moveOrigin, -1, kLastPlace),
@@ -71,7 +70,6 @@ const RangeRule kRules[] = {
     TK_S16(chargeTrain, -1, kLastTrain),
     {static_cast<int>(offsetof(GameState, specialTickets)), 2, kSpecialTicketCount,
      static_cast<int>(sizeof(SpecialTicket)), -1, kLastPlace},
-    TK_S16(gateState, 0, 2),
     TK_S16(boardingWait, 0, kLastStop),
     TK_S16N(followingStops, -1, kLastStop),
     TK_S16N(followingTrains, -1, kLastTrain),
@@ -81,17 +79,13 @@ const RangeRule kRules[] = {
     // Journal, screens, inn.
     {static_cast<int>(offsetof(GameState, journal.count)), 4, 1, 4, 0, kJournalEntries},
     TK_S16(innStation, 0, kLastPlace),
-    TK_S16(scenePhase, 0, 3),
+    TK_S16(scenePhase, 0, kScenePhases - 1),
     // The record of the journey.
     TK_S32(goalStation, 0, kLastPlace),
-    TK_S16(mapView, 0, 2),
     TK_S16(taxiNextStation, -1, kLastPlace),
     TK_S16(taxiNextSegment, -1, kLastSegment),
-    {static_cast<int>(offsetof(GameState, notifications.kind)), 4, kNotificationSlots, 4, 0, 14},
     TK_S32(pendingVisitStation, -1, kLastPlace),
     TK_S32(operatingPeriodCount, 0, kOperatingPeriodCapacity),
-    TK_S32(goalTypeSaved, 0, 1),
-    TK_S16(traversalRule, 0, 3),
 };
 
 #undef TK_S16
@@ -110,19 +104,49 @@ long ReadSigned(const unsigned char* bytes, int size) {
     return v;
 }
 
-bool OneOf(int value, const int* values, int count) {
-    for (int i = 0; i < count; ++i)
-        if (values[i] == value) return true;
+// Whether the value is one of the codes of a list of game_state.h.
+template <typename Code, std::size_t N>
+bool OneOfCodes(long value, const Code (&codes)[N]) {
+    for (const Code c : codes)
+        if (static_cast<long>(c) == value) return true;
     return false;
 }
 
-// Whether the value is one of the codes of a list of game_state.h.
-template <typename Code, std::size_t N>
-bool OneOfCodes(int value, const Code (&codes)[N]) {
-    for (const Code c : codes)
-        if (c == value) return true;
-    return false;
+// One enumerated word (or array of words) and the list of game_state.h whose codes
+// are the values the program stores in it.
+struct CodeRule {
+    int offset;
+    int elementSize;
+    int elements;
+    bool (*holdsCode)(long value);
+};
+
+template <const auto& codes>
+bool HoldsCode(long value) {
+    return OneOfCodes(value, codes);
 }
+
+#define TK_CODES(field, codes)                                                                  \
+    {static_cast<int>(offsetof(GameState, field)), static_cast<int>(sizeof(GameState::field)), 1, \
+     HoldsCode<codes>}
+
+const CodeRule kCodeRules[] = {
+    TK_CODES(situation, kSituations),
+    TK_CODES(actionPanel, kActionPanels),
+    TK_CODES(lastPanel, kLastPanels),
+    TK_CODES(openDialog, kOpenDialogs),
+    TK_CODES(returnDialog, kReturnDialogs),
+    TK_CODES(selectedTicket, kTicketChoices),
+    TK_CODES(restState, kRestStates),
+    TK_CODES(gateState, kGateStates),
+    TK_CODES(mapView, kMapViews),
+    TK_CODES(traversalRule, kTraversalRules),
+    TK_CODES(goalTypeSaved, kGoalTypes),
+    {static_cast<int>(offsetof(GameState, notifications.kind)), 4, kNotificationSlots,
+     HoldsCode<kNotificationKinds>},
+};
+
+#undef TK_CODES
 
 bool Terminated(const char* text, std::size_t width) { return std::memchr(text, 0, width) != nullptr; }
 
@@ -145,15 +169,12 @@ int ValidateGameState(const GameState& state, int* badOffset) {
     if (state.lastExitStation > static_cast<u32>(kLastPlace))
         return Fail(badOffset, offsetof(GameState, lastExitStation));
 
-    // The panel and dialog to go back to become the shown ones later: the same lists.
-    if (!OneOfCodes(state.situation, kSituations)) return Fail(badOffset, offsetof(GameState, situation));
-    if (!OneOfCodes(state.actionPanel, kActionPanels)) return Fail(badOffset, offsetof(GameState, actionPanel));
-    if (!OneOfCodes(state.lastPanel, kActionPanels)) return Fail(badOffset, offsetof(GameState, lastPanel));
-    if (!OneOfCodes(state.openDialog, kOpenDialogs)) return Fail(badOffset, offsetof(GameState, openDialog));
-    if (!OneOfCodes(state.returnDialog, kOpenDialogs)) return Fail(badOffset, offsetof(GameState, returnDialog));
-    static const int kTicketChoices[] = {0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 18};
-    if (!OneOf(state.selectedTicket, kTicketChoices, sizeof kTicketChoices / sizeof kTicketChoices[0]))
-        return Fail(badOffset, offsetof(GameState, selectedTicket));
+    for (const CodeRule& rule : kCodeRules) {
+        for (int i = 0; i < rule.elements; ++i) {
+            const int offset = rule.offset + i * rule.elementSize;
+            if (!rule.holdsCode(ReadSigned(bytes + offset, rule.elementSize))) return Fail(badOffset, offset);
+        }
+    }
 
     for (int i = 0; i < kTickerLines; ++i)
         if (!Terminated(state.ticker.texts[i], sizeof state.ticker.texts[i]))

@@ -3,9 +3,11 @@
 //
 // Every field that later code uses as an index into a table or an array, or as a
 // count of rows, path entries or slots, must lie within that table's capacity; the
-// enumerated words (situation, panel, dialog, ticket choice, goal modes, map view,
-// season) must hold one of their values; every text field must be NUL-terminated
-// within its width. Fields that only hold amounts, dates or marks are not checked.
+// enumerated words (situation, panel, dialog, ticket in use, rest state, gates, map
+// view, traversal rule, goal type, notification kinds) must hold one of the codes of
+// their list in game_state.h, the names the program stores in them; every text
+// field must be NUL-terminated within its width. Fields that only hold amounts,
+// dates or marks are not checked.
 #pragma once
 
 #include "data/game_state.h"

@@ -111,16 +111,16 @@ int DropUnusableTickets(std::int16_t station, std::int16_t mode) {
     SpecialTicket& t = gD.specialTickets[k];
     const char* message = nullptr;
     if (t.outboundMark == -1 && t.returnMark == -1) {
-        gD.selectedTicket = 0;
+        gD.selectedTicket = NoTicket;
         t.homeStation = 0;
         message = "%02d:%02d きっぷの選択を解除し削除しました(使用済み)";
     } else {
         const int window = CheckDateWindow(t.startDate, t.validityDays);
         if (window == -1) {
-            gD.selectedTicket = 0;
+            gD.selectedTicket = NoTicket;
             message = "%02d:%02d きっぷの選択を解除しました(有効期間前)";
         } else if (window == -2) {
-            gD.selectedTicket = 0;
+            gD.selectedTicket = NoTicket;
             t.homeStation = 0;
             if (k == 2) {
                 gD.pairCouponCount = 0;
@@ -138,7 +138,7 @@ int DropUnusableTickets(std::int16_t station, std::int16_t mode) {
                     t.outboundMark = 1;
                     gD.ticketUseState = 11;
                 } else if (t.returnMark != 0) {
-                    gD.selectedTicket = 0; // off the ticket's use, without a word
+                    gD.selectedTicket = NoTicket; // off the ticket's use, without a word
                 } else {
                     t.outboundMark = -1;
                     gD.ticketUseState = 12;
@@ -153,7 +153,7 @@ int DropUnusableTickets(std::int16_t station, std::int16_t mode) {
                 } else {
                     if (r == -5) r = 0;
                     if (r < 0) {
-                        gD.selectedTicket = 0;
+                        gD.selectedTicket = NoTicket;
                         message = "%02d:%02d きっぷの選択を解除しました(経路外)";
                     } else if (gD.ticketUseState == 11) {
                         t.outboundMark = station;
@@ -190,7 +190,7 @@ void VisitExcursionDestination(std::int16_t station) {
                       gD.minuteOfDay % 60, name);
         PushTicker(line, colour);
         std::snprintf(line, sizeof line, "(周遊) %s 到達", name);
-        PushNotification(line, 10, 0);
+        PushNotification(line, CircuitPlaceNotification, 0);
         if (gD.excursionCount == 2) {
             gD.nationalFareFactor = 95;
             AddJournalEntry("【周遊指定地2カ所達成】以後、101km以上の国鉄運賃は1割引になります", colour);

@@ -23,7 +23,7 @@ const char* const expiredCircuitLog[4] = {
 
 // The coupon in use no longer carries the traveller.
 void LeaveCoupon() {
-    if (gD.selectedTicket == 18) gD.selectedTicket = 0;
+    if (gD.selectedTicket == 18) gD.selectedTicket = NoTicket;
     if (gD.ticketUseState >= 1 && gD.ticketUseState <= 5) gD.ticketUseState = 0;
     gD.eighteenDayGrace = 1;
 }
@@ -31,7 +31,7 @@ void LeaveCoupon() {
 // A reserved coupon starts today; `use` is its ticketUseState (1 or 5).
 void StartCoupon(s16 use) {
     if (gD.eighteenDaySuspended == 0) {
-        if (gD.selectedTicket == 0) gD.selectedTicket = 18;
+        if (gD.selectedTicket == NoTicket) gD.selectedTicket = EighteenDayPass;
         if (gD.ticketUseState < 10) gD.ticketUseState = use;
     } else {
         gD.eighteenDaySuspended = use;

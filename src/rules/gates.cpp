@@ -50,15 +50,19 @@ bool ExitBookkeeping(int station, int value, bool recordAtOnce) {
     return true;
 }
 
+// The tickets the subway gates set aside (subwaySavedTicket) and give back at their
+// exit: a circuit ticket or the 18-day ticket.
+bool IsSetAsideTicket(int choice) { return IsCircuitTicketChoice(choice) || choice == EighteenDayPass; }
+
 // Leaving the subway gates: the subway ticket is settled and a circuit or 18-day
 // ticket set aside for the subway comes back.
 void LeaveSubway() {
     const s16 saved = gD.subwaySavedTicket;
-    gD.gateState = 0;
-    if (gD.selectedTicket != 5) return;
+    gD.gateState = NotThroughGates;
+    if (gD.selectedTicket != SubwayTicket) return;
     SettleSlotPaid(5);
-    gD.selectedTicket = 0;
-    if (saved >= 11 && saved <= 18) gD.selectedTicket = saved;
+    gD.selectedTicket = NoTicket;
+    if (IsSetAsideTicket(saved)) gD.selectedTicket = static_cast<TicketChoice>(saved);
     char trace[128];
     std::snprintf(trace, sizeof trace, "● (出場) 札幌地下鉄 %d %d %d", gD.startDate[5], gD.validityDays[5], 5);
     Trace(trace);
@@ -112,7 +116,7 @@ void EnterGate() {
     gD.pendingVisitStation = -1;
 
     if (place_ranges::IsNationalGateSegment(seg)) {
-        gD.gateState = 1;
+        gD.gateState = ThroughNationalGates;
         if (IsPlaceIndex(here) && gD.gotOff[here] == 0)
             gD.pendingVisitStation = here;
         else
@@ -125,7 +129,7 @@ void EnterGate() {
                 gD.ticketUseState = e.couponKind >= 0 ? 5 : 1;
                 return;
             }
-            gD.selectedTicket = 0;
+            gD.selectedTicket = NoTicket;
         }
         const int slot = gD.selectedTicket;
         if (slot >= 1 && slot <= 5) {
@@ -142,7 +146,7 @@ void EnterGate() {
                 for (int i = 0; i <= n - 3; ++i) loop = loop || gD.pathStations[slot][i] == here;
                 if (loop) {
                     SettleSlotPaid(slot);
-                    gD.selectedTicket = 0;
+                    gD.selectedTicket = NoTicket;
                     std::snprintf(trace, sizeof trace, "● (入場) 選択中乗車券のループ検出により精算の上無札入場 %d %d",
                                   slot, gD.selectedTicket);
                 } else {
@@ -151,23 +155,23 @@ void EnterGate() {
                 Trace(trace);
                 return;
             }
-            gD.selectedTicket = 0;
+            gD.selectedTicket = NoTicket;
             return;
         }
         // Any other selection (a free slot or a number outside the ticket table)
         // carries nothing.
-        gD.selectedTicket = 0;
+        gD.selectedTicket = NoTicket;
         for (int s = 1; s <= 4; ++s) {
             if (RouteTicketLength(s) <= 0) continue;
             const int last = LastPathStation(s);
             if (last == here) {
-                gD.selectedTicket = static_cast<s16>(s);
+                gD.selectedTicket = RouteSlotTicket(s);
                 std::snprintf(trace, sizeof trace, "● (入場) 乗車券自動選択 続きA %d %d", s, s);
                 Trace(trace);
                 return;
             }
             if (AreEquivalentStations(last, here) && gD.continueAllowed[s] > 0) {
-                gD.selectedTicket = static_cast<s16>(s);
+                gD.selectedTicket = RouteSlotTicket(s);
                 ContinueThroughGates(s, here);
                 std::snprintf(trace, sizeof trace, "● (入場) 乗車券自動選択 続きB %d %d", s, gD.selectedTicket);
                 Trace(trace);
@@ -178,19 +182,19 @@ void EnterGate() {
     }
 
     if (place_ranges::IsSubwaySegment(seg)) {
-        gD.gateState = 2;
+        gD.gateState = ThroughSubwayGates;
         if (IsPlaceIndex(here) && gD.gotOff[here] == 0) gD.pendingVisitStation = here;
-        if (gD.selectedTicket == 5) {
+        if (gD.selectedTicket == SubwayTicket) {
             if (RouteTicketLength(5) > 0 && LastPathStation(5) == here) {
                 std::snprintf(trace, sizeof trace, "● (入場) 札幌地下鉄 乗車券継続 続きC %d %d", 5, 5);
                 Trace(trace);
             } else {
-                gD.selectedTicket = 0;
+                gD.selectedTicket = NoTicket;
             }
         } else {
             const s16 sel = gD.selectedTicket;
-            gD.subwaySavedTicket = sel >= 11 && sel <= 18 ? sel : 0;
-            gD.selectedTicket = 0;
+            gD.subwaySavedTicket = IsSetAsideTicket(sel) ? sel : static_cast<s16>(NoTicket);
+            gD.selectedTicket = NoTicket;
         }
         return;
     }
@@ -202,12 +206,12 @@ void EnterGate() {
 void ExitGate(s16 station, s16 segment, s16 noBreak) {
     char trace[160];
     if (IsNationalExitSegment(segment)) {
-        if (gD.gateState == 2) {
+        if (gD.gateState == ThroughSubwayGates) {
             ExitBookkeeping(station, 1, true);
             LeaveSubway();
             return;
         }
-        gD.gateState = 0;
+        gD.gateState = NotThroughGates;
         std::snprintf(trace, sizeof trace, "● (出場) %d %d %d", station, segment, noBreak);
         Trace(trace);
         ExitBookkeeping(station, 11, true);
@@ -216,7 +220,7 @@ void ExitGate(s16 station, s16 segment, s16 noBreak) {
             const StationRecord* rec = StationAt(station);
             if (rec != nullptr && rec->junctionType == 8) {
                 SettleSlotPaid(slot);
-                gD.selectedTicket = 0;
+                gD.selectedTicket = NoTicket;
             } else {
                 const int n = RouteTicketLength(slot);
                 if (n < 2 || noBreak == 1)
@@ -227,7 +231,7 @@ void ExitGate(s16 station, s16 segment, s16 noBreak) {
                 if (CheckDateWindow(gD.startDate[slot], gD.validityDays[slot]) != 0) {
                     const int start = gD.startDate[slot], days = gD.validityDays[slot];
                     SettleSlotPaid(slot);
-                    gD.selectedTicket = 0;
+                    gD.selectedTicket = NoTicket;
                     std::snprintf(trace, sizeof trace, "● (出場) 乗車券期限切れ %d %d %d", start, days, slot);
                     Trace(trace);
                 }
@@ -237,7 +241,7 @@ void ExitGate(s16 station, s16 segment, s16 noBreak) {
         if (k >= 0 && k <= 3) {
             SpecialTicket& t = gD.specialTickets[k];
             if (CheckDateWindow(t.startDate, t.validityDays) < -1) {
-                gD.selectedTicket = 0;
+                gD.selectedTicket = NoTicket;
                 t.homeStation = 0;
                 if (k == 2) {
                     gD.pairCouponCount = 0;
@@ -257,12 +261,12 @@ void ExitGate(s16 station, s16 segment, s16 noBreak) {
 
     bool visit = true;
     if (!IsStopPlace(station)) {
-        if (gD.gateState == 1) {
+        if (gD.gateState == ThroughNationalGates) {
             visit = ExitBookkeeping(station, 11, false);
-            gD.gateState = 0;
+            gD.gateState = NotThroughGates;
             SettleChargePaid();
             gD.airportTripState = 0;
-        } else if (gD.gateState == 2) {
+        } else if (gD.gateState == ThroughSubwayGates) {
             visit = ExitBookkeeping(station, 1, false);
             LeaveSubway();
         }

@@ -26,13 +26,13 @@ int CopyShiftJisText(char* dst, int capacity, const char* src) {
 }
 
 void PushNotification(const char* text, int kind, int value) {
-    if (kind < 1 || kind > 14) return;
-    if (GoalType == 1 && kind == 1) return;
-    if (GoalType == 0 && kind > 11) return;
+    if (kind < RideNotification || kind > MunicipalitiesDoneNotification) return;
+    if (GoalType == AllMunicipalities && kind == RideNotification) return;
+    if (GoalType == AllLines && kind > FerryStampNotification) return;
     const int first = gD.arrowY < 425 ? 5 : 0;
     int slot = -1;
     for (int i = first; i < first + 5; ++i) {
-        if (gD.notifications.kind[i] < 1) {
+        if (gD.notifications.kind[i] < RideNotification) {
             slot = i;
             break;
         }
@@ -105,6 +105,6 @@ void AddJournalEntry(const char* text, int colour) {
 void AdvancePhaseOnChange(int key) {
     const short k = static_cast<short>(key);
     if (k == gD.scenePhaseInput) return;
-    gD.scenePhase = gD.scenePhase >= 3 ? 0 : gD.scenePhase + 1;
+    gD.scenePhase = static_cast<s16>(gD.scenePhase >= kScenePhases - 1 ? 0 : gD.scenePhase + 1);
     gD.scenePhaseInput = k;
 }

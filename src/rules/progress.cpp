@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kLevelVerbs[kTraversalLevels] = {"を 通過", "を 通過", "で 乗降", "を 利用"};
 constexpr std::int32_t kChallengeColour = MakeColor(192, 80, 0);
-constexpr int kNotifyMunicipality = 12;
-constexpr int kNotifyChallenge = 2;
 
 int TodayDate() { return gD.month * 100 + gD.dayOfMonth; }
 
@@ -100,7 +98,7 @@ void AwardChallenge(int i, const RouteChallenge& c, bool national) {
         std::snprintf(note, sizeof note, "%sを踏破しました", name.s);
     }
     PushTicker(line, kChallengeColour);
-    PushNotification(note, kNotifyChallenge, 0);
+    PushNotification(note, ChallengeNotification, 0);
 }
 
 int ToLength(long long total) {
@@ -151,7 +149,7 @@ void RecordMunicipalityVisit(int municipalityArg, int levelArg) {
     std::snprintf(head, sizeof head, "%s%s", prefix.s, prefix.s[0] != '\0' ? " " : "");
     char text[256];
     std::snprintf(text, sizeof text, "%s%s %sしました", head, MunicipalityName(m).s, kLevelVerbs[level]);
-    PushNotification(text, kNotifyMunicipality, 0);
+    PushNotification(text, MunicipalityNotification, 0);
     CountConquest();
     char line[512];
     std::snprintf(line, sizeof line, "》%s  %d (%d,%d,%d)", text, gD.visitCounts[level], gD.ruleProgressCount,

@@ -167,7 +167,7 @@ void RecordProgress(s16 from, s16 to, s16 segment) {
         const TableText toName = StationName(gD.nextStation);
         char text[128];
         std::snprintf(text, sizeof text, "%s－%s間に乗車しました", fromName.s, toName.s);
-        PushNotification(text, 1, length);
+        PushNotification(text, RideNotification, length);
     }
 }
 
@@ -336,7 +336,7 @@ void ExtendByLeg(int s, s16 from, s16 next, s16 to, s16 segment) {
             ShortcutRoute(s, kShortcutCityStart);
     } else {
         SettlePaid(s, 0);
-        gD.selectedTicket = 0;
+        gD.selectedTicket = NoTicket;
         R = 0;
     }
 }
@@ -407,12 +407,12 @@ void ChargeLeg(s16 from, s16 to, s16 next, s16 segment) {
             // The 18-day ticket does not cover expresses: a route ticket carries the leg.
             gD.eighteenDaySuspended = gD.ticketUseState;
             gD.ticketUseState = 0;
-            gD.selectedTicket = 0;
+            gD.selectedTicket = NoTicket;
             const bool ferryLeg = (from == 301 && to == 302) || (from == 329 && to == 304 && train != 414);
             if (!ferryLeg) {
                 for (int s = 1; s <= 4; ++s) {
                     if (RouteTicketLength(s) > 0 && LastStation(s) == gD.currentStation) {
-                        gD.selectedTicket = static_cast<s16>(s);
+                        gD.selectedTicket = RouteSlotTicket(s);
                         break;
                     }
                 }
@@ -543,7 +543,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
     if (place_ranges::EndsRouteTickets(c, segment)) {
         for (int s = 1; s <= 4; ++s) SettlePaid(s, 0);
         SettleChargePaid();
-        gD.selectedTicket = 0;
+        gD.selectedTicket = NoTicket;
         return;
     }
 
@@ -562,7 +562,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
     if (IsRouteSlot(sel) && otherTrain) gD.continueAllowed[sel] = 0;
 
     if (c == 7) {
-        if (!(sel == 5 && RouteTicketLength(5) > 0 && LastStation(5) == gD.currentStation)) gD.selectedTicket = 0;
+        if (!(sel == 5 && RouteTicketLength(5) > 0 && LastStation(5) == gD.currentStation)) gD.selectedTicket = NoTicket;
         if (gD.selectedTicket != 5) {
             for (int i = 0; i < kTicketPathMax; ++i)
                 gD.pathStations[5][i] = gD.pathSegments[5][i] = gD.pathMarks[5][i] = 0;
@@ -574,7 +574,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
             gD.ticketFare[5] = 0;
             gD.pathStations[5][0] = from;
             gD.pathLength[5] = 1;
-            gD.selectedTicket = 5;
+            gD.selectedTicket = SubwayTicket;
         }
         ExtendRouteTicket(5, to, segment, 0);
         const int n = RouteTicketLength(5);
@@ -595,18 +595,18 @@ void StartRide(s16 from, s16 to, s16 segment) {
     if (!carried && gD.selectedTicket == 18) {
         const EighteenDayTicket& e = gD.eighteenDayTicket;
         if (e.couponsHeld < 1) {
-            gD.selectedTicket = 0;
+            gD.selectedTicket = NoTicket;
         } else if (e.couponStart == Today()) {
             gD.ticketUseState = e.couponKind >= 0 ? 5 : 1;
             carried = true;
         } else {
-            gD.selectedTicket = 0;
+            gD.selectedTicket = NoTicket;
         }
     }
     if (!carried) {
         if (from == 2 && IsRouteSlot(selectedAtStart)) gD.continueAllowed[selectedAtStart] = 0;
         // Only a national route ticket carries the leg; any other selection is none.
-        if (!IsRouteSlot(gD.selectedTicket)) gD.selectedTicket = 0;
+        if (!IsRouteSlot(gD.selectedTicket)) gD.selectedTicket = NoTicket;
         sel = gD.selectedTicket;
         if (IsRouteSlot(sel) && gD.continueAllowed[sel] > 0 && IsPierPair(LastStation(sel), from)) {
             ExtendRouteTicket(sel, from, 349, 1);
@@ -615,9 +615,9 @@ void StartRide(s16 from, s16 to, s16 segment) {
         if (sel == 0) {
             for (int s = 1; s <= 4; ++s) {
                 if (RouteTicketLength(s) < 1) continue;
-                if (LastStation(s) == gD.currentStation) gD.selectedTicket = static_cast<s16>(s);
+                if (LastStation(s) == gD.currentStation) gD.selectedTicket = RouteSlotTicket(s);
                 if (gD.continueAllowed[s] > 0 && IsPierPair(LastStation(s), from)) {
-                    gD.selectedTicket = static_cast<s16>(s);
+                    gD.selectedTicket = RouteSlotTicket(s);
                     ExtendRouteTicket(s, from, 349, 1);
                     gD.continueAllowed[s] = 0;
                 }

@@ -452,7 +452,7 @@ int SettleChargeTickets(s16 mode) {
     if (gD.eighteenDaySuspended > 0 && total == 0 && gD.selectedTicket >= 1 && gD.selectedTicket <= 4) {
         const int fare = SettleRouteTicket(gD.selectedTicket, 0);
         if (fare > 0) PostMoney(0, fare);
-        gD.selectedTicket = 18;
+        gD.selectedTicket = EighteenDayPass;
         gD.ticketUseState = gD.eighteenDaySuspended;
         gD.eighteenDaySuspended = 0;
     }
@@ -460,7 +460,7 @@ int SettleChargeTickets(s16 mode) {
         const int train = std::abs(static_cast<int>(gD.currentTrain));
         const bool stays = gD.situation == 4 && (train == 4 || train == 23) && gD.currentStation == 57;
         if (!stays) {
-            gD.selectedTicket = 18;
+            gD.selectedTicket = EighteenDayPass;
             gD.ticketUseState = gD.eighteenDaySuspended;
             gD.eighteenDaySuspended = 0;
         }

@@ -149,7 +149,7 @@ void ClearRouteTicketSlot(int slot) {
 
 int SelectRouteTicket(s16 station) {
     const int prev = gD.selectedTicket;
-    gD.selectedTicket = 0;
+    gD.selectedTicket = NoTicket;
     int slot = 0;
     for (int s = 1; s <= 4; ++s) {
         if (s == prev) continue;
@@ -168,7 +168,7 @@ int SelectRouteTicket(s16 station) {
         slot = 4;
     }
     OpenSlot(slot, station);
-    gD.selectedTicket = static_cast<s16>(slot);
+    gD.selectedTicket = RouteSlotTicket(slot);
     if (station == 302) {
         gD.branchJunction[slot] = 301;
         gD.branchPartner[slot] = 302;

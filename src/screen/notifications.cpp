@@ -88,7 +88,7 @@ int ComposeStrip(int i, const StripKind& kind) {
     const int value = q.value[i];
     if (value >= 1) {
         char amount[64];
-        if (q.kind[i] == 1) {
+        if (q.kind[i] == RideNotification) {
             std::snprintf(amount, sizeof amount, "＋%d.%dkm", value / 10, value % 10);
         } else {
             std::snprintf(amount, sizeof amount, "＋%d円", value);
@@ -102,7 +102,7 @@ int ComposeStrip(int i, const StripKind& kind) {
 
 void ClearSlot(int i) {
     NotificationQueue& q = gD.notifications;
-    q.kind[i] = 0;
+    q.kind[i] = FreeNotification;
     q.fade[i] = 0;
     q.value[i] = 0;
     q.text[i][0] = '\0';

@@ -46,7 +46,7 @@ void AddSituationWord() {
         case FerryWaitingRoom:
             word = "連絡船待合室";
             if (gD.restState != 0) gD.restEndedWord = 1;  // a rest ends here
-            gD.restState = 0;
+            gD.restState = NotResting;
             break;
         case AtInn: word = "□ 宿泊中 □"; break;
         default: break;

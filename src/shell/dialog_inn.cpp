@@ -34,7 +34,7 @@ void EnterRoom() {
     gD.actionPanel = InnRoomPanel;
     gD.situation = AtInn;
     gD.situationMinutes = 0;
-    gD.restState = 21;
+    gD.restState = RestingAtInn;
 }
 
 void LeaveRoom() {
@@ -44,7 +44,7 @@ void LeaveRoom() {
     gD.innCountdown = 0;
     gD.situation = OutsideGates;
     gD.situationMinutes = 0;
-    gD.restState = 0;
+    gD.restState = NotResting;
     gD.openDialog = NoDialog;
     gD.actionPanel = TownPanel;
     if (gD.minuteOfDay < 241 || gD.minuteOfDay > 719) {

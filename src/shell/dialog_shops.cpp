@@ -29,7 +29,7 @@ enum class Buys { AtOnce, ThroughConfirmation };
 enum class ItemLine { None, Drink, Dish, Food, Meal };
 
 struct ShopMember {
-    int dialog;
+    OpenDialog dialog;
     int countedKinds;       // bit set over kCountedKinds
     Buys buys;
     int order[9];           // buttons in the order of an immediate purchase
@@ -247,7 +247,7 @@ bool HandleShopMember(const ShopMember& member, int command) {
         if (member.buys == Buys::AtOnce) {
             BuyAtOnce(member);
         } else {
-            gD.returnDialog = static_cast<s16>(member.dialog);
+            gD.returnDialog = member.dialog;
             gD.openDialog = ConfirmDialog;
         }
         return true;

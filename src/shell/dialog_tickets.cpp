@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kTicketColour = MakeColor(128, 0, 128);
 constexpr int kRefundFee = 200;
-constexpr int kEighteenDay = 18;
 
 const char* const kCircuitLabels[4] = {"北海道ワイド", "道南ワイド", "道南回遊券", "道東回遊券"};
 const char* const kCircuitNames[4] = {"北海道ワイド周遊券", "道南ワイド周遊券", "道南回遊券", "道東回遊券"};
@@ -63,7 +62,7 @@ void ToggleChoice(int button) {
 
 void StartCoupon(int code) {
     EighteenDayTicket& t = gD.eighteenDayTicket;
-    gD.selectedTicket = kEighteenDay;
+    gD.selectedTicket = EighteenDayPass;
     if (gD.buttonCode[0] < 1) {
         if (code == 18) {
             gD.ticketUseState = 1;
@@ -88,21 +87,21 @@ void ConfirmChoice() {
     for (int l = 0; l < 12; ++l) {
         if (!Marked(l)) continue;
         const int code = gD.buttonCode[l];
-        if (code >= 1 && code <= 4) {
+        if (IsRouteTicketChoice(code)) {
             FormatText(ticketLabel, sizeof ticketLabel, "普通きっぷ%d", code);
-            gD.selectedTicket = static_cast<s16>(code);
+            gD.selectedTicket = RouteSlotTicket(code);
             ++chosen;
             break;
         }
-        if (code == 9) {
+        if (code == NewRouteTicket) {
             FormatText(ticketLabel, sizeof ticketLabel, "普通きっぷ(新規)");
-            gD.selectedTicket = 9;
+            gD.selectedTicket = NewRouteTicket;
             ++chosen;
             break;
         }
-        if (code >= 11 && code <= 14) {
-            FormatText(ticketLabel, sizeof ticketLabel, "%s", kCircuitLabels[code - 11]);
-            gD.selectedTicket = static_cast<s16>(code);
+        if (IsCircuitTicketChoice(code)) {
+            FormatText(ticketLabel, sizeof ticketLabel, "%s", kCircuitLabels[code - CircuitTicket0]);
+            gD.selectedTicket = CircuitTicketChoice(code - CircuitTicket0);
             ++chosen;
             // The charges so far are paid under the ticket used until now.
             const int charge = SettleChargeTickets(0);
@@ -126,7 +125,7 @@ void ConfirmChoice() {
     }
     if (chosen == 0) return;
     const int chosenTicket = gD.selectedTicket;
-    if (gD.gateState == 1) EnterGate();
+    if (gD.gateState == ThroughNationalGates) EnterGate();
     if (gD.selectedTicket == chosenTicket) {
         PushTicketLine("%02d:%02d きっぷを選択しました(%s)", ticketLabel);
     } else {
@@ -170,7 +169,7 @@ int GiveBackCircuitTicket(int k, bool* counted) {
     ticket.validityDays = 0;
     ticket.outboundMark = 0;
     ticket.returnMark = 0;
-    if (gD.selectedTicket == k) gD.selectedTicket = 0;
+    if (gD.selectedTicket == k) gD.selectedTicket = NoTicket;
     return amount;
 }
 
@@ -188,7 +187,7 @@ void SettleMarkedTickets() {
                 ++items;
             }
             const int a = SettleRouteTicket(code, 0, 0);
-            if (gD.selectedTicket == code) gD.selectedTicket = 0;
+            if (gD.selectedTicket == code) gD.selectedTicket = NoTicket;
             PostMoney(0, a);
             total += a;
             ++items;
@@ -225,7 +224,7 @@ bool HandleTicketChoiceDialog(int command) {
     if (gD.confirmWord == 2) {
         ConfirmChoice();
     } else {
-        gD.selectedTicket = 0;
+        gD.selectedTicket = NoTicket;
         gD.ticketUseState = 0;
         char line[128];
         PushTicker(FormatText(line, sizeof line, "%02d:%02d きっぷの選択を解除しました", ClockHour(), ClockMinute()),

@@ -143,11 +143,12 @@ bool HandleItemUseOverlay(int command) {
     return true;
 }
 
-// A dialog block: its returnDialog word is written before its handlers run when
-// `returnFirst` is 0 or more.
-void RunDialogBlock(int dialog, const Block& block, Handler handler, int returnFirst) {
+// A dialog block; a dialog that others return to is written into returnDialog
+// before its handlers run.
+enum class Returns { Here, NotHere };
+void RunDialogBlock(OpenDialog dialog, const Block& block, Handler handler, Returns returns) {
     if (gD.openDialog != dialog) return;
-    if (returnFirst >= 0) gD.returnDialog = static_cast<s16>(returnFirst);
+    if (returns == Returns::Here) gD.returnDialog = dialog;
     RunBlock(block, handler);
 }
 
@@ -162,14 +163,14 @@ void DispatchCommand() {
     // 2: station panel.
     if (gD.situation == OutsideGates && gD.actionPanel == StationPanel && gD.openDialog == NoDialog) {
         RunBlock(kStationBlock, HandleStationPanel);
-        gD.returnDialog = 0;
+        gD.returnDialog = NoDialog;
         gD.lastPanel = StationPanel;
     }
     // 3: direction panel and its timetable dialog.
     if (gD.situation <= FerryWaitingRoom && gD.actionPanel == DirectionPanel) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kDirectionBlock, HandleDirectionPanel);
-            gD.returnDialog = 0;
+            gD.returnDialog = NoDialog;
         }
         if (gD.openDialog == TimetableDialog) {
             RunBlock(kTimetableBlock, HandleDirectionTimetable);
@@ -181,7 +182,7 @@ void DispatchCommand() {
     if ((gD.situation == InsideGates || gD.situation == FerryWaitingRoom) && gD.actionPanel == InsideStationPanel) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kInsideBlock, HandleInsideStationPanel);
-            gD.returnDialog = 0;
+            gD.returnDialog = NoDialog;
         }
         gD.lastPanel = InsideStationPanel;
     }
@@ -189,7 +190,7 @@ void DispatchCommand() {
     if (IsOnBoard(gD.situation) && gD.actionPanel == OnBoardPanel) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kOnBoardBlock, HandleOnBoardPanel);
-            gD.returnDialog = 0;
+            gD.returnDialog = NoDialog;
         }
         if (gD.openDialog == TimetableDialog) {
             RunBlock(kOnBoardSubBlock, HandleOnBoardTimetable);
@@ -201,7 +202,7 @@ void DispatchCommand() {
     if (gD.situation == OutsideGates && gD.actionPanel == TownPanel) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kTownBlock, HandleTownPanel);
-            gD.returnDialog = 0;
+            gD.returnDialog = NoDialog;
         }
         gD.lastPanel = TownPanel;
     }
@@ -209,21 +210,21 @@ void DispatchCommand() {
     if (gD.situation == OutsideGates && gD.actionPanel == WalkTaxiPanel) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kWalkTaxiBlock, HandleWalkTaxiPanel);
-            gD.returnDialog = 0;
+            gD.returnDialog = NoDialog;
         }
         if (gD.openDialog == ConfirmDialog) RunBlock(kWalkTaxiSubBlock, HandleWalkTaxiConfirm);
         gD.lastPanel = WalkTaxiPanel;
     }
     // 8: the retired panel 6.
-    if (gD.situation <= FerryWaitingRoom && gD.actionPanel == 6 && gD.openDialog == NoDialog) {
+    if (gD.situation <= FerryWaitingRoom && gD.actionPanel == RetiredPanel && gD.openDialog == NoDialog) {
         RunBlock(kRetiredBlock, HandleRetiredPanel);
-        gD.returnDialog = 0;
+        gD.returnDialog = NoDialog;
     }
     // 9: walking or riding a taxi.
     if (gD.situation >= Walking && gD.situation <= TaxiAtJunction && gD.actionPanel == TaxiJunctionPanel) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kMovingBlock, HandleTaxiJunctionPanel);
-            gD.returnDialog = 0;
+            gD.returnDialog = NoDialog;
         }
         if (gD.openDialog == TimetableDialog) {
             RunBlock(kMovingSubBlock, HandleTaxiJunctionTimetable);
@@ -234,24 +235,24 @@ void DispatchCommand() {
     // 10: the inn room.
     if (gD.situation == AtInn && gD.actionPanel == InnRoomPanel && gD.openDialog == NoDialog) {
         RunBlock(kInnRoomBlock, HandleInnRoomPanel);
-        gD.returnDialog = 0;
+        gD.returnDialog = NoDialog;
     }
 
     // 11 to 26: the dialogs.
-    RunDialogBlock(StationFacilitiesDialog, kWindowBlock, HandleStationFacilitiesDialog, StationFacilitiesDialog);
-    RunDialogBlock(KioskDialog, kKioskBlock, HandleKioskDialog, KioskDialog);
-    RunDialogBlock(BentoSobaDialog, kBentoBlock, HandleBentoSobaDialog, BentoSobaDialog);
-    RunDialogBlock(VendingMachineDialog, kVendingBlock, HandleVendingMachineDialog, VendingMachineDialog);
-    RunDialogBlock(ShopDialog, kShopBlock, HandleShopDialog, -1);
-    RunDialogBlock(CoffeeShopDialog, kCoffeeBlock, HandleCoffeeShopDialog, CoffeeShopDialog);
-    if (gD.actionPanel != WalkTaxiPanel) RunDialogBlock(ConfirmDialog, kConfirmBlock, HandleConfirmDialog, -1);
-    RunDialogBlock(InnFrontDeskDialog, kInnDeskBlock, HandleInnFrontDeskDialog, InnFrontDeskDialog);
-    RunDialogBlock(SecondShopDialog, kSecondShopBlock, HandleSecondShopDialog, SecondShopDialog);
-    RunDialogBlock(StampPhotoResultDialog, kResultBlock, HandleStampPhotoResultDialog, -1);
-    RunDialogBlock(TicketChoiceDialog, kTicketChoiceBlock, HandleTicketChoiceDialog, -1);
-    RunDialogBlock(TicketSettlementDialog, kSettlementBlock, HandleTicketSettlementDialog, -1);
-    RunDialogBlock(TicketPurchaseConfirmDialog, kPurchaseBlock, HandleTicketPurchaseConfirmDialog, -1);
-    RunDialogBlock(OnBoardSalesDialog, kSalesBlock, HandleOnBoardSalesDialog, -1);
-    RunDialogBlock(DiningCarDialog, kDiningBlock, HandleDiningCarDialog, -1);
-    RunDialogBlock(ItemUseOverlay, kItemUseBlock, HandleItemUseOverlay, -1);
+    RunDialogBlock(StationFacilitiesDialog, kWindowBlock, HandleStationFacilitiesDialog, Returns::Here);
+    RunDialogBlock(KioskDialog, kKioskBlock, HandleKioskDialog, Returns::Here);
+    RunDialogBlock(BentoSobaDialog, kBentoBlock, HandleBentoSobaDialog, Returns::Here);
+    RunDialogBlock(VendingMachineDialog, kVendingBlock, HandleVendingMachineDialog, Returns::Here);
+    RunDialogBlock(ShopDialog, kShopBlock, HandleShopDialog, Returns::NotHere);
+    RunDialogBlock(CoffeeShopDialog, kCoffeeBlock, HandleCoffeeShopDialog, Returns::Here);
+    if (gD.actionPanel != WalkTaxiPanel) RunDialogBlock(ConfirmDialog, kConfirmBlock, HandleConfirmDialog, Returns::NotHere);
+    RunDialogBlock(InnFrontDeskDialog, kInnDeskBlock, HandleInnFrontDeskDialog, Returns::Here);
+    RunDialogBlock(SecondShopDialog, kSecondShopBlock, HandleSecondShopDialog, Returns::Here);
+    RunDialogBlock(StampPhotoResultDialog, kResultBlock, HandleStampPhotoResultDialog, Returns::NotHere);
+    RunDialogBlock(TicketChoiceDialog, kTicketChoiceBlock, HandleTicketChoiceDialog, Returns::NotHere);
+    RunDialogBlock(TicketSettlementDialog, kSettlementBlock, HandleTicketSettlementDialog, Returns::NotHere);
+    RunDialogBlock(TicketPurchaseConfirmDialog, kPurchaseBlock, HandleTicketPurchaseConfirmDialog, Returns::NotHere);
+    RunDialogBlock(OnBoardSalesDialog, kSalesBlock, HandleOnBoardSalesDialog, Returns::NotHere);
+    RunDialogBlock(DiningCarDialog, kDiningBlock, HandleDiningCarDialog, Returns::NotHere);
+    RunDialogBlock(ItemUseOverlay, kItemUseBlock, HandleItemUseOverlay, Returns::NotHere);
 }

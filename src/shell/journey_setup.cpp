@@ -178,7 +178,7 @@ void RepairSavedValues() {
         gD.reserved29026 = 0;
         ClearRideWords();
         gD.rideStartStation = 0;
-        gD.restState = 0;
+        gD.restState = NotResting;
         gD.shopVisitCounted = 0;
         gD.firstTicketStampDone = 0;
         gD.confirmWord = 1;

@@ -396,10 +396,10 @@ void RunMusicManager() {
 void AgeDistanceNotifications() {
     NotificationQueue& q = gD.notifications;
     for (int i = 0; i < kNotificationSlots; ++i) {
-        if (q.kind[i] != 1) continue;
+        if (q.kind[i] != RideNotification) continue;
         q.timer[i] -= 1;
         if (q.timer[i] < 1) {
-            q.kind[i] = 0;
+            q.kind[i] = FreeNotification;
             q.fade[i] = 0;
             q.value[i] = 0;
             q.text[i][0] = '\0';

@@ -55,7 +55,8 @@ bool PayMilestone(int list, int i, int* reward) {
 }
 
 // Every tenth item of a collection (admission tickets, stamps).
-void EveryTenth(int count, int list, const char* journal, const char* notice, int kind, int r, int g, int b) {
+void EveryTenth(int count, int list, const char* journal, const char* notice, NotificationKind kind, int r, int g,
+                int b) {
     if (count <= 0 || count % 10 != 0) return;
     int reward = 0;
     if (!PayMilestone(list, count / 10 - 1, &reward)) return;
@@ -67,7 +68,8 @@ void EveryTenth(int count, int list, const char* journal, const char* notice, in
 }
 
 // A milestone reached in passing: caught while the count is up to `slack` past it.
-void CaughtTenth(int count, int slack, int list, const char* journal, const char* notice, int kind, int r, int g, int b) {
+void CaughtTenth(int count, int slack, int list, const char* journal, const char* notice, NotificationKind kind, int r,
+                 int g, int b) {
     if (count <= 5 || count % 10 > slack) return;
     int reward = 0;
     if (!PayMilestone(list, count / 10 - 1, &reward)) return;
@@ -88,13 +90,13 @@ void FerryStamps() {
         PostMoney(kMoneyIncome, 5000);
         gD.ferryStampAward = 1;
         JournalLine("☆ 青函連絡船のスタンプを 5個収集しました（＋5000円）", 79, 143, 0);
-        PushNotification("青函連絡船スタンプ 5個収集達成", 11, 5000);
+        PushNotification("青函連絡船スタンプ 5個収集達成", FerryStampNotification, 5000);
     }
     if (gD.ferryStampAward < 2 && n > 6) {
         PostMoney(kMoneyIncome, 10000);
         gD.ferryStampAward = 2;
         JournalLine("☆ 青函連絡船のスタンプをすべて収集しました（＋10000円）", 79, 143, 0);
-        PushNotification("青函連絡船スタンプ完全収集達成", 11, 10000);
+        PushNotification("青函連絡船スタンプ完全収集達成", FerryStampNotification, 10000);
     }
 }
 
@@ -105,7 +107,7 @@ void CompleteChallenge() {
     char line[256];
     std::snprintf(line, sizeof line, "☆ チャレンジZelmarinで全路線踏破を達成しました（＋%d円）", reward);
     JournalLine(line, 239, 15, 63);
-    PushNotification("チャレンジZelmarin 全路線踏破達成", 8, reward);
+    PushNotification("チャレンジZelmarin 全路線踏破達成", ChallengeDoneNotification, reward);
 }
 
 void Excursions() {
@@ -118,10 +120,10 @@ void Excursions() {
     std::snprintf(line, sizeof line, "☆ 訪れた周遊指定地が %d箇所に到達しました（＋%d円）", k, reward);
     JournalLine(line, 223, 0, 159);
     std::snprintf(line, sizeof line, "周遊指定地 %d箇所到達", k);
-    PushNotification(line, 6, reward);
+    PushNotification(line, ExcursionNotification, reward);
 }
 
-int TraversalRule() { return gD.traversalRule >= 0 && gD.traversalRule <= 3 ? gD.traversalRule : 0; }
+int TraversalRule() { return TraversalRuleOf(gD.traversalRule); }
 
 // The municipality rewards grow with a stricter traversal rule.
 int RuleMultiplier(int rule) { return rule == 0 ? 2 : rule + 1; }
@@ -156,7 +158,7 @@ void Municipalities() {
         std::snprintf(line, sizeof line, "☆ 踏破(%s)した市町村数が %d箇所に到達しました（＋%d円）", RuleWord(rule), k, reward);
         JournalLine(line, 231, 159, 0);
         std::snprintf(line, sizeof line, "踏破(%s)市町村 %d箇所到達", RuleWord(rule), k);
-        PushNotification(line, 13, reward);
+        PushNotification(line, MunicipalityCountNotification, reward);
     }
     gD.milestoneDates[kMunicipalityList][i] = static_cast<s16>(MinuteStepDate());
 }
@@ -187,7 +189,7 @@ void AllMunicipalitiesDone() {
                   reward);
     JournalLine(line, 239, 127, 31);
     std::snprintf(line, sizeof line, "道内全市町村踏破(%s)達成 おめでとう", RuleWord(rule));
-    PushNotification(line, 14, reward);
+    PushNotification(line, MunicipalitiesDoneNotification, reward);
     if (gD.situation <= StoppedAtStation || gD.situation == AtInn) {
         gD.goalTripDay = gD.tripDay;
         gD.goalMinute = gD.minuteOfDay;
@@ -218,7 +220,7 @@ void NationalLines() {
     char line[256];
     std::snprintf(line, sizeof line, "☆ おめでとうございます。道内国鉄完乗を達成しました（＋%d円）", kNationalLinesReward);
     JournalLine(line, 16, 144, 80);
-    PushNotification("道内国鉄完乗達成 おめでとう", 7, kNationalLinesReward);
+    PushNotification("道内国鉄完乗達成 おめでとう", LinesDoneNotification, kNationalLinesReward);
 }
 
 void PrivateLines() {
@@ -239,7 +241,7 @@ void PrivateLines() {
     char line[256];
     std::snprintf(line, sizeof line, "☆ おめでとうございます。道内私鉄等完乗を達成しました（＋%d円）", kPrivateLinesReward);
     JournalLine(line, 16, 144, 80);
-    PushNotification("道内私鉄等完乗達成 おめでとう", 7, kPrivateLinesReward);
+    PushNotification("道内私鉄等完乗達成 おめでとう", LinesDoneNotification, kPrivateLinesReward);
 }
 
 // Seconds since 1970 of the wall clock (fixed in tests and headless runs).
@@ -318,14 +320,14 @@ void ReachGoal() {
 // ---- Step 18: milestones and line targets ----
 
 void StepAchievements() {
-    EveryTenth(gD.admissionTicketCount, kAdmissionList, "☆ 入場券が %d枚に到達しました（＋%d円）", "入場券 %d枚到達", 3, 0,
+    EveryTenth(gD.admissionTicketCount, kAdmissionList, "☆ 入場券が %d枚に到達しました（＋%d円）", "入場券 %d枚到達", AdmissionTicketNotification, 0,
                159, 111);
-    EveryTenth(gD.stampCount, kStampList, "☆ スタンプが %d個に到達しました（＋%d円）", "スタンプ %d個到達", 4, 63, 127, 0);
+    EveryTenth(gD.stampCount, kStampList, "☆ スタンプが %d個に到達しました（＋%d円）", "スタンプ %d個到達", StampNotification, 63, 127, 0);
     FerryStamps();
-    CaughtTenth(gD.shopsUsedCount, 4, kBentoList, "☆ 駅弁が %d種に到達しました（＋%d円）", "駅弁 %d種到達", 5, 0, 111,
+    CaughtTenth(gD.shopsUsedCount, 4, kBentoList, "☆ 駅弁が %d種に到達しました（＋%d円）", "駅弁 %d種到達", BentoNotification, 0, 111,
                 143);
     CaughtTenth(gD.linesCompletedCount, 3, kChallengeList, "☆ チャレンジZelmarin踏破路線が %d区間に到達しました（＋%d円）",
-                "チャレンジZelmarin %d区間到達", 9, 239, 15, 63);
+                "チャレンジZelmarin %d区間到達", ChallengeSectionNotification, 239, 15, 63);
     CompleteChallenge();
     Excursions();
     if (GoalType == AllMunicipalities) {

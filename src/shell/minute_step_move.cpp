@@ -143,7 +143,7 @@ void EndWalkOrTaxi() {
 
     PutOutsideGates();
     ClearRideWords();
-    gD.restState = 0;
+    gD.restState = NotResting;
     gD.shopVisitCounted = 0;
     gD.firstTicketStampDone = 0;
     gD.confirmWord = 1;
@@ -173,8 +173,8 @@ int WeatherCodeNow() {
     return climateTable[region].values[index];
 }
 
-void ChangeRest(int state, int track) {
-    gD.restState = static_cast<s16>(state);
+void ChangeRest(RestState state, int track) {
+    gD.restState = state;
     if (track != 0) gD.bgmRequest = track;
     gD.healthInterval = static_cast<s16>(ComputeHealthInterval());
 }
@@ -242,7 +242,7 @@ void StepInnCheckOut() {
     gD.cleanClothes = static_cast<s16>(clothes);
     gD.openDialog = NoDialog;
     gD.rideClass = 0;
-    gD.restState = 0;
+    gD.restState = NotResting;
     gD.innStation = 0;
     gD.arrivalMinute = 0;
     gD.confirmWord = 1;
@@ -296,16 +296,16 @@ void StepWeatherRest() {
     if (code < 0) return;
     if (code == kRainCode) {
         switch (gD.restState) {
-        case 1: ChangeRest(2, 0); break;
-        case 6: ChangeRest(3, 13); break;
-        case 4: ChangeRest(5, 13); break;
+        case SleepingRough: ChangeRest(SleepingRoughInRain, 0); break;
+        case WalkingOnRoad: ChangeRest(WalkingInRain, 13); break;
+        case WalkingOnTrack: ChangeRest(WalkingOnTrackInRain, 13); break;
         default: break;
         }
     } else {
         switch (gD.restState) {
-        case 2: ChangeRest(1, 0); break;
-        case 3: ChangeRest(6, CheckDaylightNow() != 0 ? 12 : 11); break;
-        case 5: ChangeRest(4, 12); break;
+        case SleepingRoughInRain: ChangeRest(SleepingRough, 0); break;
+        case WalkingInRain: ChangeRest(WalkingOnRoad, CheckDaylightNow() != 0 ? 12 : 11); break;
+        case WalkingOnTrackInRain: ChangeRest(WalkingOnTrack, 12); break;
         default: break;
         }
     }
@@ -326,10 +326,10 @@ void StepNightRest() {
                            gD.activityMinutesLeft == 0;
     const bool atStation = gD.situation == OutsideGates || gD.situation == InsideGates;
     if (night) {
-        if (atStation && gD.restState == 0) ChangeRest(1, 0);
+        if (atStation && gD.restState == NotResting) ChangeRest(SleepingRough, 0);
         if (musicFree) gD.bgmRequest = 16;
     } else {
-        if (atStation && gD.restState != 0) ChangeRest(0, 0);
+        if (atStation && gD.restState != NotResting) ChangeRest(NotResting, 0);
         if (musicFree) gD.bgmRequest = PickStationBgm(gD.currentStation);
     }
 }

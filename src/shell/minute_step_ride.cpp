@@ -137,11 +137,11 @@ void Board() {
     gD.rideStartStation = gD.currentStation;
     TakeLeg();
     const int seg = gD.currentSegment;
-    if (seg == 281 || seg == 283 || In(seg, 285, 288)) gD.restState = 15;
+    if (seg == 281 || seg == 283 || In(seg, 285, 288)) gD.restState = RidingRestfulSegment;
 
     gD.savedSeatClass = gD.chargeSeatClass;
     gD.chargeSeatClass = static_cast<s16>(ChargeSeatClassOf(gD.plannedRestState, gD.currentTrainNumber));
-    if (In(gD.plannedRestState, 11, 14)) gD.restState = static_cast<s16>(gD.plannedRestState);
+    if (SeatRestState(gD.plannedRestState) != NotResting) gD.restState = SeatRestState(gD.plannedRestState);
 
     if (gD.rideClass == 7) FindOnBoardStamp();
 
@@ -217,7 +217,7 @@ void GetOff(bool runsNoFurther) {
     if (c != 0 && c != 7) PaySectionFare(c);
 
     ClearRide();
-    gD.restState = 0;
+    gD.restState = NotResting;
     onBoardStampSlot = -1;
     onBoardStampStation = -1;
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "data/game_state.h"
 #include "data/journey_words.h"  // the stamp offered on board: getting off clears it
 
 // Station panel (situation 0, action panel 0, no dialog).
@@ -48,7 +49,7 @@ bool HandleTaxiJunctionTimetable(int command);
 // and the coupon reservation at opening kept.
 void OpenTicketChoiceDialog();
 // Opens shop dialog `dialog` with pickCount and townService cleared.
-void OpenShopDialog(int dialog);
+void OpenShopDialog(OpenDialog dialog);
 // The commemorative photo at the current place. False when refused (already taken,
 // no film, dark): the refusal is logged with the command and FrameCommand is
 // cleared; true when taken (the stamp/photo result dialog is then open).

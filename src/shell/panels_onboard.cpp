@@ -150,7 +150,7 @@ bool GetOff() {
     gD.reserved29026 = 0;
     ClearLegWords();  // moveOrigin keeps the place where the ride began
     ClearPlannedTrain();
-    gD.restState = 0;
+    gD.restState = NotResting;
     gD.shopVisitCounted = 0;
     gD.firstTicketStampDone = 0;
     gD.confirmWord = 1;

@@ -25,6 +25,11 @@
 
 namespace {
 
+// Keys 4, 5 and 6 open the kiosk, the bento-and-soba stand and the vending machine.
+OpenDialog StationFoodDialog(int command) {
+    return command == 52 ? KioskDialog : command == 53 ? BentoSobaDialog : VendingMachineDialog;
+}
+
 constexpr std::int32_t kMoveColour = MakeColor(5, 145, 47);
 constexpr std::int32_t kCancelColour = MakeColor(192, 0, 0);
 constexpr std::int32_t kPhotoColour = MakeColor(192, 16, 160);
@@ -156,8 +161,8 @@ void OpenTicketChoiceDialog() {
     if (gD.eighteenDayTicket.twoDayReserved > 0) gD.couponReservation = 2;
 }
 
-void OpenShopDialog(int dialog) {
-    gD.openDialog = static_cast<s16>(dialog);
+void OpenShopDialog(OpenDialog dialog) {
+    gD.openDialog = dialog;
     for (s16& p : gD.pickCount) p = 0;
     gD.townService = 0;
 }
@@ -225,7 +230,7 @@ bool HandleStationPanel(int command) {
         case 52:
         case 53:
         case 54:
-            OpenShopDialog(KioskDialog + (command - 52));
+            OpenShopDialog(StationFoodDialog(command));
             return true;
         case 51:
             OpenTicketChoiceDialog();
@@ -280,7 +285,7 @@ bool HandleInsideStationPanel(int command) {
         case 52:
         case 53:
         case 54:
-            OpenShopDialog(KioskDialog + (command - 52));
+            OpenShopDialog(StationFoodDialog(command));
             return true;
         case 49: {
             if (gD.gateState != 1 && gD.gateState != 2) return false;

@@ -137,12 +137,12 @@ void StartMove() {
     } else {
         gD.situation = Walking;
         gD.situationMinutes = 0;
-        gD.restState = 6;
+        gD.restState = WalkingOnRoad;
         taxiMeter.tariffDistDone[0] = taxiMeter.tariffDistDone[1] = 0;
         if (gD.healthInterval > 86) gD.healthInterval = 86;
         if ((now < 301 || now > 1379) && gD.healthInterval > 29) gD.healthInterval = 29;
         if (seg != nullptr && seg->walkKind >= 1 && seg->walkKind <= 3) {
-            gD.restState = 4;
+            gD.restState = WalkingOnTrack;
             if (gD.healthInterval > 18) gD.healthInterval = 18;
         }
         gD.arrivalMinute = static_cast<s16>(ClampToWord(now + length * 100 / 70 + 1));
@@ -161,7 +161,7 @@ void StartMove() {
         } else {
             std::snprintf(text, sizeof text, "%02d:%02d %s から %s に向けて徒歩で出発しました", hour, minute,
                           origin.s, destination.s);
-            gD.bgmRequest = gD.restState == 4 || CheckDaylightNow() != 0 ? 12 : 11;
+            gD.bgmRequest = gD.restState == WalkingOnTrack || CheckDaylightNow() != 0 ? 12 : 11;
         }
     }
 
@@ -204,7 +204,7 @@ bool HandleTownPanel(int command) {
         case 54:
             gD.bgmRequest = 14;
             gD.openDialog = ConfirmDialog;
-            gD.returnDialog = 0;
+            gD.returnDialog = NoDialog;
             gD.townService = static_cast<s16>(command - 51);
             return true;
         case 49:

@@ -151,7 +151,7 @@ int OpenSlotReplayInput(int slot) {
 int StartReplayJourney() {
     if (replayFile == nullptr) return -1;
     if (GoalType == AllMunicipalities) {
-        gD.traversalRule = static_cast<s16>(ReplayField(replayLine, 60, 61));
+        gD.traversalRule = TraversalRuleOf(ReplayField(replayLine, 60, 61));
         gD.lineGoalMode = LineGoalAnyRide;
         gD.season = SeasonJuly23;
     } else {

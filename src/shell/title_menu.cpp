@@ -601,8 +601,7 @@ void SetMenuMarksFromSettings() {
 
 void SetNewJourneyValues() {
     if (GoalType == AllMunicipalities) {
-        const int rule = gC.menuGoalChoice - kGoalChoiceRuleBase;
-        gD.traversalRule = static_cast<s16>(rule >= 0 && rule <= 3 ? rule : 0);
+        gD.traversalRule = TraversalRuleOf(gC.menuGoalChoice - kGoalChoiceRuleBase);
         gD.lineGoalMode = LineGoalAnyRide;
         gD.season = SeasonJuly23;
     } else {
@@ -663,7 +662,7 @@ void SetNewJourneyValues() {
     gD.easyMode = gC.menuEasyMode;
     gD.linesCompletedCount = -1;
     gD.cleanClothes = 7;
-    gD.selectedTicket = 0;
+    gD.selectedTicket = NoTicket;
     gD.healthInterval = 333;
     gD.fullnessInterval = 7;
     gD.hungerLevel = 0;

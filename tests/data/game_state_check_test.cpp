@@ -1,30 +1,21 @@
-// The check of a loaded game state against the code lists of game_state.h: the
-// situation, the action panel and the open dialog (and the panel and dialog a journey
-// goes back to) hold one of the codes of their one list, whatever that list holds.
+// The check of a loaded game state against the code lists of game_state.h: each
+// enumerated word it reads (situation, panels, dialogs, the ticket in use, the rest
+// state, the gates, the map view, the traversal rule, the goal type and the kinds of
+// the notification strips) holds one of the codes of its one list, whatever that list
+// holds; and every state the program writes beyond the recorded demo journeys passes.
 #include "data/game_state_check.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "common/game_state_words.h"
 #include "data/game_state.h"
 
 namespace {
-
-struct CodeWord {
-    const char* name;
-    s16 GameState::*word;
-    std::size_t offset;
-    std::vector<int> codes;
-};
-
-template <typename Code, std::size_t N>
-std::vector<int> Codes(const Code (&list)[N]) {
-    return std::vector<int>(std::begin(list), std::end(list));
-}
 
 // A sound record: the defaults with a timetable of one record.
 GameState SoundState() {
@@ -36,36 +27,64 @@ GameState SoundState() {
 }
 
 TEST(GameStateCheck, EnumeratedWordsHoldACodeOfTheirList) {
-    const CodeWord words[] = {
-        {"situation", &GameState::situation, offsetof(GameState, situation), Codes(kSituations)},
-        {"actionPanel", &GameState::actionPanel, offsetof(GameState, actionPanel), Codes(kActionPanels)},
-        {"lastPanel", &GameState::lastPanel, offsetof(GameState, lastPanel), Codes(kActionPanels)},
-        {"openDialog", &GameState::openDialog, offsetof(GameState, openDialog), Codes(kOpenDialogs)},
-        {"returnDialog", &GameState::returnDialog, offsetof(GameState, returnDialog), Codes(kOpenDialogs)},
-    };
-    for (const CodeWord& w : words) {
+    ASSERT_EQ(CodeWords().size(), 12u);
+    for (const CodeWordInfo& w : CodeWords()) {
         ASSERT_FALSE(w.codes.empty()) << w.name;
         const auto [low, high] = std::minmax_element(w.codes.begin(), w.codes.end());
         // Every code of the list is taken.
         for (const int code : w.codes) {
             GameState s = SoundState();
-            s.*w.word = static_cast<s16>(code);
+            SetWordValue(&s, w.word, code);
             int offset = -5;
             EXPECT_EQ(0, ValidateGameState(s, &offset)) << w.name << " " << code;
             EXPECT_EQ(-5, offset) << w.name << " " << code;
         }
         // Every other value from one below the lowest code to one above the highest,
         // and the word's extremes, is refused at the word.
-        std::vector<int> others = {-32768, 32767};
+        std::vector<int> others;
+        if (w.stride == 2) {
+            others = {INT16_MIN, INT16_MAX};
+        } else {
+            others = {INT32_MIN, INT32_MAX};
+        }
         for (int v = *low - 1; v <= *high + 1; ++v)
             if (std::find(w.codes.begin(), w.codes.end(), v) == w.codes.end()) others.push_back(v);
         for (const int v : others) {
             GameState s = SoundState();
-            s.*w.word = static_cast<s16>(v);
+            SetWordValue(&s, w.word, v);
             int offset = -5;
             EXPECT_EQ(-1, ValidateGameState(s, &offset)) << w.name << " " << v;
             EXPECT_EQ(static_cast<int>(w.offset), offset) << w.name << " " << v;
         }
+    }
+}
+
+// Each slot of the notification strips is checked, the last one too.
+TEST(GameStateCheck, EveryNotificationSlotHoldsAKind) {
+    for (const int slot : {0, 4, 5, 9}) {
+        GameState s = SoundState();
+        s.notifications.kind[slot] = 15;
+        int offset = -5;
+        EXPECT_EQ(-1, ValidateGameState(s, &offset)) << slot;
+        EXPECT_EQ(static_cast<int>(offsetof(GameState, notifications.kind) + slot * 4), offset) << slot;
+        s.notifications.kind[slot] = MunicipalitiesDoneNotification;
+        EXPECT_EQ(0, ValidateGameState(s)) << slot;
+    }
+}
+
+// What the program writes beyond the recorded journeys: a ticket chosen on the ticket
+// choice (the new route ticket, the circuit tickets, the 18-day ticket), the retired
+// panel, the city maps, the inn, the rest states of rain and seats, the goals and the
+// strips. Each such state is continued like any other.
+TEST(GameStateCheck, StatesTheProgramWritesBeyondTheJourneysPass) {
+    ASSERT_GE(StatesBeyondTheJourneys().size(), 30u);
+    for (const WrittenState& row : StatesBeyondTheJourneys()) {
+        GameState s = SoundState();
+        ApplyWrittenState(row, &s);
+        for (const auto& [word, value] : row.words) ASSERT_EQ(WordValues(s, word).front(), value) << row.what;
+        int offset = -5;
+        EXPECT_EQ(0, ValidateGameState(s, &offset)) << row.what;
+        EXPECT_EQ(-5, offset) << row.what;
     }
 }
 

@@ -242,6 +242,25 @@ TEST_F(GateTest, SubwayRideKeepsTheCircuitTicketAside) {
     EXPECT_TRUE(ProgramLogHas("● (出場) 札幌地下鉄 0 0 5"));
 }
 
+// The subway exit gives back a circuit ticket or the 18-day ticket set aside at its
+// entry; any other set-aside word (a damaged save holds what it likes) gives back no
+// ticket, so that the ticket in use stays one the program has a name for.
+TEST_F(GateTest, SubwayExitGivesBackOnlyATicketTheGatesSetAside) {
+    const struct {
+        s16 setAside;
+        s16 inUse;
+    } cases[] = {{11, 11}, {14, 14}, {18, 18}, {15, 0}, {16, 0}, {17, 0}, {9, 0}, {5, 0}, {0, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SetRoutePath(5, {{40, 0, 0}, {41, 501, 0}});
+        gD.gateState = ThroughSubwayGates;
+        gD.selectedTicket = SubwayTicket;
+        gD.subwaySavedTicket = c.setAside;
+        ExitGate(41, 501, 0);
+        EXPECT_EQ(gD.selectedTicket, c.inUse) << c.setAside;
+        EXPECT_EQ(gD.gateState, NotThroughGates) << c.setAside;
+    }
+}
+
 TEST_F(GateTest, SubwayTicketContinuesFromItsLastStation) {
     SetRoutePath(5, {{40, 0, 0}, {41, 501, 0}});
     gD.selectedTicket = 5;

@@ -7,7 +7,10 @@
 // goal and end back at the start station; the ending ranks the result, a replayed
 // journey only for reference, a journey played by hand into the ranking list under
 // the name typed at the ending. Each journey must reach every situation, action panel
-// and dialog code the program defines, the save screen and the ending.
+// and dialog code the program defines, the save screen and the ending. The game state
+// of every frame must pass the check a save game passes when it is continued, and
+// every code of the words that check reads is reached or has a row of the states no
+// journey reaches (game_state_words.h), which the check's own test passes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,13 +26,16 @@
 
 #include "assets/hit_table.h"
 #include "data/game_state.h"
+#include "data/game_state_check.h"
 #include "data/master_tables.h"
 #include "data/options_file.h"
+#include "data/save_game.h"
 #include "data/settings_file.h"
 #include "data/settings_record.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
+#include "common/game_state_words.h"
 #include "scripted_input.h"
 #include "shell/ending.h"
 #include "shell/game_clock.h"
@@ -39,6 +45,8 @@
 #include "shell/main_loop.h"
 #include "shell/ranking.h"
 #include "shell/save_screen.h"
+#include "shell/startup.h"
+#include "shell/title_menu.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +85,7 @@ const std::vector<Unreachable>& UnreachableCodes() {
         {"situation", PassingPoint,
          "the demo timetable has no passing point: its builder writes a station passed without a stop, never a "
          "passing point"},
+        {"panel", RetiredPanel, "retired: no handler opens it, only a journey saved while it was shown holds it"},
     };
     return codes;
 }
@@ -173,6 +182,11 @@ struct Watch {
     std::vector<std::string> wrongNextStops;
     bool saveScreenAsked = false;
     int lastMinute = -1;
+    // The save check over the game state of every frame.
+    long framesChecked = 0;
+    std::set<int> minutesChecked;
+    std::vector<std::string> unsoundStates;
+    std::map<CodeWord, std::set<int>> wordValues;
 };
 
 Watch watch;
@@ -193,10 +207,26 @@ void NoteScreen() {
     if (gD.openDialog == NoDialog) watch.panels.insert(gD.actionPanel);
 }
 
-// Every frame: the screen shown, and once a game minute (the frame of the minute
-// step) the next-stop word of a ride.
+// The game state as a save would store it now: the check of a continued save passes
+// it, and its enumerated words are noted.
+void CheckStateSound() {
+    ++watch.framesChecked;
+    watch.minutesChecked.insert(TripMinute());
+    for (const CodeWordInfo& w : CodeWords())
+        for (const int v : WordValues(gD, w.word)) watch.wordValues[w.word].insert(v);
+    int offset = -1;
+    if (ValidateGameState(gD, &offset) == 0 || watch.unsoundStates.size() >= 10) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "day %d %02d:%02d frame %d: the check refuses the word at byte %d", gD.tripDay,
+                  gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.frameInMinute, offset);
+    watch.unsoundStates.push_back(line);
+}
+
+// Every frame: the screen shown and the save check, and once a game minute (the
+// frame of the minute step) the next-stop word of a ride.
 void WatchFrame() {
     NoteScreen();
+    CheckStateSound();
     if (gD.frameInMinute != 0 || TripMinute() == watch.lastMinute) return;
     watch.lastMinute = TripMinute();
     if (!IsOnBoard(gD.situation)) {
@@ -456,6 +486,31 @@ protected:
         }
     }
 
+    // Every frame's state passes the save check, and every code of a checked word is
+    // reached by the journey or has a row of the states no journey reaches.
+    static void ExpectEveryStateSound(const Journey& j) {
+        ::testing::Test::RecordProperty("framesChecked", std::to_string(watch.framesChecked));
+        ::testing::Test::RecordProperty("minutesChecked", static_cast<int>(watch.minutesChecked.size()));
+        std::printf("%s journey, save check: %ld frames over %zu game minutes, %zu refused\n", j.name,
+                    watch.framesChecked, watch.minutesChecked.size(), watch.unsoundStates.size());
+        EXPECT_GT(watch.minutesChecked.size(), 1440u * 2);
+        for (const std::string& unsound : watch.unsoundStates) ADD_FAILURE() << j.name << ": " << unsound;
+        for (const CodeWordInfo& w : CodeWords()) {
+            const std::set<int>& seen = watch.wordValues[w.word];
+            std::string reached;
+            for (const int v : seen) reached += (reached.empty() ? "" : " ") + std::to_string(v);
+            std::printf("%s journey, %s values: %s\n", j.name, w.name, reached.c_str());
+            for (const int code : w.codes) {
+                if (seen.count(code) != 0) continue;
+                bool row = false;
+                for (const WrittenState& r : StatesBeyondTheJourneys())
+                    for (const auto& [word, value] : r.words) row = row || (word == w.word && value == code);
+                EXPECT_TRUE(row) << j.name << " journey never reached " << w.name << " " << code
+                                 << ", and no row of the states no journey reaches holds it";
+            }
+        }
+    }
+
     static void ExpectScreensShown(const Journey& j) {
         NoteCollections();
         ExpectEveryCode(j, "situation", kSituations, watch.situations);
@@ -489,6 +544,7 @@ TEST_P(ReplayedJourney, ReachesItsGoalWithTheRightNextStopOnEveryRide) {
     ExpectGoalReached(j);
     ExpectNextStopsRight();
     ExpectScreensShown(j);
+    ExpectEveryStateSound(j);
     EXPECT_NE(Find(log, j.linesGoal ? "おめでとうございます。完乗を達成しました"
                                     : "おめでとうございます。全市町村完全踏破を達成しました"),
               std::string::npos);
@@ -523,6 +579,7 @@ TEST_P(JourneyPlayedByHand, EntersTheRankingUnderTheNameTypedAtTheEnding) {
     ExpectGoalReached(j);
     ExpectNextStopsRight();
     ExpectScreensShown(j);
+    ExpectEveryStateSound(j);
     EXPECT_NE(Find(ProgramLog(), j.linesGoal ? "おめでとうございます。完乗を達成しました"
                                              : "おめでとうございます。全市町村完全踏破を達成しました"),
               std::string::npos);
@@ -554,6 +611,77 @@ TEST_P(JourneyPlayedByHand, EntersTheRankingUnderTheNameTypedAtTheEnding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, JourneyPlayedByHand, ::testing::ValuesIn(Journeys()),
+                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+
+// ---- A save right after choosing the new route ticket ----
+
+struct ChoiceSave {
+    bool saved = false;
+    int saveResult = -5;
+    GameState state{};
+};
+
+ChoiceSave choiceSave;
+
+// Saves the journey to slot 03 in the frame after the ticket choice stored the new
+// route ticket (普通きっぷ(新規)), and ends the run there.
+void SaveAtNewRouteTicket() {
+    if (!choiceSave.saved && gD.selectedTicket == NewRouteTicket && gD.openDialog == NoDialog) {
+        choiceSave.saved = true;
+        choiceSave.saveResult = WriteSaveGame("03");
+        std::memcpy(&choiceSave.state, &gD, sizeof gD);
+    }
+    if ((choiceSave.saved || ++framesRun > kFrameLimit) && RunPhase == Playing) RunPhase = QuitRequested;
+}
+
+class NewRouteTicketSave : public WholeJourneyTest, public ::testing::WithParamInterface<Journey> {};
+
+// Both recorded journeys choose the new route ticket at the start station in their
+// first minutes; a journey saved right then is continued through the program's own
+// continue, with the ticket still chosen.
+TEST_P(NewRouteTicketSave, IsContinuedFromItsSlot) {
+    const Journey& j = GetParam();
+    PutSettings(j);
+    fs::copy_file(LogPath(j), "Tk951MunI.log", fs::copy_options::overwrite_existing);
+    std::ofstream("Tk951MunD.cnf") << "modeAR=1\n";
+    choiceSave = ChoiceSave{};
+    journeyFrameHook = SaveAtNewRouteTicket;
+    ASSERT_EQ(Run("new"), 0);
+    ASSERT_TRUE(choiceSave.saved);
+    ASSERT_EQ(choiceSave.saveResult, 0);
+    const GameState& saved = choiceSave.state;
+    EXPECT_EQ(saved.currentStation, kStartStation);
+    EXPECT_EQ(saved.tripDay, 1);
+    EXPECT_LE(saved.minuteOfDay, 6 * 60);
+    std::printf("%s journey: saved at day %d %02d:%02d at %d with the new route ticket chosen\n", j.name,
+                saved.tripDay, saved.minuteOfDay / 60, saved.minuteOfDay % 60, saved.currentStation);
+    journeyFrameHook = nullptr;
+    std::filesystem::remove("Tk951MunI.log");
+    std::filesystem::remove("Tk951MunD.cnf");
+
+    ResetProgramState();
+    unsetenv("TK_AUTOPLAY");
+    const StartChoices choices = {StartHeadless, kKitDrawNull, kGoalChoiceFromSettings, AutoplayContinue, 3, nullptr};
+    char program[] = "tk951mun";
+    char* argv[] = {program, nullptr};
+    int exitCode = -5;
+    const int started = StartProgram(1, argv, &choices, &exitCode);
+    const std::string log = ProgramLog();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(continuedJourney, 1);
+    EXPECT_EQ(Find(log, "セーブデータ回復中に継続不能なエラーが発生しました。"), std::string::npos);
+    EXPECT_EQ(gD.selectedTicket, NewRouteTicket);
+    EXPECT_EQ(gD.currentStation, saved.currentStation);
+    EXPECT_EQ(gD.situation, saved.situation);
+    EXPECT_EQ(gD.tripDay, saved.tripDay);
+    EXPECT_EQ(gD.minuteOfDay, saved.minuteOfDay);
+    if (started == 1) EndKit();
+    CloseTimetableLock();
+    KitAskHeadless(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, NewRouteTicketSave, ::testing::ValuesIn(Journeys()),
                          [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
 
 // What the journeys are excused from reaching are codes of the program, each with its

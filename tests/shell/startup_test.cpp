@@ -591,6 +591,12 @@ TEST_P(StartupOptionsTest, LogLevelAndOldPlacement) {
     EXPECT_EQ(Find(log, "マウス位置 : (") != std::string::npos, c.monitorChoice);
     EXPECT_EQ(Find(log, "kit: ") != std::string::npos, c.detailLines) << log;  // the kit's own log
     EXPECT_NE(Find(log, c.windowLine), std::string::npos);
+    // At every level, the display's areas as the kit read them (a headless run's display),
+    // before the window is placed.
+    const std::size_t areas =
+        Find(log, "モニタ 0 : 表示範囲 (0, 0) - (1920, 1080)  システムの作業範囲 (0, 0) - (1920, 1040)\n");
+    EXPECT_NE(areas, std::string::npos) << log;
+    EXPECT_LT(areas, Find(log, c.windowLine));
 }
 
 INSTANTIATE_TEST_SUITE_P(

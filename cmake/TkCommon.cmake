@@ -10,11 +10,9 @@ target_link_libraries(tk_flags INTERFACE Threads::Threads)
 # The program's texts are Shift-JIS (code page 932): sources are UTF-8 and the
 # compiler stores every narrow literal as CP932 bytes. Only GCC can do this;
 # clang accepts UTF-8 alone, so clang builds (the fuzz harnesses) keep UTF-8
-# literals and say so through TK_LITERALS_UTF8.
+# literals. Code that must know which a build made reads it from a literal's bytes.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(tk_flags INTERFACE -finput-charset=UTF-8 -fexec-charset=CP932)
-else()
-  target_compile_definitions(tk_flags INTERFACE TK_LITERALS_UTF8=1)
 endif()
 
 if(TK_SANITIZE)

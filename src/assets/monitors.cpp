@@ -48,6 +48,27 @@ int EnumMonitorCallback(const MonitorInfo* monitor, void*, const MonitorRect* mo
     return 1;
 }
 
+void LogDisplayAreas(int index, const KitDisplayInfo* read) {
+    char line[256];
+    if (read == nullptr) {
+        std::snprintf(line, sizeof line, "モニタ%2d : 表示範囲を取得できません", index);
+        LogMessage(line);
+        return;
+    }
+    const KitDisplayInfo& info = *read;
+    char usable[96] = "不明";
+    if (info.usableKnown != 0) {
+        std::snprintf(usable, sizeof usable, "(%d, %d) - (%d, %d)", info.usableX, info.usableY,
+                      info.usableX + info.usableWidth, info.usableY + info.usableHeight);
+    }
+    const bool taken = info.usableKnown != 0 && info.workX == info.usableX && info.workY == info.usableY &&
+                       info.workWidth == info.usableWidth && info.workHeight == info.usableHeight;
+    std::snprintf(line, sizeof line, "モニタ%2d : 表示範囲 (%d, %d) - (%d, %d)  システムの作業範囲 %s%s", index, info.x,
+                  info.y, info.x + info.width, info.y + info.height, usable,
+                  taken ? "" : "（使えないため表示範囲を作業範囲とします）");
+    LogMessage(line);
+}
+
 int EnumerateMonitors() {
     int x = 0;
     int y = 0;
@@ -58,7 +79,11 @@ int EnumerateMonitors() {
     int seen = 0;
     for (int i = 0; i < count; ++i) {
         KitDisplayInfo info;
-        if (KitGetDisplayInfo(i, &info) != 0) continue;
+        if (KitGetDisplayInfo(i, &info) != 0) {
+            LogDisplayAreas(i, nullptr);
+            continue;
+        }
+        LogDisplayAreas(i, &info);
         MonitorInfo m = {};
         m.display = {info.x, info.y, info.x + info.width, info.y + info.height};
         m.work = {info.workX, info.workY, info.workX + info.workWidth, info.workY + info.workHeight};

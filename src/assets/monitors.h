@@ -33,5 +33,12 @@ extern std::int32_t monitorCursorY;
 int EnumMonitorCallback(const MonitorInfo* monitor, void* deviceContext, const MonitorRect* monitorRect,
                         std::intptr_t userValue);
 // Reads the cursor position and runs the callback over the kit's displays (the
-// first one is the primary). The number of monitors.
+// first one is the primary), each logged first with LogDisplayAreas. The number of
+// monitors.
 int EnumerateMonitors();
+
+// Logs (LogMessage, at every log level) a display's area and the usable area the
+// system told for it, as the kit read them, and whether the work area is the display
+// area instead (KitChooseWorkArea); info nullptr: the kit could not read them.
+struct KitDisplayInfo;
+void LogDisplayAreas(int index, const KitDisplayInfo* info);

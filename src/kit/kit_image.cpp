@@ -379,14 +379,23 @@ bool PeekPng(const std::uint8_t* data, std::size_t size, int* width, int* height
     return true;
 }
 
-// JPEG: the size from the first start-of-frame segment.
+// JPEG: the size from the first start-of-frame segment, found as the decoder finds it:
+// between segments, bytes that begin no marker (stray bytes, and 0xFF followed by 0)
+// are passed over.
 bool PeekJpeg(const std::uint8_t* data, std::size_t size, int* width, int* height, int* hasAlpha) {
     std::size_t at = 2;
     while (at + 4 <= size) {
-        if (data[at] != 0xFF) return false;
+        if (data[at] != 0xFF) {
+            ++at;  // a stray byte
+            continue;
+        }
         const std::uint8_t marker = data[at + 1];
         if (marker == 0xFF) {
             ++at;  // fill byte
+            continue;
+        }
+        if (marker == 0x00) {
+            at += 2;  // no marker
             continue;
         }
         if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {

@@ -83,6 +83,14 @@ void KitSetNullDrawMode(int on);
 // A block of count pixels for a picture (malloc'd), or nullptr when it cannot be had.
 std::uint32_t* KitAllocatePixels(std::size_t count);
 
+// The hash by which a load knows the bytes of a file decoded before (with their size;
+// a picture whose bytes have the same size and hash takes the pixels decoded then): it
+// starts from the size, takes each whole 8-byte word in turn (little-endian), then the
+// last bytes one by one, and is mixed at the end.
+std::uint64_t KitContentHashStart(std::size_t size);
+std::uint64_t KitContentHashWord(std::uint64_t state, std::uint64_t word);
+std::uint64_t KitContentHash(const std::uint8_t* data, std::size_t size);
+
 // Decoded picture: premultiplied ARGB, width * height pixels allocated with malloc.
 struct KitDecodedImage {
     std::uint32_t* pixels;

@@ -21,6 +21,27 @@
 #include "kit/kit_log.h"
 #include "kit/kit_surface.h"
 
+std::uint64_t KitContentHashStart(std::size_t size) { return 0x9E3779B97F4A7C15ull ^ size; }
+
+std::uint64_t KitContentHashWord(std::uint64_t state, std::uint64_t word) {
+    const std::uint64_t h = (state ^ word) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+
+std::uint64_t KitContentHash(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t h = KitContentHashStart(size);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        h = KitContentHashWord(h, w);
+    }
+    for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
 namespace {
 
 constexpr int kBackBufferHandle = 1;
@@ -293,20 +314,7 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes, bool quie
 
 KitPictureDecodeCounts counts{};
 
-std::uint64_t ContentHash(const std::vector<std::uint8_t>& bytes) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, bytes.data() + i, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
-    h ^= h >> 29;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 32);
-}
+std::uint64_t ContentHash(const std::vector<std::uint8_t>& bytes) { return KitContentHash(bytes.data(), bytes.size()); }
 
 bool Pristine(const KitPictureRecord* r) {
     return r->contentSize > 0 && r->version == r->contentVersion && r->allocation != nullptr &&

@@ -234,7 +234,9 @@ int KitStart(const KitConfig* config) {
     closing = false;
     KitInputReset();
     Uint32 systems = headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-    if (SDL_InitSubSystem(systems) != 0) {
+    const int initialised = SDL_InitSubSystem(systems);
+    KitEndDisplayQueries();  // the kit's own start holds the video system now, if it runs with one
+    if (initialised != 0) {
         KitLog("kit: cannot start SDL (%s)", SDL_GetError());
         return -1;
     }
@@ -424,74 +426,110 @@ int KitShowErrorBox(const char* title, const char* text) {
 
 namespace {
 
+// Where a display query is answered: the system (through the kit's video system, or
+// one started for the queries), the plain display of a headless run, or nowhere (the
+// system's display cannot be reached).
+enum class DisplaySource { System, Headless, None };
+
 // Before the kit starts (the start-up chooses the monitor and the scale first), the
-// video system is started just for a display query and stopped again. Returns true
-// when the query can ask the system: the kit runs with a window, or it has not
-// started and the run is not headless.
-bool BeginDisplayQuery(bool* held) {
-    *held = false;
-    if (started) return !headless;
-    if (HeadlessAsked()) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    *held = true;
-    return true;
+// video system is started for the display queries and kept until the kit starts: one
+// connection to the display for them all. An X server whose last client leaves resets
+// itself, and a connection opened meanwhile fails; SDL then stands in for the display
+// with one of its own (its offscreen driver, one display of 1024 x 768 on which no
+// window is ever seen), which the queries do not take for the system's.
+bool queryVideoHeld = false;
+
+// SDL's stand-ins for a display it cannot reach, unless the environment names them.
+bool StandInDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    const bool standIn =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+    return standIn && !EnvIs("SDL_VIDEODRIVER", driver);
 }
 
-void EndDisplayQuery(bool held) {
-    if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+DisplaySource DisplayQuerySource() {
+    if (started) return headless ? DisplaySource::Headless : DisplaySource::System;
+    if (HeadlessAsked()) return DisplaySource::Headless;
+    if (queryVideoHeld) return DisplaySource::System;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return DisplaySource::None;
+    if (StandInDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the next query tries the display again
+        return DisplaySource::None;
+    }
+    queryVideoHeld = true;
+    return DisplaySource::System;
 }
 
 }  // namespace
 
+void KitEndDisplayQueries() {
+    if (queryVideoHeld) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    queryVideoHeld = false;
+}
+
 int KitGetDisplayCount() {
-    bool held = false;
-    if (!BeginDisplayQuery(&held)) return 1;
-    int n = SDL_GetNumVideoDisplays();
-    EndDisplayQuery(held);
+    const DisplaySource source = DisplayQuerySource();
+    if (source != DisplaySource::System) return 1;
+    const int n = SDL_GetNumVideoDisplays();
     return n > 0 ? n : 1;
+}
+
+int KitChooseWorkArea(KitDisplayInfo* info) {
+    const long long right = static_cast<long long>(info->usableX) + info->usableWidth;
+    const long long bottom = static_cast<long long>(info->usableY) + info->usableHeight;
+    const bool usable = info->usableKnown != 0 && info->usableWidth > 0 && info->usableHeight > 0 &&
+                        info->usableX >= info->x && info->usableY >= info->y &&
+                        right <= static_cast<long long>(info->x) + info->width &&
+                        bottom <= static_cast<long long>(info->y) + info->height;
+    info->workX = usable ? info->usableX : info->x;
+    info->workY = usable ? info->usableY : info->y;
+    info->workWidth = usable ? info->usableWidth : info->width;
+    info->workHeight = usable ? info->usableHeight : info->height;
+    return usable ? 1 : 0;
 }
 
 int KitGetDisplayInfo(int index, KitDisplayInfo* out) {
     if (out == nullptr || index < 0 || index >= KitGetDisplayCount()) return -1;
     *out = KitDisplayInfo{};
-    bool held = false;
-    if (!BeginDisplayQuery(&held)) {
-        // A headless run reports one plain full-HD display.
-        out->width = out->workWidth = 1920;
+    const DisplaySource source = DisplayQuerySource();
+    if (source == DisplaySource::None) return -1;
+    if (source == DisplaySource::Headless) {
+        // A headless run reports one plain full-HD display with a task bar of 40 pixels.
+        out->width = out->usableWidth = 1920;
         out->height = 1080;
-        out->workHeight = 1040;
+        out->usableHeight = 1040;
+        out->usableKnown = 1;
+        KitChooseWorkArea(out);
         std::snprintf(out->name, sizeof out->name, "headless");
         return 0;
     }
     SDL_Rect area;
-    SDL_Rect work;
-    if (SDL_GetDisplayBounds(index, &area) != 0) {
-        EndDisplayQuery(held);
-        return -1;
-    }
-    if (SDL_GetDisplayUsableBounds(index, &work) != 0) work = area;
+    SDL_Rect usable;
+    if (SDL_GetDisplayBounds(index, &area) != 0) return -1;
     out->x = area.x;
     out->y = area.y;
     out->width = area.w;
     out->height = area.h;
-    out->workX = work.x;
-    out->workY = work.y;
-    out->workWidth = work.w;
-    out->workHeight = work.h;
+    if (SDL_GetDisplayUsableBounds(index, &usable) == 0) {
+        out->usableKnown = 1;
+        out->usableX = usable.x;
+        out->usableY = usable.y;
+        out->usableWidth = usable.w;
+        out->usableHeight = usable.h;
+    }
+    KitChooseWorkArea(out);
     const char* name = SDL_GetDisplayName(index);
     if (name == nullptr || KitUtf8ToCp932(name, out->name, sizeof out->name) < 0) {
         std::snprintf(out->name, sizeof out->name, "display %d", index);
     }
-    EndDisplayQuery(held);
     return 0;
 }
 
 int KitGetCursorPosition(int* x, int* y) {
     int cx = 0, cy = 0;
-    bool held = false;
-    if (BeginDisplayQuery(&held)) {
+    if (DisplayQuerySource() == DisplaySource::System) {
         SDL_GetGlobalMouseState(&cx, &cy);
-        EndDisplayQuery(held);
     } else {
         KitGetMousePosition(&cx, &cy);
     }

@@ -71,11 +71,24 @@ int KitShowErrorBox(const char* title, const char* text);
 
 struct KitDisplayInfo {
     int x, y, width, height;                      // display area on the desktop
-    int workX, workY, workWidth, workHeight;      // area left free by task bars
+    int workX, workY, workWidth, workHeight;      // area left free by task bars (KitChooseWorkArea)
+    int usableKnown;                              // 1 when the system told the area left free:
+    int usableX, usableY, usableWidth, usableHeight;  // what it told, as it told it
     char name[128];                               // CP932
 };
+// The displays as the system tells them: headless, one plain full-HD display. Before
+// the kit starts, the first query starts the video system and keeps it for the next
+// ones until KitStart (or KitEndDisplayQueries). A display the system cannot be reached
+// for, SDL's stand-in for it included (its offscreen driver, unless SDL_VIDEODRIVER
+// names it), is none: KitGetDisplayCount 1, KitGetDisplayInfo -1.
 int KitGetDisplayCount();
 int KitGetDisplayInfo(int index, KitDisplayInfo* out);
+// Lets go of the video system the display queries keep before the kit starts.
+void KitEndDisplayQueries();
+// The work area from the display area and the usable area the system told: the usable
+// area, unless it is unknown, empty or not inside the display; then the display area.
+// 1 when the usable area was taken, 0 when the display area was.
+int KitChooseWorkArea(KitDisplayInfo* info);
 // The mouse cursor on the desktop.
 int KitGetCursorPosition(int* x, int* y);
 

@@ -232,7 +232,9 @@ WindowPlacement ChooseMonitorAndScale(int* displayIndex) {
     }
     if (Options.oldWindowPlacement == 1) {
         KitDisplayInfo primary = {};
-        if (KitGetDisplayInfo(0, &primary) != 0) {
+        const bool read = KitGetDisplayInfo(0, &primary) == 0;
+        LogDisplayAreas(0, read ? &primary : nullptr);
+        if (!read) {
             primary.workWidth = kDesignWidth;
             primary.workHeight = kScaleHeight;
         }

@@ -749,7 +749,9 @@ int RunTitleMenu(int choice, int continueSlot, const char* firstFrameShot) {
     menu.autoplay = choice;
     menu.autoplaySlot = continueSlot;
     if (menu.autoplay == AutoplayNone && KitIsHeadless() != 0) {
-        std::fprintf(stderr, "TK_AUTOPLAY is not set: nobody can choose in a headless run, quitting\n");
+        // The program's own run takes its choice from TK_AUTOPLAY, a tool's from its StartChoices.
+        std::fprintf(stderr, "title menu: no choice was made for the player, and nobody can choose in a headless run; "
+                             "quitting\n");
         menu.autoplay = AutoplayQuit;
     }
 

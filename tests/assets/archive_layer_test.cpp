@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "archive_fixtures.h"
 #include "assets/archive_layer.h"
@@ -280,59 +283,69 @@ TEST_F(ArchiveLayer, DirectoryOperations) {
 }
 
 
-// Characters of a host path (UTF-8) as wide characters: one beyond the basic plane is two.
-std::size_t WideCharacters(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text) n += ((c & 0xC0) != 0x80 ? 1 : 0) + (c >= 0xF0 ? 1 : 0);
-    return n;
-}
-
 // An archive whose absolute path is at most 520 characters long is used; from 521 on
 // its folder is served from loose files, and the first such archive is logged, once.
-// Characters, not bytes: "表" is three bytes in a host path and one character.
+// Characters as the system counts them: "表" is three bytes in a host path and one
+// character, "🚃" (outside the basic plane, so only in the working folder's host path,
+// never in a Shift-JIS one) four bytes and two characters.
 TEST_F(ArchiveLayer, AnArchivePathOfUpTo520CharactersIsUsedALongerOneIsLoggedOnce) {
-    char cwd[4096];
-    ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
-    const std::size_t here = WideCharacters(cwd);
+    // Every path below a folder of a known length: "/tmp/tkpath" and six characters.
+    char base[] = "/tmp/tkpathXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(base));
+    struct RemoveBase {
+        const char* path;
+        ~RemoveBase() { std::filesystem::remove_all(path); }
+    } removeBase{base};
+    ASSERT_EQ(17u, std::strlen(base));
+    // The archive's absolute path: base "/" work "/" folder ".bin", the folder of
+    // components of one unit repeated (host "/", program "\\" between them).
     struct Case {
-        std::size_t characters;  // of the archive's absolute path
-        bool wide;               // folder names of "表"
+        std::size_t characters;  // written out: 17 + 1 + work + 1 + folder + 4
+        const char* work;        // host text
+        const char* unitHost;
+        const char* unitProgram;
+        std::vector<int> components;  // units in each
         bool used;
     };
+    const char* const kTrain = reinterpret_cast<const char*>(u8"\U0001F683");
+    std::string sixtyTrains;
+    for (int i = 0; i < 60; ++i) sixtyTrains += kTrain;
+    const std::string eAndSixtyTrains = "e" + sixtyTrains;
     const Case cases[] = {
-        {520, false, true}, {521, false, false}, {520, true, true}, {521, true, false}, {2060, false, false},
+        // 17 + 1 + 1 + 1 + (200 + 1 + 200 + 1 + 94) + 4
+        {520, "a", "x", "x", {200, 200, 94}, true},
+        {521, "b", "x", "x", {200, 200, 95}, false},
+        // 17 + 1 + 1 + 1 + (82 x 5 + 81 + 5) + 4; 1,481 bytes
+        {520, "c", "\xE8\xA1\xA8", "\x95\x5C", {82, 82, 82, 82, 82, 81}, true},
+        {521, "d", "\xE8\xA1\xA8", "\x95\x5C", {82, 82, 82, 82, 82, 82}, false},
+        // 17 + 1 + 60 x 2 + 1 + (200 + 1 + 176) + 4; 460 code points, 640 bytes
+        {520, sixtyTrains.c_str(), "x", "x", {200, 176}, true},
+        // 17 + 1 + (1 + 60 x 2) + 1 + (200 + 1 + 176) + 4; 461 code points
+        {521, eAndSixtyTrains.c_str(), "x", "x", {200, 176}, false},
+        // 17 + 1 + 1 + 1 + (200 x 10 + 26 + 10) + 4
+        {2060, "f", "x", "x", {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 26}, false},
     };
     const std::string line = "アーカイブファイルのパスが520文字を超えるため使用できません";
-    char row = 'a';
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.characters) + (c.wide ? " wide" : ""));
-        // cwd "/" folder ".bin": the folder's path relative to the working folder, in
-        // components of at most 200 characters (80 of "表"), as host and program text.
-        ASSERT_GT(c.characters, here + 1 + 4 + 1);
-        std::size_t left = c.characters - here - 1 - 4;
-        const std::size_t most = c.wide ? 80 : 200;
+        SCOPED_TRACE(std::to_string(c.characters) + " " + c.work);
+        const std::string work = std::string(base) + "/" + c.work;
+        std::filesystem::create_directories(work);
+        ASSERT_EQ(0, chdir(work.c_str()));
+        char cwd[4096];
+        ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+        ASSERT_EQ(work, cwd);
         std::string host;
         std::string program;
-        bool first = true;
-        while (left > 0) {
-            if (!first) {
+        for (std::size_t k = 0; k < c.components.size(); ++k) {
+            if (k > 0) {
                 host += "/";
                 program += "\\";
-                --left;
             }
-            std::size_t take = left > most + 1 ? most : left;
-            if (left > most && left - most == 1) take = most - 1;  // the last component keeps a character
-            host += row;
-            program += row;
-            for (std::size_t i = 1; i < take; ++i) {
-                host += c.wide ? "\xE8\xA1\xA8" : "x";
-                program += c.wide ? "\x95\x5C" : "x";
+            for (int i = 0; i < c.components[k]; ++i) {
+                host += c.unitHost;
+                program += c.unitProgram;
             }
-            left -= take;
-            first = false;
         }
-        ++row;
-        ASSERT_EQ(c.characters, here + 1 + WideCharacters(host) + 4);
         std::filesystem::create_directories(host);
         WriteHostFile(host + ".bin", image);
         WriteHostFile(host + "/Reading.png", loose);
@@ -352,6 +365,7 @@ TEST_F(ArchiveLayer, AnArchivePathOfUpTo520CharactersIsUsedALongerOneIsLoggedOnc
         for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
         EXPECT_EQ(c.used ? 0u : 1u, count) << log;
     }
+    ASSERT_EQ(0, chdir(home.c_str()));
 }
 
 }  // namespace

@@ -21,13 +21,6 @@
 
 namespace {
 
-std::string ProgramLog() {
-    std::ifstream f("Tk951MunX.log", std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 int Occurrences(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "assets/asset_load.h"
 #include "assets/hit_table.h"
@@ -16,6 +19,14 @@
 #include "data/settings_record.h"
 #include "kit/kit_input.h"
 #include "kit/kit_window.h"
+
+// The program log of the working folder, as its bytes.
+inline std::string ProgramLog() {
+    std::ifstream f("Tk951MunX.log", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
 
 inline void ClearAssetTables() {
     std::memset(FontHandles, 0, sizeof FontHandles);

@@ -18,6 +18,7 @@
 #include "data/settings_record.h"
 #include "masterdata_builder.h"
 #include "rules/table_access.h"
+#include "source_text.h"
 #include "common/master_data_writer.h"
 
 namespace {
@@ -510,6 +511,47 @@ TEST(MasterDataBuilder, DamagedFileIsRefusedByTheReader) {
         EXPECT_EQ(ReadMasterDataFile(path.c_str(), image.get(), &log), -1) << c.name;
         std::remove(path.c_str());
     }
+}
+
+// The screen's own texts are measured as the Shift-JIS it draws: a build whose literals
+// stay UTF-8 converts them, and a text Shift-JIS cannot hold is an error of the build
+// naming the text and its source file, never a text measured as empty.
+TEST(MasterDataBuilder, AProgramTextShiftJisCannotHoldFailsTheBuild) {
+    struct Case {
+        const char* text;
+        bool utf8;
+        const char* sjis;     // nullptr: cannot be converted
+        const char8_t* line;  // the build's message
+    };
+    const Case cases[] = {
+        {reinterpret_cast<const char*>(u8"(水)"), true, "(水)", u8""},
+        {reinterpret_cast<const char*>(u8"【%s】"), true, "【%s】", u8""},
+        {"(水)", false, "(水)", u8""},  // this build's literals are Shift-JIS already
+        {reinterpret_cast<const char*>(u8"(\U0001F4A7)"), true, nullptr,
+         u8"src/screen/item_row.cpp: the program's text kWaterMark (\"(\U0001F4A7)\") cannot be converted to "
+         u8"Shift-JIS, in which the screen draws it\n"},
+        {reinterpret_cast<const char*>(u8"\u00E9t\u00E9"), true, nullptr,
+         u8"src/screen/item_row.cpp: the program's text kWaterMark (\"\u00E9t\u00E9\") cannot be converted to "
+         u8"Shift-JIS, in which the screen draws it\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.line));
+        BuildLog log;
+        BuildLogInit(&log, nullptr);
+        std::string sjis = "left over";
+        EXPECT_EQ(c.sjis != nullptr, TextAsSjis(&log, c.text, c.utf8, "src/screen/item_row.cpp", "kWaterMark", &sjis));
+        EXPECT_EQ(c.sjis != nullptr ? c.sjis : "", sjis);
+        EXPECT_EQ(c.sjis != nullptr ? 0 : 1, log.errors);
+        EXPECT_EQ(U8(c.line), log.text);
+    }
+    // Which encoding this build's literals have is read from their bytes.
+    BuildLog log;
+    BuildLogInit(&log, nullptr);
+    std::string sjis;
+    EXPECT_TRUE(ProgramTextSjis(&log, "【%s】", "src/screen/ticker_panel.cpp", "kAreaLabelFormat", &sjis));
+    EXPECT_EQ("【%s】", sjis);
+    EXPECT_EQ(0, log.errors);
+    EXPECT_EQ(U8(u8"【%s】"), ProgramTextUtf8("【%s】"));
 }
 
 }  // namespace

@@ -229,6 +229,113 @@ TEST_F(KitInputTest, HeadlessReportsOneDisplay) {
     EXPECT_EQ(0, KitFlip());
 }
 
+// Before the kit starts, a display the system cannot be reached for is none, SDL's
+// stand-in for it too (its offscreen driver: one display of 1024 x 768, on which no
+// window is seen); one the environment names is taken.
+TEST(KitDisplayQueryTest, SdlsStandInForADisplayThatCannotBeReachedIsNoDisplay) {
+    // The environment of the test binary (a headless run), unset here and put back.
+    struct Environment {
+        struct Variable {
+            const char* name;
+            std::string value;
+            bool had;
+        } variables[4] = {{"TK_HEADLESS", "", false}, {"SDL_VIDEODRIVER", "", false}, {"DISPLAY", "", false},
+                          {"WAYLAND_DISPLAY", "", false}};
+        Environment() {
+            for (Variable& v : variables) {
+                const char* value = std::getenv(v.name);
+                v.had = value != nullptr;
+                v.value = value != nullptr ? value : "";
+                unsetenv(v.name);
+            }
+        }
+        ~Environment() {
+            KitEndDisplayQueries();
+            for (const Variable& v : variables) {
+                if (v.had) {
+                    setenv(v.name, v.value.c_str(), 1);
+                } else {
+                    unsetenv(v.name);
+                }
+            }
+        }
+    } environment;
+    KitAskHeadless(0);
+    setenv("DISPLAY", ":987", 1);  // no X server there
+    struct Case {
+        const char* drivers;  // SDL_VIDEODRIVER: SDL tries them in turn
+        int read;             // KitGetDisplayInfo
+    };
+    const Case cases[] = {{"x11,offscreen", -1}, {"offscreen", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drivers);
+        setenv("SDL_VIDEODRIVER", c.drivers, 1);
+        KitDisplayInfo info{};
+        EXPECT_EQ(c.read, KitGetDisplayInfo(0, &info));
+        // The video system taken for the display stays for the next query, until the kit
+        // starts; a stand-in refused is let go at once.
+        EXPECT_EQ(c.read == 0, SDL_WasInit(SDL_INIT_VIDEO) != 0);
+        EXPECT_EQ(1, KitGetDisplayCount());
+        EXPECT_EQ(c.read == 0, SDL_WasInit(SDL_INIT_VIDEO) != 0);
+        if (c.read == 0) {
+            EXPECT_EQ(1024, info.width);
+            EXPECT_EQ(768, info.height);
+        }
+        KitConfig config;
+        KitDefaultConfig(&config);
+        config.headless = 1;
+        ASSERT_EQ(0, KitStart(&config));
+        EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
+        KitEnd();
+    }
+}
+
+// The work area is the usable area the system tells, unless that is unknown, empty or
+// not inside the display: then the display area.
+TEST(KitWorkAreaTest, TheUsableAreaUnlessItIsNoneOfTheDisplay) {
+    struct Case {
+        int display[4];  // x, y, width, height
+        int known;
+        int usable[4];
+        int taken;       // 1: the work area is the usable area, 0: the display area
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, 1, {0, 0, 1920, 1040}, 1},
+        {{0, 0, 1920, 1080}, 1, {0, 0, 1920, 1080}, 1},
+        {{0, 0, 1920, 1080}, 1, {0, 0, 1024, 768}, 1},
+        {{0, 0, 1920, 1080}, 0, {0, 0, 0, 0}, 0},
+        {{0, 0, 1920, 1080}, 1, {0, 0, 0, 0}, 0},
+        {{0, 0, 1920, 1080}, 1, {0, 0, 1920, 0}, 0},
+        // Inside the display, edges included, on a second display right of the first.
+        {{1920, 0, 1280, 1024}, 1, {1920, 0, 1280, 984}, 1},
+        {{1920, 0, 1280, 1024}, 1, {1920, 40, 1280, 984}, 1},
+        {{1920, 0, 1280, 1024}, 1, {1919, 0, 1280, 984}, 0},
+        {{1920, 0, 1280, 1024}, 1, {1921, 0, 1280, 984}, 0},
+        {{1920, 0, 1280, 1024}, 1, {1920, 41, 1280, 984}, 0},
+        {{0, 0, 1920, 1080}, 1, {2147483000, 0, 2000, 1080}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.usable[0]) + " " + std::to_string(c.usable[1]) + " " +
+                     std::to_string(c.usable[2]) + " " + std::to_string(c.usable[3]));
+        KitDisplayInfo info{};
+        info.x = c.display[0];
+        info.y = c.display[1];
+        info.width = c.display[2];
+        info.height = c.display[3];
+        info.usableKnown = c.known;
+        info.usableX = c.usable[0];
+        info.usableY = c.usable[1];
+        info.usableWidth = c.usable[2];
+        info.usableHeight = c.usable[3];
+        EXPECT_EQ(c.taken, KitChooseWorkArea(&info));
+        const int* work = c.taken != 0 ? c.usable : c.display;
+        EXPECT_EQ(work[0], info.workX);
+        EXPECT_EQ(work[1], info.workY);
+        EXPECT_EQ(work[2], info.workWidth);
+        EXPECT_EQ(work[3], info.workHeight);
+    }
+}
+
 }  // namespace
 
 namespace {

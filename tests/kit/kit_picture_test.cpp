@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kit/kit_draw.h"
+#include "kit/kit_internal.h"
 #include "kit/kit_picture.h"
 #include "kit_fixture.h"
 #include "kit_images.h"
@@ -584,6 +586,45 @@ TEST_F(KitDecodeOnceTest, LoadsOfTheSameBytesTakeUnchangedPixelsAndOnlyThose) {
     ASSERT_NO_FATAL_FAILURE(ExpectPixelsOf(bytes, sixth));
 }
 
+// The pixels at hand are found by the size and hash of a file's bytes, which a file can
+// be made to share with a picture of another size: its header gives the size asked for,
+// the picture made of it is the other's, and a load at that size still refuses it.
+TEST_F(KitDecodeOnceTest, AFileSharingTheHashOfAPictureOfAnotherSizeIsRefusedAtTheSizeAskedFor) {
+    const auto small = MakeRgbaPng(4, 3, std::vector<std::uint8_t>(48, 200));
+    ASSERT_GT(small.size(), 48u);
+    // The same bytes with a header of 240 x 128 (bytes 16 to 32); the word at bytes 40
+    // to 47 brings the hash back to the state of small's, so that from there on both
+    // hash alike.
+    auto lying = small;
+    SetPngSize(&lying, 240, 128);
+    std::uint64_t smallState = KitContentHashStart(small.size());
+    std::uint64_t lyingState = KitContentHashStart(lying.size());
+    for (std::size_t at = 0; at < 40; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, small.data() + at, 8);
+        smallState = KitContentHashWord(smallState, word);
+        std::memcpy(&word, lying.data() + at, 8);
+        lyingState = KitContentHashWord(lyingState, word);
+    }
+    std::uint64_t word = 0;
+    std::memcpy(&word, small.data() + 40, 8);
+    word ^= smallState ^ lyingState;
+    std::memcpy(lying.data() + 40, &word, 8);
+    ASSERT_EQ(KitContentHash(small.data(), small.size()), KitContentHash(lying.data(), lying.size()));
+
+    ASSERT_NO_FATAL_FAILURE(Write("small.png", small));
+    ASSERT_NO_FATAL_FAILURE(Write("lying.png", lying));
+    const int first = KitLoadPicture("small.png");
+    ASSERT_GT(first, 0);
+    KitLogLines().clear();
+    EXPECT_EQ(-1, KitLoadPictureOfSize("lying.png", 240, 128));
+    EXPECT_EQ(1, Counts().copied);  // small's pixels were taken for it
+    EXPECT_EQ(std::vector<std::string>{"kit: picture lying.png is 4 x 3, not 240 x 128"}, KitLogLines());
+    KitDeletePicture(first);
+    std::remove("small.png");
+    std::remove("lying.png");
+}
+
 
 // A picture file asked for at one size is loaded only at that size: the size comes from
 // its header, and a file of any other size (or whose header cannot be read) gives -1
@@ -597,6 +638,13 @@ void ExpectOnlyTheSizeAskedForLoads() {
     PutLe32(&largeBmp, 22, 2730);
     const auto png = MakeRgbaPng(4, 3, std::vector<std::uint8_t>(48, 200));
     const auto jpeg = MakeJpeg(16, 8, 10, 20, 30);
+    // A 16 x 8 JPEG led by bytes that begin no marker (0xFF 0x00 and a stray 0x06, which
+    // the decoder passes over) and a comment holding the frame segment of a 240 x 128
+    // picture, where a reading that took 0xFF 0x00 for a segment of 6 bytes would land.
+    std::vector<std::uint8_t> strayJpeg = {0xFF, 0xD8, 0xFF, 0x00, 0x00, 0x06, 0xFF, 0xFE, 0x00, 0x15,
+                                           0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x80, 0x00, 0xF0, 0x03,
+                                           0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
+    for (std::size_t i = 2; i < jpeg.size(); ++i) strayJpeg.push_back(jpeg[i]);  // after its start marker
     struct Case {
         const char* file;
         std::vector<std::uint8_t> bytes;
@@ -613,6 +661,8 @@ void ExpectOnlyTheSizeAskedForLoads() {
         {"sized.png", png, 3, 4, "kit: picture sized.png is 4 x 3, not 3 x 4"},
         {"sized.jpg", jpeg, 16, 8, nullptr},
         {"sized.jpg", jpeg, 16, 9, "kit: picture sized.jpg is 16 x 8, not 16 x 9"},
+        {"stray.jpg", strayJpeg, 16, 8, nullptr},
+        {"stray.jpg", strayJpeg, 240, 128, "kit: picture stray.jpg is 16 x 8, not 240 x 128"},
         {"sized.gif", {'G', 'I', 'F', '8', '9', 'a', 4, 0, 3, 0}, 4, 3,
          "kit: damaged picture sized.gif (its header cannot be read)"},
     };

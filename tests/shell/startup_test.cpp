@@ -468,6 +468,7 @@ struct ToolChoiceCase {
     int traversalRule;
     int nullDrawing;      // the kit's drawing mode, 1 null
     const char* menuShot; // the picture of the menu's first frame, or nullptr
+    const char* said = "";  // standard error of the run
 };
 
 class ToolChoiceTest : public ProgramTest, public ::testing::WithParamInterface<ToolChoiceCase> {
@@ -506,7 +507,9 @@ TEST_P(ToolChoiceTest, TheChoicesOfTheToolDecideTheRun) {
     char program[] = "tool";
     char* argv[] = {program, nullptr};
     int exitCode = -5;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(StartProgram(1, argv, &c.choices, &exitCode), c.started);
+    EXPECT_EQ(c.said, ::testing::internal::GetCapturedStderr());
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists("environment.png"));
     if (c.menuShot != nullptr) {
@@ -535,7 +538,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {StartHeadless, kKitDrawRaster, GoalChoiceGetOnOrOff, AutoplayNew, 0, nullptr},
                        1, AllMunicipalities, LineGoalAnyRide, GetOnOrOff, 0, nullptr},
         ToolChoiceCase{"quit", {StartHeadless, kKitDrawNull, kGoalChoiceFromSettings, AutoplayQuit, 0, nullptr},
-                       0, AllMunicipalities, 0, 0, 0, nullptr}),
+                       0, AllMunicipalities, 0, 0, 0, nullptr},
+        // Nobody chooses: the menu quits, and says so without a word of the environment's
+        // TK_AUTOPLAY (set here), which the tool does not read.
+        ToolChoiceCase{"no_choice", {StartHeadless, kKitDrawNull, kGoalChoiceFromSettings, AutoplayNone, 0, nullptr},
+                       0, AllMunicipalities, 0, 0, 0, nullptr,
+                       "title menu: no choice was made for the player, and nobody can choose in a headless run; "
+                       "quitting\n"}),
     [](const ::testing::TestParamInfo<ToolChoiceCase>& info) { return std::string(info.param.name); });
 
 // A tool continues a saved journey by its choices alone.
@@ -582,6 +591,12 @@ TEST_P(StartupOptionsTest, LogLevelAndOldPlacement) {
     EXPECT_EQ(Find(log, "マウス位置 : (") != std::string::npos, c.monitorChoice);
     EXPECT_EQ(Find(log, "kit: ") != std::string::npos, c.detailLines) << log;  // the kit's own log
     EXPECT_NE(Find(log, c.windowLine), std::string::npos);
+    // At every level, the display's areas as the kit read them (a headless run's display),
+    // before the window is placed.
+    const std::size_t areas =
+        Find(log, "モニタ 0 : 表示範囲 (0, 0) - (1920, 1080)  システムの作業範囲 (0, 0) - (1920, 1040)\n");
+    EXPECT_NE(areas, std::string::npos) << log;
+    EXPECT_LT(areas, Find(log, c.windowLine));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,7 +46,8 @@ int FontSize(int font) {
 
 // Text widths are measured on Shift-JIS bytes: the data's texts are Shift-JIS, and the
 // program's own texts (literals of the screen's sources) are taken as Shift-JIS in any
-// build (ProgramTextSjis), so every build measures them alike.
+// build (ProgramTextSjis), so every build measures them alike; one that cannot be
+// converted fails the build instead of measuring nothing.
 
 int ScreenTextWidth(const std::string& sjis, int font) {
     const int size = FontSize(font);
@@ -160,6 +161,8 @@ int SignLeft(const std::string& name) {
 // half; it ends before the sign's first character.
 void CheckAreaLabels(BuildContext& c) {
     const MasterImage* m = c.image;
+    std::string format;
+    if (!ProgramTextSjis(c.log, kAreaLabelFormat, "src/screen/ticker_panel.cpp", "kAreaLabelFormat", &format)) return;
     std::set<int> reported;
     for (int s = 1; s < kStationCapacity; ++s) {
         const StationRecord& st = m->stations[s];
@@ -171,7 +174,7 @@ void CheckAreaLabels(BuildContext& c) {
         MunicipalityPanelOffsets(n, k, &a, &b);
         const std::string area = FieldText(m->areas[st.area].name, sizeof m->areas[st.area].name);
         char label[128];
-        std::snprintf(label, sizeof label, ProgramTextSjis(kAreaLabelFormat).c_str(), area.c_str());
+        std::snprintf(label, sizeof label, format.c_str(), area.c_str());
         const int right = kMunicipalityPanelX + a + ScreenTextWidth(label, kAreaLabelFont) + 2;
         const std::string name = FieldText(st.name, sizeof st.name);
         const int sign = SignLeft(name);
@@ -198,6 +201,20 @@ void CheckAreaLabels(BuildContext& c) {
 // the layout).
 void CheckTimetableRemarks(BuildContext& c) {
     const MasterImage* m = c.image;
+    // The widest line of each kind of seat note.
+    struct Notes {
+        const char* const* lines;
+        int count;
+        const char* name;
+        int width;
+    } classFive = {kSeatNotesClassFive, 3, "kSeatNotesClassFive", 0}, noNonReserved = {kSeatNotesNoNonReserved, 2, "kSeatNotesNoNonReserved", 0};
+    for (Notes* n : {&classFive, &noNonReserved}) {
+        for (int i = 0; i < n->count; ++i) {
+            std::string note;
+            if (!ProgramTextSjis(c.log, n->lines[i], "src/screen/timetable_dialog.cpp", n->name, &note)) return;
+            n->width = std::max(n->width, ScreenTextWidth(note, kSeatNoteFont));
+        }
+    }
     std::map<std::pair<int, int>, int> departures;  // (station, next station) -> stops
     for (const SourceTrain& tr : c.trains)
         for (std::size_t i = 0; i + 1 < tr.stops.size(); ++i) ++departures[{tr.stops[i].station, tr.stops[i + 1].station}];
@@ -210,16 +227,13 @@ void CheckTimetableRemarks(BuildContext& c) {
             const int rows = departures[{s.station, tr.stops[i + 1].station}];
             char remark[64] = "";
             AppendFacilityLetters(remark, t);
-            const std::string letters = ProgramTextSjis(remark);
-            const bool notes = tr.trainClass == 5 || t.hasNonReservedSeats < 1;
-            int noteWidth = 0;  // the widest line of the train's notes
-            if (tr.trainClass == 5) {
-                for (const char* note : kSeatNotesClassFive)
-                    noteWidth = std::max(noteWidth, ScreenTextWidth(ProgramTextSjis(note), kSeatNoteFont));
-            } else {
-                for (const char* note : kSeatNotesNoNonReserved)
-                    noteWidth = std::max(noteWidth, ScreenTextWidth(ProgramTextSjis(note), kSeatNoteFont));
+            std::string letters;
+            if (!ProgramTextSjis(c.log, remark, "src/screen/timetable_dialog.cpp", "AppendFacilityLetters", &letters)) {
+                reported.insert(tr.record);
+                continue;
             }
+            const bool notes = tr.trainClass == 5 || t.hasNonReservedSeats < 1;
+            const int noteWidth = tr.trainClass == 5 ? classFive.width : noNonReserved.width;
             for (const TimetableLayout& L : kTimetableLayouts) {
                 if (L.firstRows > rows) break;
                 const int font = FontIndexBelow(L.font, kRemarkFontSteps);
@@ -343,8 +357,13 @@ void CheckShopRecordsByNumber(BuildContext& c) {
     const int bubbleRight = kContainerBubbleX + kSmallBubbleWidth;
     const int room = bubbleRight - kContainerNameX, markedRoom = bubbleRight - kContainerMarkedNameX;
     int markWidth = 0;
-    for (const char* mark : {kEmptyContainerMark, kWaterMark})
-        markWidth = std::max(markWidth, ScreenTextWidth(ProgramTextSjis(mark), kContainerNameFont));
+    bool marksMeasured = true;
+    const std::pair<const char*, const char*> marks[] = {{kEmptyContainerMark, "kEmptyContainerMark"}, {kWaterMark, "kWaterMark"}};
+    for (const auto& [text, name] : marks) {
+        std::string mark;
+        marksMeasured = ProgramTextSjis(c.log, text, "src/screen/item_row.cpp", name, &mark) && marksMeasured;
+        markWidth = std::max(markWidth, ScreenTextWidth(mark, kContainerNameFont));
+    }
     for (const Fixed& f : fixed) {
         const ShopRecord& s = m->shops[f.record];
         const std::string name = FieldText(s.nameLine1, sizeof s.nameLine1);
@@ -361,7 +380,7 @@ void CheckShopRecordsByNumber(BuildContext& c) {
             continue;
         }
         const int width = ScreenTextWidth(name, kContainerNameFont);
-        if (width > room || width + markWidth > markedRoom)
+        if (marksMeasured && (width > room || width + markWidth > markedRoom))
             BuildError(c.log, TK_AT(c, kTableShops, f.record),
                        "record %d's first name line \"%s\" (%d pixels) does not fit the item row's bubble with the "
                        "mark of an empty bottle behind it (%d pixels)",

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/kit_charset.h"
+#include "masterdata_builder.h"
+
 namespace {
 
 bool ValidUtf8(const std::string& s) {
@@ -186,20 +189,30 @@ std::string FieldText(const char* field, int width) {
 
 std::string Utf8Of(const std::string& sjis) { return Cp932ToUtf8(sjis.c_str(), static_cast<int>(sjis.size()) + 1); }
 
-// A build whose narrow literals stay UTF-8 (clang's, which cannot store them as
-// CP932) says so through TK_LITERALS_UTF8; the program's texts are converted here,
-// so that the checks measure and compare them as the screen draws them.
-#ifdef TK_LITERALS_UTF8
-constexpr bool kLiteralsAreUtf8 = true;
-#else
-constexpr bool kLiteralsAreUtf8 = false;
-#endif
+// A narrow literal of this build: "駅" is two bytes in Shift-JIS and three in UTF-8.
+static_assert(sizeof("駅") == 3 || sizeof("駅") == 4, "narrow literals are Shift-JIS or UTF-8");
+constexpr bool kLiteralsAreUtf8 = sizeof("駅") == 4;
 
-std::string ProgramTextSjis(const char* literal) {
-    if (!kLiteralsAreUtf8) return literal;
-    char out[1024];
-    if (Utf8ToCp932(literal, out, sizeof out) != 0) return std::string();
-    return out;
+bool TextAsSjis(BuildLog* log, const char* text, bool utf8, const char* source, const char* name, std::string* sjis) {
+    if (!utf8) {
+        *sjis = text;
+        return true;
+    }
+    // Shift-JIS never takes more bytes than the UTF-8 of the same characters.
+    std::string out(std::strlen(text) + 1, '\0');
+    if (KitUtf8ToCp932(text, out.data(), out.size()) < 0) {
+        BuildError(log, source, 0, "the program's text %s (\"%s\") cannot be converted to Shift-JIS, in which the screen draws it",
+                   name, text);
+        sjis->clear();
+        return false;
+    }
+    out.resize(std::strlen(out.c_str()));
+    *sjis = out;
+    return true;
+}
+
+bool ProgramTextSjis(BuildLog* log, const char* literal, const char* source, const char* name, std::string* sjis) {
+    return TextAsSjis(log, literal, kLiteralsAreUtf8, source, name, sjis);
 }
 
 std::string ProgramTextUtf8(const char* literal) {

@@ -44,10 +44,14 @@ std::string FieldText(const char* field, int width);
 std::string Utf8Of(const std::string& sjis);
 
 // The program's own texts (the narrow literals of its sources, the builder's and the
-// screen's alike) are Shift-JIS where the compiler stores them so (GCC) and UTF-8 in
-// a build whose literals stay UTF-8 (clang's: TK_LITERALS_UTF8). Whatever the build,
-// such a text as Shift-JIS, as the screen measures and draws it (empty when it
-// cannot be converted) ...
-std::string ProgramTextSjis(const char* literal);
-// ... and as UTF-8, for messages.
+// screen's alike) are Shift-JIS where the compiler stores them so (GCC) and UTF-8
+// where it keeps them as written (clang); which of the two a build made is read from
+// the bytes of a literal. Such a text as Shift-JIS, as the screen measures and draws
+// it, into *sjis. A text that cannot be converted is an error of the build, logged
+// with its name and the source file it comes from (name, source): false.
+struct BuildLog;
+bool ProgramTextSjis(BuildLog* log, const char* literal, const char* source, const char* name, std::string* sjis);
+// The same for a text given as UTF-8 (utf8) or as Shift-JIS already.
+bool TextAsSjis(BuildLog* log, const char* text, bool utf8, const char* source, const char* name, std::string* sjis);
+// A program text as UTF-8, for messages.
 std::string ProgramTextUtf8(const char* literal);

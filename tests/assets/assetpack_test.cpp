@@ -295,6 +295,38 @@ TEST_F(AssetPack, TheDialogVeilIsTranslucent) {
     KitDeletePicture(sheet);
 }
 
+// The wipe pattern of every cross-fade covers the whole drawing surface: the kit
+// repeats a smaller one, and each repetition then wipes on its own with a seam along
+// its edges. Its levels run over the whole range (a fade lasts its full length) and
+// change by one level at most between neighbours (no edge inside it either).
+TEST_F(AssetPack, TheWipePatternCoversTheScreenWithoutSeams) {
+    const int pattern = KitLoadPicture("Tk951MunF\\BlendGraphT.bmp");
+    ASSERT_GT(pattern, 0);
+    KitConfig config;
+    KitDefaultConfig(&config);
+    int w = 0;
+    int h = 0;
+    ASSERT_EQ(0, KitGetPictureSize(pattern, &w, &h));
+    EXPECT_GE(w, config.width);
+    EXPECT_GE(h, config.height);
+    int low = 255;
+    int high = 0;
+    int steepest = 0;
+    for (int y = 0; y < h; y += 7) {
+        for (int x = 0; x < w; x += 5) {
+            const int g = PixelOf(pattern, x, y).r;
+            low = std::min(low, g);
+            high = std::max(high, g);
+            if (x + 1 < w) steepest = std::max(steepest, std::abs(PixelOf(pattern, x + 1, y).r - g));
+            if (y + 1 < h) steepest = std::max(steepest, std::abs(PixelOf(pattern, x, y + 1).r - g));
+        }
+    }
+    EXPECT_LE(low, 2);
+    EXPECT_GE(high, 253);
+    EXPECT_LE(steepest, 1) << "an edge inside the wipe pattern";
+    KitDeletePicture(pattern);
+}
+
 // Where the screens print their own values on a picture, the picture holds plain
 // ground (its labels stand beside those places); where the screens have a target
 // without a picture of its own, the picture shows a button. Positions are those the

@@ -49,6 +49,10 @@ void SavePicture(Pack* pack, Canvas* c, const char* folder, const char* name);
 void SaveMovie(Pack* pack, const char* folder, const char* name, int width, int height, int fps,
                const std::function<void(Canvas*, int)>& drawFrame, int frameCount = 48);
 
+// The wipe pattern "BlendGraphT.bmp" covers the whole drawing surface (1920 x 1024).
+constexpr int kBlendWidth = 1920;
+constexpr int kBlendHeight = 1024;
+
 void MakePictures(Pack* pack);
 // The sheets of cut-outs the journey screen and the side screens draw from
 // (Tk951parts.png, EscMenuData.png, the two icon sheets) and the item icons.

@@ -573,14 +573,22 @@ void DrawSmallPictures(Pack* pack) {
         SavePicture(pack, &c, "Tk951MunF", "Tk951datng.png");
         CanvasClose(&c);
     }
-    // The wipe pattern: grey levels rising along the diagonal of a tile.
-    if (CanvasOpen(&c, 512, 256)) {
+    // The wipe pattern of every cross-fade (the map between day and night, the title,
+    // quit and ending fades, the ride view): one ramp as large as the back buffer, its
+    // grey levels rising from the top-left corner to the bottom-right one. The kit
+    // repeats a smaller pattern, and each repetition then wipes on its own with a seam
+    // at its edges; this one never repeats on the screen, and neighbouring pixels
+    // differ by one level at most, so a fade sweeps over the picture as one soft edge
+    // (over the map, the other map comes in from the east: night at sunset, day at
+    // sunrise).
+    if (CanvasOpen(&c, kBlendWidth, kBlendHeight)) {
         cairo_surface_flush(c.surface);
         unsigned char* px = cairo_image_surface_get_data(c.surface);
         const int stride = cairo_image_surface_get_stride(c.surface);
-        for (int y = 0; y < 256; ++y) {
-            for (int x = 0; x < 512; ++x) {
-                std::uint32_t g = static_cast<std::uint32_t>((x + 2 * y) * 255 / (511 + 510));
+        const int span = (kBlendWidth - 1) + (kBlendHeight - 1);
+        for (int y = 0; y < kBlendHeight; ++y) {
+            for (int x = 0; x < kBlendWidth; ++x) {
+                std::uint32_t g = static_cast<std::uint32_t>((x + y) * 255 / span);
                 std::uint32_t v = 0xFF000000u | (g << 16) | (g << 8) | g;
                 std::memcpy(px + static_cast<std::size_t>(y) * stride + x * 4, &v, 4);
             }

@@ -24,6 +24,7 @@
 #include "screen/screen_state.h"
 #include "shell/journey_setup.h"
 #include "shell/main_loop.h"
+#include "shell/ranking.h"
 #include "shell/replay.h"
 #include "shell/save_screen.h"
 #include "shots.h"
@@ -95,6 +96,13 @@ bool NoticesByDay() {
            NotificationsShown() >= 1;
 }
 bool StationAtNight() { return AtStationPanel() && gD.mapIsNight != 0; }
+
+// Halfway through the map's fade between day and night (its counter runs from 1 to
+// 2559), with nothing open and nothing pressed.
+bool MapMidFade() {
+    return PressCountdown == 0 && PendingCommand < 0 && gD.openDialog == NoDialog && gD.mapView == RegionMap &&
+           gD.mapFadeCounter >= 1200 && gD.mapFadeCounter <= 1400;
+}
 
 bool BadgeShown() {
     if (!AtStationPanel()) return false;
@@ -170,6 +178,7 @@ const Moment kHarnessMoments[] = {
     {"item-expiry-warning", "消費期限の注意", MealAboutToExpire, nullptr},
     {"notices-day", "通知（昼）", NoticesByDay, nullptr},
     {"panel-station-outside-night", "駅パネル（夜）", StationAtNight, nullptr},
+    {"map-fade", "昼夜の切り替え（地図）", MapMidFade, nullptr},
     {"list-remaining", "残りの一覧（統計の残数）", BadgeShown, AimAtBadge},
     {"balloon-station", "駅の吹き出し", MarkedStation, AimAtStation},
     {"item-bubble", "持ち物の吹き出し", CarriesMeal, AimAtMeal},
@@ -180,7 +189,8 @@ const Moment kHarnessMoments[] = {
 };
 constexpr int kHarnessMomentCount = static_cast<int>(sizeof kHarnessMoments / sizeof kHarnessMoments[0]);
 
-const Moment kNightMoment[] = {{"panel-station-outside-night", "駅パネル（夜）", StationAtNight, nullptr}};
+const Moment kReplayMoments[] = {{"panel-station-outside-night", "駅パネル（夜）", StationAtNight, nullptr},
+                                  {"map-fade", "昼夜の切り替え（地図）", MapMidFade, nullptr}};
 
 // The moment being shot (-1 none) and the frames its state has stood.
 int activeMoment = -1;
@@ -228,15 +238,19 @@ void SaveScreenFrame(int frame) {
     }
 }
 
+bool Recordable() { return endingGoal && resultRecordable == 1; }
+
 void EndingFrame(int frame) {
     switch (frame) {
     case 3:
         TakeShot(endingGoal ? "ending-goal" : "ending-failure", endingGoal ? "エンディング（達成）" : "エンディング（失敗）");
         ++sideShots;
-        if (endingGoal) MoveMouse(780, 124);
+        if (Recordable()) MoveMouse(780, 124);
         break;
     case 7:
-        if (endingGoal) {
+        // Over the record button the balloon warns before recording; a result that
+        // cannot be recorded (a failure, a replayed journey) has neither.
+        if (Recordable()) {
             TakeShot("ending-record-balloon", "エンディング（記録の注意）");
             ++sideShots;
         }
@@ -348,9 +362,9 @@ int MomentsAfterFrame(const Moment* moments, int count) {
     return 1;
 }
 
-const Moment* NightMoment(int* count) {
-    *count = 1;
-    return kNightMoment;
+const Moment* ReplayMoments(int* count) {
+    *count = static_cast<int>(sizeof kReplayMoments / sizeof kReplayMoments[0]);
+    return kReplayMoments;
 }
 
 void BeginSaveScreenShots() { script = kSaveScript; }

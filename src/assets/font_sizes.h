@@ -18,5 +18,9 @@ constexpr DemoFont kDemoFonts[kFontCount] = {
     {"JNRF32", 32, 0}, {"JNRF36", 36, 0}, {"JNRF44", 44, 0}, {"JNRF78", 78, 0},
     {"Tahm72", 72, 1}, {"JNRF14", 14, 0}, {"RTTN20", 20, 1},
 };
+// The rows a line of text takes from the y it is drawn at: the font builder rounds the
+// typeface's ascent and descent up, one row more than the size.
+constexpr int DemoFontLineHeight(int font) { return kDemoFonts[font].size + 1; }
+
 static_assert(kDemoFonts[JNRF78].size == 78 && kDemoFonts[Tahm72].proportional == 1 && kDemoFonts[RTTN20].size == 20,
               "the table follows FontIndex");

@@ -25,6 +25,7 @@
 #include "kit/kit_text.h"
 #include "kit/kit_window.h"
 #include "masterdata_builder.h"
+#include "pack_clear.h"
 #include "pack_ticket.h"
 
 namespace {
@@ -583,6 +584,92 @@ TEST_F(AssetPack, AdmissionTicketsPrintThePriceCharged) {
         KitDeletePicture(picture);
     }
     CloseLabelFont();
+}
+
+// The pictures of the dialogs' picture buttons leave the texts the screen prints over
+// them clear (screen/picture_buttons.h): an item icon is transparent under the names,
+// prices and refusals of every item shown with it, a stamp or ticket is plain paper
+// under its button's labels and notes (within what the JPEG coding changes).
+TEST_F(AssetPack, ButtonPicturesLeaveTheTextsOverThemClear) {
+    struct Checked {
+        int picture;      // a loaded picture
+        int left, top;    // the button picture's corner in it
+        int size;         // of an icon (a square); 0 for the whole picture
+        std::vector<ButtonTexts> texts;
+        ButtonArea area;
+        bool transparent;
+        std::string what;
+    };
+    std::vector<Checked> checked;
+    const int sheet = KitLoadPicture("Tk951MunF\\icon192x192.png");
+    const int small = KitLoadPicture("Tk951MunF\\icon64x64.png");
+    ASSERT_GT(sheet, 0);
+    ASSERT_GT(small, 0);
+    std::vector<int> loaded;
+    for (int icon = 1; icon <= 248; ++icon) {
+        const std::vector<ButtonTexts> texts = IconTexts(data, icon);
+        if (texts.empty()) continue;
+        Checked c{0, 0, 0, 192, texts, kIconArea, true, Format("icon %d", icon)};
+        if (icon >= 201 && icon <= 225) {
+            c.picture = sheet;
+            c.left = (icon - 201) % 5 * 192;
+            c.top = (icon - 201) / 5 * 192;
+        } else if (icon >= 231 && icon <= 247) {
+            c.picture = small;
+            c.left = (icon - 226) % 5 * 192;
+            c.top = (icon - 226) / 5 * 192;
+        } else if (icon == 248) {
+            c = {sheet, 960, 384, 64, texts, kIconArea, true, "icon 248"};
+        } else {
+            c.picture = KitLoadPicture(Format("Tk951kmH\\%03d.png", icon).c_str());
+            loaded.push_back(c.picture);
+        }
+        ASSERT_GT(c.picture, 0) << c.what;
+        checked.push_back(c);
+    }
+    std::vector<int> places;
+    for (int p = 1; p < kStationCapacity && places.size() < 4; ++p) {
+        if (Named(p)) places.push_back(p);
+    }
+    for (int place : places) {
+        const int stamp = KitLoadPicture(Format("Tk951MunJ\\s%03d.jpg", place).c_str());
+        const int ticket = KitLoadPicture(Format("Tk951MunJ\\%03d.jpg", place).c_str());
+        loaded.push_back(stamp);
+        loaded.push_back(ticket);
+        checked.push_back({stamp, 0, 0, 0, StampTexts(), kIconArea, false, Format("stamp of place %d", place)});
+        checked.push_back({ticket, 0, 0, 0, AdmissionTicketTexts(), kTicketArea, false,
+                           Format("admission ticket of place %d", place)});
+    }
+    const int souvenir = KitLoadPicture("Tk951MunJ\\x406.jpg");
+    loaded.push_back(souvenir);
+    checked.push_back({souvenir, 0, 0, 0, SouvenirTicketTexts(), kTicketArea, false, "the souvenir ticket"});
+    for (const Checked& c : checked) {
+        int w = c.size, h = c.size;
+        if (c.size == 0) {
+            ASSERT_EQ(0, KitGetPictureSize(c.picture, &w, &h)) << c.what;
+        }
+        std::vector<TextZone> zones;
+        for (const ButtonTexts& t : c.texts) AddTextZones(t, c.area, w, h, &zones);
+        ASSERT_FALSE(zones.empty()) << c.what;
+        const Argb paper = PixelOf(c.picture, c.left + zones.front().x0, c.top + zones.front().y0);
+        for (const TextZone& z : zones) {
+            int ink = 0;
+            for (int y = z.y0; y < z.y1; ++y) {
+                for (int x = z.x0; x < z.x1; ++x) {
+                    const Argb p = PixelOf(c.picture, c.left + x, c.top + y);
+                    if (c.transparent ? p.a != 0
+                                      : std::abs(p.r - paper.r) + std::abs(p.g - paper.g) + std::abs(p.b - paper.b) > 48) {
+                        ++ink;
+                    }
+                }
+            }
+            EXPECT_EQ(0, ink) << c.what << " lies under a text at x " << z.x0 << ".." << z.x1 - 1 << ", y " << z.y0
+                              << ".." << z.y1 - 1;
+        }
+    }
+    for (int p : loaded) KitDeletePicture(p);
+    KitDeletePicture(small);
+    KitDeletePicture(sheet);
 }
 
 // A rectangle cut from a sheet.

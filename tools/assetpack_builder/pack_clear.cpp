@@ -48,7 +48,11 @@ void AddZone(const std::string& text, int x, int y, int font, ButtonArea area, i
     z.x1 = std::min(width, static_cast<int>(std::ceil(toPicture(right, area.x, width, area.width))));
     z.y0 = std::max(0, static_cast<int>(std::floor(toPicture(top, area.y, height, area.height))));
     z.y1 = std::min(height, static_cast<int>(std::ceil(toPicture(bottom, area.y, height, area.height))));
-    if (z.x0 < z.x1 && z.y0 < z.y1) zones->push_back(z);
+    if (z.x0 >= z.x1 || z.y0 >= z.y1) return;
+    for (const TextZone& o : *zones) {
+        if (o.text == z.text && o.x0 == z.x0 && o.y0 == z.y0 && o.x1 == z.x1 && o.y1 == z.y1) return;
+    }
+    zones->push_back(z);
 }
 
 // The icons a record's icon is shown as, at any place of the region, by any item

@@ -29,7 +29,7 @@ struct TextZone {
 
 // Adds the zones of a button's texts over a picture of width x height stretched over
 // the area: each text with its outline and the pixel a stretched draw blends in from
-// beyond an edge. Texts that miss the picture add nothing.
+// beyond an edge. Texts that miss the picture, and zones already listed, add nothing.
 void AddTextZones(const ButtonTexts& texts, ButtonArea area, int width, int height, std::vector<TextZone>* zones);
 
 // The texts an item icon is shown with: for every ShopRecord of the master data that

@@ -21,6 +21,7 @@
 #include "journey_shots.h"
 #include "kit/kit_window.h"
 #include "screen/journey_screen.h"
+#include "screen/picture_buttons.h"
 #include "screen/screen_state.h"
 #include "shell/journey_setup.h"
 #include "shell/main_loop.h"
@@ -172,6 +173,14 @@ bool MealAboutToExpire() {
     return false;
 }
 
+// The station window with its stamp button showing the stamp already pressed there,
+// the labels and the note over the stamp.
+bool StampedStampShown() {
+    const KeypadButton& b = keypadButtons[kStampButton];
+    return PressCountdown == 0 && PendingCommand < 0 && gD.openDialog == StationFacilitiesDialog &&
+           gD.activityMinutesLeft == 0 && b.picture >= 1 && b.note[0] != '\0';
+}
+
 // ---- Moments ----
 
 const Moment kHarnessMoments[] = {
@@ -186,6 +195,7 @@ const Moment kHarnessMoments[] = {
     {"item-stamp-card", "スタンプ帳", StampedHere, AimAtStampCard},
     {"item-admission-ticket", "入場券", TicketHere, AimAtTicket},
     {"dialog-photo-result", "記念撮影の結果", PhotoResult, nullptr},
+    {"dialog-station-stamped", "駅窓口（押印済みのスタンプ）", StampedStampShown, nullptr},
 };
 constexpr int kHarnessMomentCount = static_cast<int>(sizeof kHarnessMoments / sizeof kHarnessMoments[0]);
 

@@ -16,8 +16,11 @@
 
 #include "assets/archive_layer.h"
 #include "assets/asset_load.h"
+#include "assets/layout.h"
 #include "assets_fixture.h"
 #include "data/key_table.h"
+#include "kit/kit_color.h"
+#include "kit/kit_draw.h"
 #include "kit/kit_file.h"
 #include "kit/kit_movie.h"
 #include "kit/kit_picture.h"
@@ -27,6 +30,7 @@
 #include "masterdata_builder.h"
 #include "pack_clear.h"
 #include "pack_ticket.h"
+#include "screen/place_panel.h"
 
 namespace {
 
@@ -792,6 +796,50 @@ TEST_F(AssetPack, TheBuildersTextWidthsAreThoseOfThePacksFonts) {
             }
         }
     }
+}
+
+// The ride panel's labels towards a train's last stop, set close together beside the
+// municipality panel, do not touch in the pack's fonts: neither label's ink lies under
+// the other's outline, and their outlines do not meet.
+TEST_F(AssetPack, TheRidePanelsLastStopLabelsStandApart) {
+    LoadFonts();
+    const std::int32_t savedOutline = outlineColour;
+    outlineColour = MakeColor(248, 248, 248);
+    KitSetDrawTarget(KitBackBuffer());
+    const std::uint32_t ground = MakeColor(216, 228, 242);
+    constexpr int kLeft = 960, kWidth = 400, kHeight = 100;
+    // The pixels an outlined label changes, and those of its ink (dark).
+    auto masks = [&](const PanelLabel& l, std::vector<char>* footprint, std::vector<char>* ink) {
+        KitDrawBox(kLeft, 0, kLeft + kWidth, kHeight, ground, 1);
+        DrawOutlinedText(l.x, l.y, l.text, MakeColor(0, 0, 0), FontHandles[l.font]);
+        footprint->assign(kWidth * kHeight, 0);
+        ink->assign(kWidth * kHeight, 0);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Argb p = PixelOf(KitBackBuffer(), kLeft + x, y);
+                const std::uint32_t rgb = (static_cast<std::uint32_t>(p.r) << 16) | (p.g << 8) | p.b;
+                (*footprint)[y * kWidth + x] = rgb != (ground & 0xFFFFFFu);
+                (*ink)[y * kWidth + x] = p.r + p.g + p.b < 200;
+            }
+        }
+    };
+    for (const PanelLabel* labels : {kArrivingLastStopLabels, kNextLastStopLabels}) {
+        std::vector<char> footA, inkA, footB, inkB;
+        masks(labels[0], &footA, &inkA);
+        masks(labels[1], &footB, &inkB);
+        int inkUnderOutline = 0, outlinesMeet = 0, inkA1 = 0, inkB1 = 0;
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            inkUnderOutline += (inkA[i] && footB[i]) || (inkB[i] && footA[i]);
+            outlinesMeet += footA[i] && footB[i];
+            inkA1 += inkA[i];
+            inkB1 += inkB[i];
+        }
+        EXPECT_GT(inkA1, 0) << "nothing of the label is drawn";
+        EXPECT_GT(inkB1, 0) << "nothing of the label is drawn";
+        EXPECT_EQ(0, inkUnderOutline) << "the labels touch";
+        EXPECT_EQ(0, outlinesMeet) << "the labels' outlines meet";
+    }
+    outlineColour = savedOutline;
 }
 
 }  // namespace

@@ -295,8 +295,8 @@ void MapToScreen(int place, int x, int y) {
 }
 
 int DrawOutlinedText(int x, int y, const char* text, std::uint32_t colour, int font) {
-    static constexpr int kOutline[8][2] = {{0, -2}, {0, 2},  {-2, 0}, {2, 0},
-                                           {-2, -2}, {-2, 2}, {2, -2}, {2, 2}};
+    constexpr int d = kTextOutline;
+    static constexpr int kOutline[8][2] = {{0, -d}, {0, d}, {-d, 0}, {d, 0}, {-d, -d}, {-d, d}, {d, -d}, {d, d}};
     const std::uint32_t outline = static_cast<std::uint32_t>(outlineColour);
     for (const auto& d : kOutline) KitDrawText(x + d[0], y + d[1], text, outline, font);
     return KitDrawText(x, y, text, colour, font);

@@ -39,9 +39,10 @@ extern std::int16_t sameKeyNameCount;
 extern std::int32_t mapScreenX;
 extern std::int32_t mapScreenY;
 
-// Draws the text eight times in outlineColour around (x, y) (2 pixels up, down,
-// left, right and the four diagonals), then at (x, y) in colour. The kit's result
-// of the last draw.
+// Draws the text eight times in outlineColour around (x, y) (kTextOutline pixels up,
+// down, left, right and the four diagonals), then at (x, y) in colour. The kit's
+// result of the last draw.
+constexpr int kTextOutline = 2;
 int DrawOutlinedText(int x, int y, const char* text, std::uint32_t colour, int font);
 
 // Action keypad buttons 1..9 and the wide dialog buttons 1..11.

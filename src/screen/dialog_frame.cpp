@@ -15,6 +15,7 @@
 #include "kit/kit_surface.h"
 #include "kit/kit_text.h"
 #include "screen/journey_screen.h"
+#include "screen/picture_buttons.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 
@@ -96,46 +97,41 @@ void DrawTextButtonLabels(const KeypadButton& b, int bx, int by, std::uint32_t c
     }
 }
 
+void DrawPictureIn(int bx, int by, ButtonArea a, int picture, int transparent) {
+    KitDrawPictureStretched(bx + a.x, by + a.y, bx + a.x + a.width, by + a.y + a.height, picture, transparent);
+}
+
 // The picture of a facilities-dialog button (admission ticket, the fixed picture,
 // the stamp); other dialogs show item icons.
 void DrawButtonPicture(int n, const KeypadButton& b, int bx, int by) {
     if (gD.openDialog != StationFacilitiesDialog) {
-        KitDrawPictureStretched(bx + 84, by + 4, bx + 256, by + 176, ItemIconPicture(b.picture), 1);
+        DrawPictureIn(bx, by, kIconArea, ItemIconPicture(b.picture), 1);
         if (b.marker == 1) KitDrawCircle(bx + 246, by + 14, 7, MakeColor(255, 96, 48), 1);
         return;
     }
+    const ButtonArea t = kTicketArea;
     const std::uint32_t grey = MakeColor(96, 96, 96);
-    if (n == 4) {
-        KitDrawBox(bx + 25, by + 50, bx + 256, by + 153, grey, 1);
-        KitDrawPictureStretched(bx + 25, by + 50, bx + 255, by + 152, AdmissionTicketPicture(b.picture), 1);
-    } else if (n == 5 && b.picture == 9001) {
-        KitDrawBox(bx + 25, by + 50, bx + 256, by + 153, grey, 1);
-        KitDrawPictureStretched(bx + 25, by + 50, bx + 255, by + 152, PictureTable[49], 1);
-    } else if (n == 8) {
+    if (n == kAdmissionTicketButton) {
+        KitDrawBox(bx + t.x, by + t.y, bx + t.x + t.width + 1, by + t.y + t.height + 1, grey, 1);
+        DrawPictureIn(bx, by, t, AdmissionTicketPicture(b.picture), 1);
+    } else if (n == kSouvenirTicketButton && b.picture == kSouvenirTicketPicture) {
+        KitDrawBox(bx + t.x, by + t.y, bx + t.x + t.width + 1, by + t.y + t.height + 1, grey, 1);
+        DrawPictureIn(bx, by, t, PictureTable[49], 1);
+    } else if (n == kStampButton) {
         const int place = onBoardStampStation >= 0 ? onBoardStampStation : gD.currentStation;
-        KitDrawPictureStretched(bx + 84, by + 4, bx + 256, by + 176, StampPicture(place), 0);
+        DrawPictureIn(bx, by, kIconArea, StampPicture(place), 0);
     }
 }
 
 void DrawPictureButtonLabels(const KeypadButton& b, int bx, int by, std::uint32_t colour) {
-    const int len = TextBytes(b.line1);
-    int font = Font(JNRF32);
-    if (len >= 16) {
-        font = Font(JNRF20);
-    } else if (len >= 9) {
-        font = Font(JNRF24);
-    } else if (len >= 7) {
-        font = Font(JNRF28);
+    const int font = Font(PictureLabelFont(TextBytes(b.line1)));
+    const char* const lines[3] = {b.line1, b.line2, b.line3};
+    for (int k = 0; k < 3; ++k) {
+        if (lines[k][0] != '\0') DrawOutlinedText(bx + kPictureLabelX, by + kPictureLabelY[k], lines[k], colour, font);
     }
-    if (b.line1[0] != '\0') DrawOutlinedText(bx + 12, by + 18, b.line1, colour, font);
-    if (b.line2[0] != '\0') DrawOutlinedText(bx + 12, by + 56, b.line2, colour, font);
-    if (b.line3[0] != '\0') DrawOutlinedText(bx + 12, by + 94, b.line3, colour, font);
     if (b.note[0] != '\0') {
-        if (TextBytes(b.note) >= 17) {
-            DrawOutlinedText(bx + 28, by + 154, b.note, colour, Font(JNRF16));
-        } else {
-            DrawOutlinedText(bx + 28, by + 148, b.note, colour, Font(JNRF20));
-        }
+        const int bytes = TextBytes(b.note);
+        DrawOutlinedText(bx + kPictureNoteX, by + PictureNoteY(bytes), b.note, colour, Font(PictureNoteFont(bytes)));
     }
 }
 

@@ -17,12 +17,37 @@
 #include "rules/table_access.h"
 #include "screen/dialog_lines.h"
 #include "screen/facility_hours.h"
+#include "screen/picture_buttons.h"
 #include "screen/screen_state.h"
 
 const char kItemListGreeting[] = "いらっしゃいませ";
 const char kBuyLabel[] = "　 購　入　す　る";
 const char kOrderLabel[] = "　 注　文　す　る";
 const char kItemListInstruction[] = "必要な品物を選んで「購入する」を押してください";
+const char kItemLine2Format[] = "%s　";
+const char kItemPriceFormat[] = "（%d円）";
+const char kCannotCarry[] = "（これ以上持てません）";
+const char kCannotDrink[] = "（これ以上飲めません）";
+
+namespace {
+
+constexpr int kFirstSouthStation = 851;
+constexpr int kLastSouthStation = 900;
+
+bool SouthStation(int station) { return station >= kFirstSouthStation && station <= kLastSouthStation; }
+
+}  // namespace
+
+int SouthStationIcon(int icon, int station) { return SouthStation(station) && icon == 204 ? 205 : icon; }
+
+int KioskStationIcon(int icon, int station) {
+    if (!SouthStation(station) || icon != 215) return SouthStationIcon(icon, station);
+    if (station == 858 || station == 872) return 243;
+    if (station == 854) return 242;
+    return 217;
+}
+
+int SobaCounterIcon(int icon, int station) { return station == 459 && icon >= 231 ? icon - 5 : icon; }
 
 namespace {
 
@@ -116,7 +141,7 @@ int OfferShopItem(int n, int record, int picture, const char* refusal, bool enab
     KeypadButton& b = keypadButtons[n];
     char text[64];
     SetButtonText(b.line1, CopyTableText(r.nameLine1, sizeof r.nameLine1).s);
-    std::snprintf(text, sizeof text, "%s　", CopyTableText(r.nameLine2, sizeof r.nameLine2).s);
+    std::snprintf(text, sizeof text, kItemLine2Format, CopyTableText(r.nameLine2, sizeof r.nameLine2).s);
     SetButtonText(b.line2, text);
     b.picture = picture >= 1 ? picture : -1;
     gD.buttonCode[n] = static_cast<s16>(b.picture);
@@ -126,7 +151,7 @@ int OfferShopItem(int n, int record, int picture, const char* refusal, bool enab
         b.state = ButtonNone;
         return 0;
     }
-    std::snprintf(text, sizeof text, "（%d円）", r.price);
+    std::snprintf(text, sizeof text, kItemPriceFormat, r.price);
     SetButtonText(b.note, text);
     if (!enable) return 0;
     b.state = ButtonEnabled;

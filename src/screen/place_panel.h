@@ -16,6 +16,19 @@ extern const char* const TrainClassNames[kTrainClassCount];
 // The name of a train class; empty for a class outside the table.
 const char* TrainClassName(int trainClass);
 
+// ---- The ride panel's labels towards a train's last stop ----
+
+// A label at (x, y) in a font (FontIndex), outlined.
+struct PanelLabel {
+    const char* text;
+    int x, y, font;
+};
+// Beside the municipality panel the ride panel draws the announcement smaller, and
+// "終着" below and right of it: arriving ("まもなく", "　終着") and running towards the
+// stop ("つぎは", "　終着").
+extern const PanelLabel kArrivingLastStopLabels[2];
+extern const PanelLabel kNextLastStopLabels[2];
+
 // ---- The panel item list ----
 
 enum PanelItemKind : std::int16_t {

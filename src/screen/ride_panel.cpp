@@ -18,6 +18,9 @@
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 
+const PanelLabel kArrivingLastStopLabels[2] = {{"まもなく", 1016, 12, JNRF36}, {"　終着", 1116, 36, JNRF32}};
+const PanelLabel kNextLastStopLabels[2] = {{"つぎは", 1020, 12, JNRF36}, {"　終着", 1110, 36, JNRF32}};
+
 namespace {
 
 constexpr std::uint32_t kBlack = 0;
@@ -45,12 +48,10 @@ void AddLabels(int place) {
     if (!panelShown) {
         AddPanelText(PanelOutlined, 1020, 16, label, kBlack, JNRF44);
         AddPanelText(PanelOutlined, 1020, 66, "　　終着", kBlack, JNRF36);
-    } else if (situation == ArrivingSoon) {
-        AddPanelText(PanelOutlined, 1016, 12, "まもなく", kBlack, JNRF36);
-        AddPanelText(PanelOutlined, 1116, 36, "　終着", kBlack, JNRF32);
     } else {
-        AddPanelText(PanelOutlined, 1020, 12, "つぎは", kBlack, JNRF36);
-        AddPanelText(PanelOutlined, 1110, 36, "　終着", kBlack, JNRF32);
+        for (const PanelLabel& l : situation == ArrivingSoon ? kArrivingLastStopLabels : kNextLastStopLabels) {
+            AddPanelText(PanelOutlined, l.x, l.y, l.text, kBlack, l.font);
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "screen/facility_hours.h"
 #include "screen/item_list_dialog.h"
 #include "screen/journey_screen.h"
+#include "screen/picture_buttons.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 
@@ -33,8 +34,6 @@ constexpr std::int32_t kOnBoardNoteColour = MakeColor(0, 0, 127);
 
 
 const char* const kChooseToOrder = "注文する品物を選んで「注文する」を押してください";
-const char* const kCannotCarry = "（これ以上持てません）";
-const char* const kCannotDrink = "（これ以上飲めません）";
 const char* const kFoodNote = "※ 食料はあと %d個、菓子はあと %d個 所持できます";
 const char* const kDrinkNote = "※ 飲料はあと %d個 所持できます";
 
@@ -120,22 +119,8 @@ void FinishItemList(const ItemListRules& rules, int recount, const char* confirm
 
 // ---- Station substitutions and refusals ----
 
-int SouthIcon(int icon) {
-    const int s = gD.currentStation;
-    return s >= 851 && s <= 900 && icon == 204 ? 205 : icon;
-}
-
-int KioskIcon(int icon) {
-    const int s = gD.currentStation;
-    if (s < 851 || s > 900) return icon;
-    if (icon == 204) return 205;
-    if (icon == 215) {
-        if (s == 858 || s == 872) return 243;
-        if (s == 854) return 242;
-        return 217;
-    }
-    return icon;
-}
+int SouthIcon(int icon) { return SouthStationIcon(icon, gD.currentStation); }
+int KioskIcon(int icon) { return KioskStationIcon(icon, gD.currentStation); }
 
 const char* AlwaysCannotCarry(const ShopRecord&) { return kCannotCarry; }
 const char* CarryOrDrink(const ShopRecord& r) { return r.itemKind == 1 ? kCannotDrink : kCannotCarry; }

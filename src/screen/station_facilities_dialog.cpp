@@ -13,9 +13,14 @@
 #include "rules/notify.h"
 #include "rules/table_access.h"
 #include "screen/item_list_dialog.h"
+#include "screen/picture_buttons.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 #include "screen/station_facilities.h"
+
+const char kStampLabel[] = "スタンプを";
+const char kStampPressLabel[] = "押す";
+const char kStampedNote[] = "(すでに押印済み)";
 
 namespace {
 
@@ -120,13 +125,13 @@ void DeclareStampButton() {
     const StationRecord* s = StationAt(station);
     if (s == nullptr || (s->stampClass != 1 && s->stampClass != 2)) return;
     KeypadButton& b = keypadButtons[8];
-    SetButtonText(b.line1, "スタンプを");
+    SetButtonText(b.line1, kStampLabel);
     SetButtonText(b.line2, "　　　　　押す");
     if (gD.stampCards < 1 && gD.stampSpacesLeft < 1) return;
-    SetButtonText(b.line2, "押す");
+    SetButtonText(b.line2, kStampPressLabel);
     b.picture = station;
     if (Stamped(station)) {
-        SetButtonText(b.note, "(すでに押印済み)");
+        SetButtonText(b.note, kStampedNote);
         return;
     }
     DeclareDialogButton(8, ButtonEnabled);

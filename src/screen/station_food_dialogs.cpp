@@ -10,13 +10,12 @@
 #include "rules/table_access.h"
 #include "screen/facility_hours.h"
 #include "screen/item_list_dialog.h"
+#include "screen/picture_buttons.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
 
 namespace {
 
-const char kCannotCarry[] = "（これ以上持てません）";
-const char kCannotDrink[] = "（これ以上飲めません）";
 
 // The scene number of an overlay of the current phase, use column `use`.
 int OverlayScene(int use) {
@@ -39,18 +38,6 @@ void FinishItemList(void (*listItems)(), void (*recount)()) {
 
 bool KioskHasNoOverlay(int place) { return (place >= 811 && place <= 850) || place >= 881; }
 
-int KioskIcon(int icon) {
-    const int station = gD.currentStation;
-    if (icon < 1 || station < 851 || station > 900) return icon;
-    if (icon == 204) return 205;
-    if (icon == 215) {
-        if (station == 858 || station == 872) return 243;
-        if (station == 854) return 242;
-        return 217;
-    }
-    return icon;
-}
-
 void ListKioskItems() {
     int used = 0;
     const int rows = ShopRowsInUse();
@@ -59,7 +46,7 @@ void ListKioskItems() {
         if (!KioskOffers(rec, gD.minuteOfDay)) continue;
         const int n = NextListButton(kItemListOrder, kItemListButtons, &used);
         if (n == 0) break;
-        OfferShopItem(n, r, KioskIcon(ShopIconPicture(rec)), rec.itemKind == 1 ? kCannotDrink : kCannotCarry, true);
+        OfferShopItem(n, r, KioskStationIcon(ShopIconPicture(rec), gD.currentStation), rec.itemKind == 1 ? kCannotDrink : kCannotCarry, true);
     }
 }
 
@@ -99,9 +86,8 @@ void ListBentoSobaItems() {
     for (const int n : kSobaButtons) {
         const int r = records[n];
         if (r == 0 || shopTable[r].facilityType != kFacilitySobaCounter) continue;
-        int icon = ShopIconPicture(shopTable[r]);
-        if (station == 459 && icon >= 231) icon -= 5;
-        OfferShopItem(n, r, icon, kCannotCarry, n != 1 || HoldsMarkedSoba());
+        OfferShopItem(n, r, SobaCounterIcon(ShopIconPicture(shopTable[r]), station), kCannotCarry,
+                      n != 1 || HoldsMarkedSoba());
     }
 }
 
@@ -125,9 +111,7 @@ void ListVendingItems() {
         if (!VendingMachineOffers(rec)) continue;
         const int n = NextListButton(kItemListOrder, kItemListButtons, &used);
         if (n == 0) break;
-        int icon = ShopIconPicture(rec);
-        if (station >= 851 && station <= 900 && icon == 204) icon = 205;
-        OfferShopItem(n, r, icon, kCannotCarry, true);
+        OfferShopItem(n, r, SouthStationIcon(ShopIconPicture(rec), station), kCannotCarry, true);
     }
 }
 

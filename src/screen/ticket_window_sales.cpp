@@ -10,13 +10,20 @@
 #include "data/master_tables.h"
 #include "rules/circuit_tickets.h"
 #include "rules/money.h"
+#include "screen/picture_buttons.h"
 #include "screen/station_facilities.h"
 #include "screen/screen_state.h"
+
+const char kAdmissionTicketLabel[] = "入 場 券";
+const char kAdmissionPriceNote[] = "120円";
+const char kReducedAdmissionPriceNote[] = "40円";
+const char kSouvenirTicketLabel[] = "幸福ゆき乗車券";
+const char kSouvenirPriceNote[] = "180円";
+const char kTicketBoughtNote[] = "購入済み";
 
 namespace {
 
 constexpr int kKofukuStation = 406;
-constexpr int kSouvenirTicketPicture = 9001;
 
 // The button offer codes of the ticket window.
 constexpr int kSellsCircuitRecord = 2;
@@ -97,7 +104,7 @@ void DeclareCircuitTicket(int k, const CircuitTicketDef& def) {
             SetButtonText(b.note, text);
             EnableSaleButton(n, k, kSellsCircuitRecord);
         } else {
-            SetButtonText(b.note, held == special ? "購入済み" : "購入不可");
+            SetButtonText(b.note, held == special ? kTicketBoughtNote : "購入不可");
         }
     }
 }
@@ -125,27 +132,27 @@ void DeclareTicketWindowSaleButtons() {
     }
 
     if (station == kKofukuStation) {
-        KeypadButton& b = Redeclare(5);
-        SetButtonText(b.line1, "幸福ゆき乗車券");
+        KeypadButton& b = Redeclare(kSouvenirTicketButton);
+        SetButtonText(b.line1, kSouvenirTicketLabel);
         b.picture = kSouvenirTicketPicture;
         if (gD.kofukuTicketState != 0) {
-            SetButtonText(b.note, "購入済み");
+            SetButtonText(b.note, kTicketBoughtNote);
         } else {
-            SetButtonText(b.note, "180円");
-            EnableSaleButton(5, 0, kSellsKofukuTicket);
+            SetButtonText(b.note, kSouvenirPriceNote);
+            EnableSaleButton(kSouvenirTicketButton, 0, kSellsKofukuTicket);
         }
     }
 
     {
-        KeypadButton& b = Redeclare(4);
-        SetButtonText(b.line1, "入 場 券");
+        KeypadButton& b = Redeclare(kAdmissionTicketButton);
+        SetButtonText(b.line1, kAdmissionTicketLabel);
         b.picture = station;
         const bool bought = station >= 0 && station < kPlaceCount && gD.admissionTicket[station] != 0;
         if (bought) {
-            SetButtonText(b.note, "購入済み");
+            SetButtonText(b.note, kTicketBoughtNote);
         } else {
-            SetButtonText(b.note, station == 811 ? "40円" : "120円");
-            EnableSaleButton(4, 0, kSellsCircuitRecord);
+            SetButtonText(b.note, station == kReducedAdmissionPlace ? kReducedAdmissionPriceNote : kAdmissionPriceNote);
+            EnableSaleButton(kAdmissionTicketButton, 0, kSellsCircuitRecord);
         }
     }
 

@@ -16,8 +16,11 @@
 
 #include "assets/archive_layer.h"
 #include "assets/asset_load.h"
+#include "assets/layout.h"
 #include "assets_fixture.h"
 #include "data/key_table.h"
+#include "kit/kit_color.h"
+#include "kit/kit_draw.h"
 #include "kit/kit_file.h"
 #include "kit/kit_movie.h"
 #include "kit/kit_picture.h"
@@ -25,7 +28,9 @@
 #include "kit/kit_text.h"
 #include "kit/kit_window.h"
 #include "masterdata_builder.h"
+#include "pack_clear.h"
 #include "pack_ticket.h"
+#include "screen/place_panel.h"
 
 namespace {
 
@@ -295,6 +300,38 @@ TEST_F(AssetPack, TheDialogVeilIsTranslucent) {
     KitDeletePicture(sheet);
 }
 
+// The wipe pattern of every cross-fade covers the whole drawing surface: the kit
+// repeats a smaller one, and each repetition then wipes on its own with a seam along
+// its edges. Its levels run over the whole range (a fade lasts its full length) and
+// change by one level at most between neighbours (no edge inside it either).
+TEST_F(AssetPack, TheWipePatternCoversTheScreenWithoutSeams) {
+    const int pattern = KitLoadPicture("Tk951MunF\\BlendGraphT.bmp");
+    ASSERT_GT(pattern, 0);
+    KitConfig config;
+    KitDefaultConfig(&config);
+    int w = 0;
+    int h = 0;
+    ASSERT_EQ(0, KitGetPictureSize(pattern, &w, &h));
+    EXPECT_GE(w, config.width);
+    EXPECT_GE(h, config.height);
+    int low = 255;
+    int high = 0;
+    int steepest = 0;
+    for (int y = 0; y < h; y += 7) {
+        for (int x = 0; x < w; x += 5) {
+            const int g = PixelOf(pattern, x, y).r;
+            low = std::min(low, g);
+            high = std::max(high, g);
+            if (x + 1 < w) steepest = std::max(steepest, std::abs(PixelOf(pattern, x + 1, y).r - g));
+            if (y + 1 < h) steepest = std::max(steepest, std::abs(PixelOf(pattern, x, y + 1).r - g));
+        }
+    }
+    EXPECT_LE(low, 2);
+    EXPECT_GE(high, 253);
+    EXPECT_LE(steepest, 1) << "an edge inside the wipe pattern";
+    KitDeletePicture(pattern);
+}
+
 // Where the screens print their own values on a picture, the picture holds plain
 // ground (its labels stand beside those places); where the screens have a target
 // without a picture of its own, the picture shows a button. Positions are those the
@@ -553,6 +590,92 @@ TEST_F(AssetPack, AdmissionTicketsPrintThePriceCharged) {
     CloseLabelFont();
 }
 
+// The pictures of the dialogs' picture buttons leave the texts the screen prints over
+// them clear (screen/picture_buttons.h): an item icon is transparent under the names,
+// prices and refusals of every item shown with it, a stamp or ticket is plain paper
+// under its button's labels and notes (within what the JPEG coding changes).
+TEST_F(AssetPack, ButtonPicturesLeaveTheTextsOverThemClear) {
+    struct Checked {
+        int picture;      // a loaded picture
+        int left, top;    // the button picture's corner in it
+        int size;         // of an icon (a square); 0 for the whole picture
+        std::vector<ButtonTexts> texts;
+        ButtonArea area;
+        bool transparent;
+        std::string what;
+    };
+    std::vector<Checked> checked;
+    const int sheet = KitLoadPicture("Tk951MunF\\icon192x192.png");
+    const int small = KitLoadPicture("Tk951MunF\\icon64x64.png");
+    ASSERT_GT(sheet, 0);
+    ASSERT_GT(small, 0);
+    std::vector<int> loaded;
+    for (int icon = 1; icon <= 248; ++icon) {
+        const std::vector<ButtonTexts> texts = IconTexts(data, icon);
+        if (texts.empty()) continue;
+        Checked c{0, 0, 0, 192, texts, kIconArea, true, Format("icon %d", icon)};
+        if (icon >= 201 && icon <= 225) {
+            c.picture = sheet;
+            c.left = (icon - 201) % 5 * 192;
+            c.top = (icon - 201) / 5 * 192;
+        } else if (icon >= 231 && icon <= 247) {
+            c.picture = small;
+            c.left = (icon - 226) % 5 * 192;
+            c.top = (icon - 226) / 5 * 192;
+        } else if (icon == 248) {
+            c = {sheet, 960, 384, 64, texts, kIconArea, true, "icon 248"};
+        } else {
+            c.picture = KitLoadPicture(Format("Tk951kmH\\%03d.png", icon).c_str());
+            loaded.push_back(c.picture);
+        }
+        ASSERT_GT(c.picture, 0) << c.what;
+        checked.push_back(c);
+    }
+    std::vector<int> places;
+    for (int p = 1; p < kStationCapacity && places.size() < 4; ++p) {
+        if (Named(p)) places.push_back(p);
+    }
+    for (int place : places) {
+        const int stamp = KitLoadPicture(Format("Tk951MunJ\\s%03d.jpg", place).c_str());
+        const int ticket = KitLoadPicture(Format("Tk951MunJ\\%03d.jpg", place).c_str());
+        loaded.push_back(stamp);
+        loaded.push_back(ticket);
+        checked.push_back({stamp, 0, 0, 0, StampTexts(), kIconArea, false, Format("stamp of place %d", place)});
+        checked.push_back({ticket, 0, 0, 0, AdmissionTicketTexts(), kTicketArea, false,
+                           Format("admission ticket of place %d", place)});
+    }
+    const int souvenir = KitLoadPicture("Tk951MunJ\\x406.jpg");
+    loaded.push_back(souvenir);
+    checked.push_back({souvenir, 0, 0, 0, SouvenirTicketTexts(), kTicketArea, false, "the souvenir ticket"});
+    for (const Checked& c : checked) {
+        int w = c.size, h = c.size;
+        if (c.size == 0) {
+            ASSERT_EQ(0, KitGetPictureSize(c.picture, &w, &h)) << c.what;
+        }
+        std::vector<TextZone> zones;
+        for (const ButtonTexts& t : c.texts) AddTextZones(t, c.area, w, h, &zones);
+        ASSERT_FALSE(zones.empty()) << c.what;
+        const Argb paper = PixelOf(c.picture, c.left + zones.front().x0, c.top + zones.front().y0);
+        for (const TextZone& z : zones) {
+            int ink = 0;
+            for (int y = z.y0; y < z.y1; ++y) {
+                for (int x = z.x0; x < z.x1; ++x) {
+                    const Argb p = PixelOf(c.picture, c.left + x, c.top + y);
+                    if (c.transparent ? p.a != 0
+                                      : std::abs(p.r - paper.r) + std::abs(p.g - paper.g) + std::abs(p.b - paper.b) > 48) {
+                        ++ink;
+                    }
+                }
+            }
+            EXPECT_EQ(0, ink) << c.what << " lies under a text at x " << z.x0 << ".." << z.x1 - 1 << ", y " << z.y0
+                              << ".." << z.y1 - 1;
+        }
+    }
+    for (int p : loaded) KitDeletePicture(p);
+    KitDeletePicture(small);
+    KitDeletePicture(sheet);
+}
+
 // A rectangle cut from a sheet.
 struct Cut {
     const char* sheet;
@@ -673,6 +796,50 @@ TEST_F(AssetPack, TheBuildersTextWidthsAreThoseOfThePacksFonts) {
             }
         }
     }
+}
+
+// The ride panel's labels towards a train's last stop, set close together beside the
+// municipality panel, do not touch in the pack's fonts: neither label's ink lies under
+// the other's outline, and their outlines do not meet.
+TEST_F(AssetPack, TheRidePanelsLastStopLabelsStandApart) {
+    LoadFonts();
+    const std::int32_t savedOutline = outlineColour;
+    outlineColour = MakeColor(248, 248, 248);
+    KitSetDrawTarget(KitBackBuffer());
+    const std::uint32_t ground = MakeColor(216, 228, 242);
+    constexpr int kLeft = 960, kWidth = 400, kHeight = 100;
+    // The pixels an outlined label changes, and those of its ink (dark).
+    auto masks = [&](const PanelLabel& l, std::vector<char>* footprint, std::vector<char>* ink) {
+        KitDrawBox(kLeft, 0, kLeft + kWidth, kHeight, ground, 1);
+        DrawOutlinedText(l.x, l.y, l.text, MakeColor(0, 0, 0), FontHandles[l.font]);
+        footprint->assign(kWidth * kHeight, 0);
+        ink->assign(kWidth * kHeight, 0);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Argb p = PixelOf(KitBackBuffer(), kLeft + x, y);
+                const std::uint32_t rgb = (static_cast<std::uint32_t>(p.r) << 16) | (p.g << 8) | p.b;
+                (*footprint)[y * kWidth + x] = rgb != (ground & 0xFFFFFFu);
+                (*ink)[y * kWidth + x] = p.r + p.g + p.b < 200;
+            }
+        }
+    };
+    for (const PanelLabel* labels : {kArrivingLastStopLabels, kNextLastStopLabels}) {
+        std::vector<char> footA, inkA, footB, inkB;
+        masks(labels[0], &footA, &inkA);
+        masks(labels[1], &footB, &inkB);
+        int inkUnderOutline = 0, outlinesMeet = 0, inkA1 = 0, inkB1 = 0;
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            inkUnderOutline += (inkA[i] && footB[i]) || (inkB[i] && footA[i]);
+            outlinesMeet += footA[i] && footB[i];
+            inkA1 += inkA[i];
+            inkB1 += inkB[i];
+        }
+        EXPECT_GT(inkA1, 0) << "nothing of the label is drawn";
+        EXPECT_GT(inkB1, 0) << "nothing of the label is drawn";
+        EXPECT_EQ(0, inkUnderOutline) << "the labels touch";
+        EXPECT_EQ(0, outlinesMeet) << "the labels' outlines meet";
+    }
+    outlineColour = savedOutline;
 }
 
 }  // namespace

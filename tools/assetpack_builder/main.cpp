@@ -72,6 +72,11 @@ void SavePicture(Pack* pack, Canvas* c, const char* folder, const char* name) {
     Count(pack, ok);
 }
 
+void CheckPictureClear(Pack* pack, Canvas* c, int left, int top, int width, int height, Paper paper,
+                       const std::vector<TextZone>& zones, const char* name) {
+    pack->failures += ZonesDrawnUnder(c, left, top, width, height, paper, zones, name, stderr);
+}
+
 namespace {
 std::vector<float> MovieSound(const std::string& name, double seconds);
 }  // namespace
@@ -228,7 +233,7 @@ int Build(const char* stage, const char* play, const char* masterFile, const cha
     CloseLabelFont();
     FreeMasterImage(data);
     if (pack.failures > 0) {
-        std::fprintf(stderr, "assetpack_builder: %d files could not be made\n", pack.failures);
+        std::fprintf(stderr, "assetpack_builder: %d files could not be made or were refused\n", pack.failures);
         return 1;
     }
     char key[64];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "masterdata_builder.h"
+#include "pack_clear.h"
 #include "pack_draw.h"
 
 // Colours shared by the pack's pictures and sheets.
@@ -48,6 +49,16 @@ void SavePicture(Pack* pack, Canvas* c, const char* folder, const char* name);
 // Writes a movie folder/name of frameCount frames (by default two seconds at 24 fps).
 void SaveMovie(Pack* pack, const char* folder, const char* name, int width, int height, int fps,
                const std::function<void(Canvas*, int)>& drawFrame, int frameCount = 48);
+
+// The wipe pattern "BlendGraphT.bmp" covers the whole drawing surface (1920 x 1024).
+constexpr int kBlendWidth = 1920;
+constexpr int kBlendHeight = 1024;
+
+// The check of a button picture (the canvas box left, top, width x height) against the
+// texts the screen prints over it: each text with ink under it is said on stderr and
+// counts as a failure of the pack.
+void CheckPictureClear(Pack* pack, Canvas* c, int left, int top, int width, int height, Paper paper,
+                       const std::vector<TextZone>& zones, const char* name);
 
 void MakePictures(Pack* pack);
 // The sheets of cut-outs the journey screen and the side screens draw from

@@ -573,14 +573,22 @@ void DrawSmallPictures(Pack* pack) {
         SavePicture(pack, &c, "Tk951MunF", "Tk951datng.png");
         CanvasClose(&c);
     }
-    // The wipe pattern: grey levels rising along the diagonal of a tile.
-    if (CanvasOpen(&c, 512, 256)) {
+    // The wipe pattern of every cross-fade (the map between day and night, the title,
+    // quit and ending fades, the ride view): one ramp as large as the back buffer, its
+    // grey levels rising from the top-left corner to the bottom-right one. The kit
+    // repeats a smaller pattern, and each repetition then wipes on its own with a seam
+    // at its edges; this one never repeats on the screen, and neighbouring pixels
+    // differ by one level at most, so a fade sweeps over the picture as one soft edge
+    // (over the map, the other map comes in from the east: night at sunset, day at
+    // sunrise).
+    if (CanvasOpen(&c, kBlendWidth, kBlendHeight)) {
         cairo_surface_flush(c.surface);
         unsigned char* px = cairo_image_surface_get_data(c.surface);
         const int stride = cairo_image_surface_get_stride(c.surface);
-        for (int y = 0; y < 256; ++y) {
-            for (int x = 0; x < 512; ++x) {
-                std::uint32_t g = static_cast<std::uint32_t>((x + 2 * y) * 255 / (511 + 510));
+        const int span = (kBlendWidth - 1) + (kBlendHeight - 1);
+        for (int y = 0; y < kBlendHeight; ++y) {
+            for (int x = 0; x < kBlendWidth; ++x) {
+                std::uint32_t g = static_cast<std::uint32_t>((x + y) * 255 / span);
                 std::uint32_t v = 0xFF000000u | (g << 16) | (g << 8) | g;
                 std::memcpy(px + static_cast<std::size_t>(y) * stride + x * 4, &v, 4);
             }
@@ -603,6 +611,39 @@ void DrawSmallPictures(Pack* pack) {
 
 // ---- Places: photos, stamps, admission tickets ----
 
+// The stamp of a place (464 x 464, opaque): a ring with the place's name, on white
+// paper; the ring keeps to the largest square that the stamp button's labels and note
+// leave clear.
+constexpr int kStampSize = 464;
+constexpr Rgb kStampInk = MakeRgb(190, 25, 40);
+
+void DrawStamp(Pack* pack, Canvas* c, const std::string& name, int place) {
+    std::vector<TextZone> zones;
+    for (const ButtonTexts& t : StampTexts()) AddTextZones(t, kIconArea, kStampSize, kStampSize, &zones);
+    const ClearSquare square = LargestClearSquare(zones, kStampSize, kStampSize, 8);
+    const double k = square.side / static_cast<double>(kStampSize);
+    const double x = square.x, y = square.y;
+    FillAll(c, kWhite);
+    cairo_set_source_rgb(c->cr, kStampInk.r, kStampInk.g, kStampInk.b);
+    cairo_set_line_width(c->cr, 10 * k);
+    cairo_new_sub_path(c->cr);
+    cairo_arc(c->cr, x + 232 * k, y + 232 * k, 200 * k, 0, 2 * M_PI);
+    cairo_stroke(c->cr);
+    TextInBox(c, x + 60 * k, y + 150 * k, 344 * k, 100 * k, 72 * k, kStampInk, name.c_str());
+    Text(c, x + 232 * k, y + 320 * k, 30 * k, kStampInk, U8(u8"記念スタンプ 1983"), kAlignCentre);
+    CheckPictureClear(pack, c, 0, 0, kStampSize, kStampSize, Paper{false, 255, 255, 255}, zones,
+                      Format("Tk951MunJ\\s%03d.jpg", place).c_str());
+}
+
+// A ticket button's picture (the whole canvas) against the ticket button's texts.
+void CheckTicketClear(Pack* pack, Canvas* c, const std::vector<ButtonTexts>& texts, Rgb paper, const char* name) {
+    std::vector<TextZone> zones;
+    for (const ButtonTexts& t : texts) AddTextZones(t, kTicketArea, c->width, c->height, &zones);
+    const Paper plain = {false, static_cast<std::uint8_t>(paper.r * 255 + 0.5),
+                         static_cast<std::uint8_t>(paper.g * 255 + 0.5), static_cast<std::uint8_t>(paper.b * 255 + 0.5)};
+    CheckPictureClear(pack, c, 0, 0, c->width, c->height, plain, zones, name);
+}
+
 void DrawPlacePictures(Pack* pack) {
     for (int p = 1; p < kStationCapacity; ++p) {
         const StationRecord& s = pack->data->stations[p];
@@ -620,30 +661,28 @@ void DrawPlacePictures(Pack* pack) {
         SavePicture(pack, &c, "Tk951MunJ", Format("n%03d.jpg", p).c_str());
         CanvasClose(&c);
         // Stamp.
-        if (!CanvasOpen(&c, 464, 464)) return;
-        FillAll(&c, kWhite);
-        cairo_set_source_rgb(c.cr, 0.75, 0.1, 0.15);
-        cairo_set_line_width(c.cr, 10);
-        cairo_arc(c.cr, 232, 232, 200, 0, 2 * M_PI);
-        cairo_stroke(c.cr);
-        TextInBox(&c, 60, 150, 344, 100, 72, MakeRgb(190, 25, 40), name.c_str());
-        Text(&c, 232, 320, 30, MakeRgb(190, 25, 40), U8(u8"記念スタンプ 1983"), kAlignCentre);
+        if (!CanvasOpen(&c, kStampSize, kStampSize)) return;
+        DrawStamp(pack, &c, name, p);
         SavePicture(pack, &c, "Tk951MunJ", Format("s%03d.jpg", p).c_str());
         CanvasClose(&c);
         // Admission ticket.
-        if (!CanvasOpen(&c, 380, 168)) return;
+        if (!CanvasOpen(&c, kTicketWidth, kTicketHeight)) return;
         DrawAdmissionTicket(&c, name, AdmissionPrice(pack->data, p));
+        CheckTicketClear(pack, &c, AdmissionTicketTexts(), kTicketPaper, Format("Tk951MunJ\\%03d.jpg", p).c_str());
         SavePicture(pack, &c, "Tk951MunJ", Format("%03d.jpg", p).c_str());
         CanvasClose(&c);
     }
-    // The souvenir ticket of place 406 ("幸福ゆき乗車券", 180 yen at its window).
+    // The souvenir ticket of place 406 ("幸福ゆき乗車券", 180 yen at its window); its
+    // frame and words keep above the note the button prints under its left half.
     Canvas c;
     if (!CanvasOpen(&c, 460, 204)) return;
-    FillAll(&c, MakeRgb(236, 226, 236));
-    FrameBox(&c, 4, 4, 452, 196, MakeRgb(170, 90, 130), 3);
-    Text(&c, 240, 70, 36, kNavy, U8(u8"乗 車 券"), kAlignCentre);
-    Text(&c, 240, 130, 40, MakeRgb(190, 40, 90), U8(u8"幸福ゆき"), kAlignCentre);
-    Text(&c, 440, 184, 24, kInk, U8(u8"180円"), kAlignRight);
+    const Rgb paper = MakeRgb(236, 226, 236);
+    FillAll(&c, paper);
+    FrameBox(&c, 4, 4, 452, 180, MakeRgb(170, 90, 130), 3);
+    Text(&c, 240, 66, 36, kNavy, U8(u8"乗 車 券"), kAlignCentre);
+    Text(&c, 240, 124, 40, MakeRgb(190, 40, 90), U8(u8"幸福ゆき"), kAlignCentre);
+    Text(&c, 440, 170, 24, kInk, U8(u8"180円"), kAlignRight);
+    CheckTicketClear(pack, &c, SouvenirTicketTexts(), paper, "Tk951MunJ\\x406.jpg");
     SavePicture(pack, &c, "Tk951MunJ", "x406.jpg");
     CanvasClose(&c);
 }

@@ -4,11 +4,13 @@
 // icon sheets and the item icons. The screens print their own texts and numbers on
 // most of these pieces, so a piece carries only what the screen does not print, and
 // its labels stand where the printed values leave room.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "assets/asset_load.h"
 #include "pack.h"
@@ -406,8 +408,8 @@ void FlaskShape(Canvas* c, double x, double y, double s, Rgb body, Rgb water, do
     Outline(c, s * 0.012);
 }
 
-// An item icon: a picture of the item on a tile of its colour, without words (the
-// dialogs print the item's name and price over it).
+// An item icon: a picture of the item on a tile of its colour, without words, in the
+// square (x, y, s).
 void DrawItemIcon(Canvas* c, double x, double y, double s, int number, IconShape shape) {
     const Rgb tile = HueOf(number, 0.78), main = HueOf(number, 0.35);
     RoundRect(c, x + s * 0.04, y + s * 0.04, s * 0.92, s * 0.92, s * 0.14, tile, 0.9);
@@ -539,16 +541,41 @@ void DrawGoodsIcon(Canvas* c, double x, double y, int i) {
     TextInBox(c, x + 1, y + 27, 38, 12, 12, ink, U8(names[i]));
 }
 
+// The texts the item dialogs print over the picture of icon n: those of the items
+// shown with it, and with the icons whose handles are its own (229 and 230 are the
+// pictures of 219 and 220).
+std::vector<ButtonTexts> PictureTexts(const MasterImage* data, int n) {
+    std::vector<ButtonTexts> texts = IconTexts(data, n);
+    if (n == 219 || n == 220) {
+        const std::vector<ButtonTexts> alias = IconTexts(data, n + 10);
+        texts.insert(texts.end(), alias.begin(), alias.end());
+    }
+    return texts;
+}
+
+// Item icon n as the size x size picture at (x, y) of the canvas: the item stands in
+// the largest square that the names, prices and refusals printed over the picture
+// leave clear (the whole picture for an icon no dialog shows), and the pack's check
+// refuses the picture when anything of it lies under one of them.
+void DrawIconPicture(Pack* pack, Canvas* c, int x, int y, int size, int n, const char* file) {
+    std::vector<TextZone> zones;
+    for (const ButtonTexts& t : PictureTexts(pack->data, n)) AddTextZones(t, kIconArea, size, size, &zones);
+    ClearSquare square = {0, 0, size};
+    if (!zones.empty()) square = LargestClearSquare(zones, size, size, std::max(1, size / 48));
+    DrawItemIcon(c, x + square.x, y + square.y, square.side, n, ShapeOfIcon(pack->data, n));
+    CheckPictureClear(pack, c, x, y, size, size, kTransparentPaper, zones, Format(file, n).c_str());
+}
+
 }  // namespace
 
 void DrawIconSheets(Pack* pack) {
     Canvas c;
     if (!CanvasOpen(&c, 1024, 960)) return;
     for (int i = 0; i < 25; ++i) {
-        DrawItemIcon(&c, (i % 5) * 192, (i / 5) * 192, 192, 201 + i, ShapeOfIcon(pack->data, 201 + i));
+        DrawIconPicture(pack, &c, (i % 5) * 192, (i / 5) * 192, 192, 201 + i, "icon192x192.png: icon %d");
     }
     for (int k = 0; k < 6; ++k) DrawSlotPicture(&c, 960, 64 * k, 250 + k);
-    DrawItemIcon(&c, 960, 384, 64, 248, ShapeOfIcon(pack->data, 248));
+    DrawIconPicture(pack, &c, 960, 384, 64, 248, "icon192x192.png: icon %d");
     SavePicture(pack, &c, "Tk951MunF", "icon192x192.png");
     CanvasClose(&c);
 
@@ -556,7 +583,7 @@ void DrawIconSheets(Pack* pack) {
     if (!CanvasOpen(&s, 960, 960)) return;
     for (int i = 0; i < 10; ++i) DrawGoodsIcon(&s, 40 * i, 0, i);
     for (int i = 5; i <= 21; ++i) {
-        DrawItemIcon(&s, (i % 5) * 192, (i / 5) * 192, 192, 226 + i, ShapeOfIcon(pack->data, 226 + i));
+        DrawIconPicture(pack, &s, (i % 5) * 192, (i / 5) * 192, 192, 226 + i, "icon64x64.png: icon %d");
     }
     SavePicture(pack, &s, "Tk951MunF", "icon64x64.png");
     CanvasClose(&s);
@@ -566,7 +593,7 @@ void DrawItemIcons(Pack* pack) {
     for (int n = 1; n <= 200; ++n) {
         Canvas c;
         if (!CanvasOpen(&c, 192, 192)) return;
-        DrawItemIcon(&c, 0, 0, 192, n, ShapeOfIcon(pack->data, n));
+        DrawIconPicture(pack, &c, 0, 0, 192, n, "Tk951kmH\\%03d.png");
         SavePicture(pack, &c, "Tk951kmH", Format("%03d.png", n).c_str());
         CanvasClose(&c);
     }

@@ -68,11 +68,18 @@ std::u16string Utf16(const char* ascii) {
     return s;
 }
 
-bool RenderFont(FT_Face face, const FontSpec& wanted, const std::vector<std::uint32_t>& codes, FontWriteInput* out) {
+bool RenderFont(FT_Face face, int font, const std::vector<std::uint32_t>& codes, FontWriteInput* out) {
+    const FontSpec& wanted = kFonts[font];
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(wanted.size)) != 0) return false;
     int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     int descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
     int height = std::max(ascent + descent, 1);
+    // The characters are rendered smaller by the inset on every side and centred in
+    // the cell of the font's size: the line box and the advances stay those of the size.
+    const int inset = DemoFontInset(font);
+    const int glyphSize = wanted.size - 2 * inset;
+    if (inset > 0 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(glyphSize)) != 0) return false;
+    const int baseline = inset + static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     out->version = 1;
     out->name = Utf16(wanted.name);
     out->pixelFormat = 1;
@@ -93,10 +100,11 @@ bool RenderFont(FT_Face face, const FontSpec& wanted, const std::vector<std::uin
         if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.rows > 0) continue;
         FontWriteGlyph g;
         g.code = code;
-        g.advance = static_cast<std::int16_t>((slot->advance.x + 32) >> 6);
-        g.drawX = static_cast<std::int16_t>(slot->bitmap_left);
+        const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        g.advance = static_cast<std::int16_t>((advance * wanted.size + glyphSize / 2) / glyphSize);
+        g.drawX = static_cast<std::int16_t>(slot->bitmap_left + (g.advance - advance) / 2);
         // Rows outside the line box are cut, so every glyph fits the cache cell.
-        int top = ascent - slot->bitmap_top;
+        int top = baseline - slot->bitmap_top;
         int first = std::max(0, -top);
         int last = std::min(static_cast<int>(bm.rows), height - top);
         int rows = std::max(0, last - first);
@@ -131,7 +139,7 @@ bool RenderFont(FT_Face face, const FontSpec& wanted, const std::vector<std::uin
                                    &k) != 0) {
                     continue;
                 }
-                int offset = static_cast<int>((k.x + 32) >> 6);
+                int offset = static_cast<int>(((k.x + 32) >> 6) * wanted.size / glyphSize);
                 if (offset != 0) out->kerning.push_back(KerningPair{a, b, offset, {}});
             }
         }
@@ -171,9 +179,10 @@ int main(int argc, char** argv) {
     const std::vector<std::uint32_t> codes = CharacterSet();
     std::clock_t started = std::clock();
     int result = 0;
-    for (const FontSpec& wanted : kFonts) {
+    for (int font = 0; font < kFontCount; ++font) {
+        const FontSpec& wanted = kFonts[font];
         FontWriteInput input;
-        if (!RenderFont(faces[wanted.proportional], wanted, codes, &input)) {
+        if (!RenderFont(faces[wanted.proportional], font, codes, &input)) {
             std::fprintf(stderr, "font_builder: cannot render %s\n", wanted.name);
             result = 1;
             continue;

@@ -21,9 +21,11 @@
 #include "journey_shots.h"
 #include "kit/kit_window.h"
 #include "screen/journey_screen.h"
+#include "screen/picture_buttons.h"
 #include "screen/screen_state.h"
 #include "shell/journey_setup.h"
 #include "shell/main_loop.h"
+#include "shell/ranking.h"
 #include "shell/replay.h"
 #include "shell/save_screen.h"
 #include "shots.h"
@@ -96,6 +98,13 @@ bool NoticesByDay() {
 }
 bool StationAtNight() { return AtStationPanel() && gD.mapIsNight != 0; }
 
+// Halfway through the map's fade between day and night (its counter runs from 1 to
+// 2559), with nothing open and nothing pressed.
+bool MapMidFade() {
+    return PressCountdown == 0 && PendingCommand < 0 && gD.openDialog == NoDialog && gD.mapView == RegionMap &&
+           gD.mapFadeCounter >= 1200 && gD.mapFadeCounter <= 1400;
+}
+
 bool BadgeShown() {
     if (!AtStationPanel()) return false;
     for (const RemainingBadgeEntry& e : RemainingBadge) {
@@ -164,12 +173,21 @@ bool MealAboutToExpire() {
     return false;
 }
 
+// The station window with its stamp button showing the stamp already pressed there,
+// the labels and the note over the stamp.
+bool StampedStampShown() {
+    const KeypadButton& b = keypadButtons[kStampButton];
+    return PressCountdown == 0 && PendingCommand < 0 && gD.openDialog == StationFacilitiesDialog &&
+           gD.activityMinutesLeft == 0 && b.picture >= 1 && b.note[0] != '\0';
+}
+
 // ---- Moments ----
 
 const Moment kHarnessMoments[] = {
     {"item-expiry-warning", "消費期限の注意", MealAboutToExpire, nullptr},
     {"notices-day", "通知（昼）", NoticesByDay, nullptr},
     {"panel-station-outside-night", "駅パネル（夜）", StationAtNight, nullptr},
+    {"map-fade", "昼夜の切り替え（地図）", MapMidFade, nullptr},
     {"list-remaining", "残りの一覧（統計の残数）", BadgeShown, AimAtBadge},
     {"balloon-station", "駅の吹き出し", MarkedStation, AimAtStation},
     {"item-bubble", "持ち物の吹き出し", CarriesMeal, AimAtMeal},
@@ -177,10 +195,12 @@ const Moment kHarnessMoments[] = {
     {"item-stamp-card", "スタンプ帳", StampedHere, AimAtStampCard},
     {"item-admission-ticket", "入場券", TicketHere, AimAtTicket},
     {"dialog-photo-result", "記念撮影の結果", PhotoResult, nullptr},
+    {"dialog-station-stamped", "駅窓口（押印済みのスタンプ）", StampedStampShown, nullptr},
 };
 constexpr int kHarnessMomentCount = static_cast<int>(sizeof kHarnessMoments / sizeof kHarnessMoments[0]);
 
-const Moment kNightMoment[] = {{"panel-station-outside-night", "駅パネル（夜）", StationAtNight, nullptr}};
+const Moment kReplayMoments[] = {{"panel-station-outside-night", "駅パネル（夜）", StationAtNight, nullptr},
+                                  {"map-fade", "昼夜の切り替え（地図）", MapMidFade, nullptr}};
 
 // The moment being shot (-1 none) and the frames its state has stood.
 int activeMoment = -1;
@@ -228,15 +248,19 @@ void SaveScreenFrame(int frame) {
     }
 }
 
+bool Recordable() { return endingGoal && resultRecordable == 1; }
+
 void EndingFrame(int frame) {
     switch (frame) {
     case 3:
         TakeShot(endingGoal ? "ending-goal" : "ending-failure", endingGoal ? "エンディング（達成）" : "エンディング（失敗）");
         ++sideShots;
-        if (endingGoal) MoveMouse(780, 124);
+        if (Recordable()) MoveMouse(780, 124);
         break;
     case 7:
-        if (endingGoal) {
+        // Over the record button the balloon warns before recording; a result that
+        // cannot be recorded (a failure, a replayed journey) has neither.
+        if (Recordable()) {
             TakeShot("ending-record-balloon", "エンディング（記録の注意）");
             ++sideShots;
         }
@@ -348,9 +372,9 @@ int MomentsAfterFrame(const Moment* moments, int count) {
     return 1;
 }
 
-const Moment* NightMoment(int* count) {
-    *count = 1;
-    return kNightMoment;
+const Moment* ReplayMoments(int* count) {
+    *count = static_cast<int>(sizeof kReplayMoments / sizeof kReplayMoments[0]);
+    return kReplayMoments;
 }
 
 void BeginSaveScreenShots() { script = kSaveScript; }

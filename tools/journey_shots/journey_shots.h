@@ -29,8 +29,9 @@ struct Moment {
 // returns the shots taken.
 void MomentsBeforeFrame(const Moment* moments, int count);
 int MomentsAfterFrame(const Moment* moments, int count);
-// The station panel at night, a moment of every replay.
-const Moment* NightMoment(int* count);
+// The moments of every replay: the station panel at night, the map halfway through
+// its fade between day and night.
+const Moment* ReplayMoments(int* count);
 
 // Frame hook of the side screens while a shot script runs (see harness.cpp).
 void SideScreenShots(int frame);

@@ -1,22 +1,26 @@
-// journey_shots: replays an operation log through the whole program headless, in the
-// raster drawing mode, and saves a picture the first time each panel and each dialog
-// appears (by situation, action panel and open dialog), the station at night, then the
-// ending when the journey reaches it; or, with --harness, the prepared screens a
-// journey shows besides its panels and dialogs (the station by day with notices and
-// at night, the item row's pop-ups, the station balloon, a remaining list, the photo's
-// result), each at the first moment the journey of a plan (the demo recorder's format)
-// shows it, then, with the plan played out and nobody playing on, the save screen's
-// slots, a meal about to expire and the failure ending. Each run ends with a contact
-// sheet of its pictures.
+// journey_shots: plays a journey through the whole program headless, in the raster
+// drawing mode, and saves a picture the first time each panel and each dialog appears
+// (by situation, action panel and open dialog, once its ride view has come to rest),
+// the station at night and the map halfway through its fade between day and night,
+// then the ending when the journey reaches it. The journey is an operation log
+// replayed (--replay) or a journey plan played as the demo recorder plays it (--play;
+// a journey that reaches its goal in play may be recorded, so its ending shows the
+// record button and the balloon over it). With --harness it shoots the prepared
+// screens a journey shows besides its panels and dialogs (the station by day with
+// notices and at night, the item row's pop-ups, the station balloon, a remaining list,
+// the photo's result), each at the first moment the journey of a plan shows it, then,
+// with the plan played out and nobody playing on, the save screen's slots, a meal
+// about to expire and the failure ending. Each run ends with a contact sheet of its
+// pictures.
 //
 //   journey_shots <play folder> <output folder> --replay <operation log> [heading] [--lines-goal]
+//   journey_shots <play folder> <output folder> --play <journey plan> [heading]
 //   journey_shots <play folder> <output folder> --harness <journey plan> [heading]
 //
 // A replayed journey starts with the goal it was recorded with: every municipality
 // (passing through), or every line with --lines-goal; a plan's journey with the
-// plan's goal. In a --replay, on its second day, back at
-// a station, the player opens the save screen once (it refuses to save during a
-// replay) and goes on.
+// plan's goal. In a --replay or --play, on its second day, back at a station, the
+// player opens the save screen once (a replay refuses to save) and goes on.
 //
 // JOURNEY_SHOTS_FULL=1 keeps the pictures at the design size (for a close look).
 //
@@ -31,6 +35,7 @@
 #include <string>
 
 #include "../common/scratch_folder.h"
+#include "assets/asset_load.h"
 #include "data/game_state.h"
 #include "data/options_file.h"
 #include "data/settings_file.h"
@@ -45,6 +50,7 @@
 #include "shell/title_menu.h"
 #include "shots.h"
 #include "../demo_recorder/plan.h"
+#include "../demo_recorder/player.h"
 
 namespace fs = std::filesystem;
 
@@ -162,6 +168,7 @@ const char* DialogCaption(int d) {
 
 // ---- Start of the program ----
 
+
 // The program's own start-up up to the journey's first frame, headless and drawing:
 // the title menu starts a new journey with the goal of the recorded journey, every
 // municipality (by passing through) or every line. False when the program ends
@@ -173,7 +180,7 @@ bool StartJourney(int argc, char** argv, bool linesGoal) {
     return StartProgram(argc, argv, &choices, &exitCode) != 0;
 }
 
-// ---- Replay ----
+// ---- The first appearance of each state ----
 
 bool MoveUnderWay() {
     return IsOnBoard(gD.situation) || (gD.situation >= Walking && gD.situation <= TaxiAtJunction) ||
@@ -193,46 +200,95 @@ bool OpenSaveScreenNow(bool* done) {
     return true;
 }
 
-int RunReplay() {
+// The ride view has come to rest: none shown, or no cross-fade under way or waiting
+// (a leg that starts shows the blank picture until its photo has wiped in and taken
+// its place; a view held until the arrival fades to the blank picture over its last
+// 10 frames). Read before a frame: the frame then draws the view at rest.
+bool RideViewAtRest() {
+    if (gD.openDialog != NoDialog || sceneViewState < 1) return true;
+    if (sceneViewState == 13) return sceneViewFrames > 10;
+    return sceneViewFrames < 1;
+}
+
+// A state (situation, action panel, open dialog) is shot the first time it has stood
+// a few frames with its ride view at rest; around each frame of the main loop, also
+// the moments of every replay, and the save screen opened once on the second day.
+struct StateShots {
     int lastKey = -1;
     int streak = 0;
     int taken = 0;
     bool saveScreenOpened = false;
     bool saveScriptOn = false;
+    int situation = 0, panel = 0, dialog = 0;  // read before the frame
+    bool viewAtRest = true;
+    const Moment* moments = nullptr;
     int momentCount = 0;
-    const Moment* moments = NightMoment(&momentCount);
+};
+StateShots shots;
+
+void BeforeStateFrame() {
+    if (shots.moments == nullptr) shots.moments = ReplayMoments(&shots.momentCount);
+    if (OpenSaveScreenNow(&shots.saveScreenOpened)) {
+        BeginSaveScreenShots();
+        sideScreenFrameHook = SideScreenShots;
+        shots.saveScriptOn = true;
+    } else if (shots.saveScriptOn && PendingCommand < 0) {
+        // The save screen ran in the frame that delivered the press.
+        EndSaveScreenShots();
+        sideScreenFrameHook = nullptr;
+        shots.saveScriptOn = false;
+    }
+    shots.situation = gD.situation;
+    shots.panel = gD.actionPanel;
+    shots.dialog = gD.openDialog;
+    shots.viewAtRest = RideViewAtRest();
+    MomentsBeforeFrame(shots.moments, shots.momentCount);
+}
+
+void AfterStateFrame() {
+    shots.taken += MomentsAfterFrame(shots.moments, shots.momentCount);
+    // The back buffer now shows the frame drawn for the state read before it.
+    const int key = shots.dialog != NoDialog ? 100000 + shots.dialog : shots.situation * 100 + shots.panel;
+    shots.streak = key == shots.lastKey ? shots.streak + 1 : 1;
+    shots.lastKey = key;
+    const std::string name = ScreenStateName(shots.situation, shots.panel, shots.dialog);
+    if (shots.streak >= kSettleFrames && !ShotTaken(name) && shots.viewAtRest) {
+        TakeShot(name, ScreenStateCaption(shots.situation, shots.panel, shots.dialog).c_str());
+        ++shots.taken;
+    }
+}
+
+int RunReplay() {
     const long frameLimit = 20000000;
     for (long frame = 0; frame < frameLimit && RunPhase < kRunPhaseEnd; ++frame) {
-        if (OpenSaveScreenNow(&saveScreenOpened)) {
-            BeginSaveScreenShots();
-            sideScreenFrameHook = SideScreenShots;
-            saveScriptOn = true;
-        } else if (saveScriptOn && PendingCommand < 0) {
-            // The save screen ran in the frame that delivered the press.
-            EndSaveScreenShots();
-            sideScreenFrameHook = nullptr;
-            saveScriptOn = false;
-        }
-        const int situation = gD.situation, panel = gD.actionPanel, dialog = gD.openDialog;
-        const int key = dialog != NoDialog ? 100000 + dialog : situation * 100 + panel;
-        MomentsBeforeFrame(moments, momentCount);
+        BeforeStateFrame();
         const int more = RunMainLoopFrame();
-        taken += MomentsAfterFrame(moments, momentCount);
-        // The back buffer now shows the frame drawn for the state read before it.
-        streak = key == lastKey ? streak + 1 : 1;
-        lastKey = key;
-        const std::string name = ScreenStateName(situation, panel, dialog);
-        if (streak == kSettleFrames && !ShotTaken(name)) {
-            TakeShot(name, ScreenStateCaption(situation, panel, dialog).c_str());
-            ++taken;
-        }
+        AfterStateFrame();
         if (more == 0) break;
         // The end of the recording: nobody plays on, but a ride, walk or chosen train
         // under way goes on to its end (a journey's last arrival reaches its goal).
         if (Options.ReplayMode <= 0 && RunPhase == Playing && !MoveUnderWay()) RunPhase = QuitRequested;
     }
-    return taken + SideScreenShotCount();
+    return shots.taken + SideScreenShotCount();
 }
+
+// The plan is played as the demo recorder plays it, the states shot around its
+// frames; a journey that reaches its goal in play may be recorded at the ending.
+bool RunPlan(const Plan& plan) {
+    BeforeStateFrame();
+    journeyFrameHook = [] {
+        AfterStateFrame();
+        BeforeStateFrame();
+    };
+    const PlayResult played = PlayJourneyPlan(plan, false);
+    journeyFrameHook = nullptr;
+    if (played.failed) std::fprintf(stderr, "journey_shots: %s\n", played.failure.c_str());
+    return !played.failed;
+}
+
+}  // namespace
+
+namespace {
 
 std::string sheetHeading;
 
@@ -262,10 +318,12 @@ int main(int argc, char** argv) {
         --argc;
     }
     const bool replay = argc >= 5 && std::strcmp(argv[3], "--replay") == 0;
+    const bool played = argc >= 5 && std::strcmp(argv[3], "--play") == 0;
     const bool harness = argc >= 5 && std::strcmp(argv[3], "--harness") == 0;
-    if (!replay && !harness) {
+    if (!replay && !played && !harness) {
         std::fprintf(stderr,
                      "usage: journey_shots <play folder> <output folder> --replay <operation log> [heading] [--lines-goal]\n"
+                     "       journey_shots <play folder> <output folder> --play <journey plan> [heading]\n"
                      "       journey_shots <play folder> <output folder> --harness <journey plan> [heading]\n");
         return 2;
     }
@@ -274,7 +332,7 @@ int main(int argc, char** argv) {
     const fs::path input = fs::absolute(argv[4]);
     sheetHeading = argc > 5 ? argv[5] : input.filename().string();
     Plan plan;
-    if (harness) {
+    if (played || harness) {
         if (!ReadPlan(input.c_str(), &plan)) return 1;
         linesGoal = plan.linesGoal;
     }
@@ -305,8 +363,9 @@ int main(int argc, char** argv) {
         } else {
             const char* full = std::getenv("JOURNEY_SHOTS_FULL");
             BeginShots(output.string(), full != nullptr && full[0] == '1');
-            if (replay) {
-                const int taken = RunReplay();
+            if (replay || played) {
+                if (played && !RunPlan(plan)) status = 1;
+                const int taken = replay ? RunReplay() : shots.taken + SideScreenShotCount();
                 std::printf("journey_shots: %d screens before the end (trip day %d %02d:%02d at %d, run phase %d)\n",
                             taken, gD.tripDay, gD.minuteOfDay / 60, gD.minuteOfDay % 60, gD.currentStation, RunPhase);
             } else if (!PlayHarnessPlan(plan)) {

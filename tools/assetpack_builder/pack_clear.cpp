@@ -1,0 +1,201 @@
+#include "pack_clear.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "assets/font_sizes.h"
+#include "assets/layout.h"
+
+namespace {
+
+// A stretched draw blends a pixel in from beyond each edge of what it draws.
+constexpr int kStretchBleed = 1;
+
+std::string Field(const char* field, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size && field[n] != '\0') ++n;
+    return std::string(field, n);
+}
+
+std::string Formatted(const char* format, const char* text) {
+    char out[64];
+    std::snprintf(out, sizeof out, format, text);
+    return out;
+}
+
+std::string Formatted(const char* format, int n) {
+    char out[64];
+    std::snprintf(out, sizeof out, format, n);
+    return out;
+}
+
+// A text drawn at (x, y) of the button in a font, as a zone of the picture.
+void AddZone(const std::string& text, int x, int y, int font, ButtonArea area, int width, int height,
+             std::vector<TextZone>* zones) {
+    if (text.empty()) return;
+    const int grow = kTextOutline + kStretchBleed;
+    const int left = x - grow, right = x + ScreenTextWidth(text, font) + grow;
+    const int top = y - grow, bottom = y + DemoFontLineHeight(font) + grow;
+    // From the button's pixels to the picture's, rounded outwards.
+    auto toPicture = [](int v, int origin, int size, int extent) {
+        return static_cast<double>(v - origin) * size / extent;
+    };
+    TextZone z;
+    z.text = text;
+    z.x0 = std::max(0, static_cast<int>(std::floor(toPicture(left, area.x, width, area.width))));
+    z.x1 = std::min(width, static_cast<int>(std::ceil(toPicture(right, area.x, width, area.width))));
+    z.y0 = std::max(0, static_cast<int>(std::floor(toPicture(top, area.y, height, area.height))));
+    z.y1 = std::min(height, static_cast<int>(std::ceil(toPicture(bottom, area.y, height, area.height))));
+    if (z.x0 >= z.x1 || z.y0 >= z.y1) return;
+    for (const TextZone& o : *zones) {
+        if (o.text == z.text && o.x0 == z.x0 && o.y0 == z.y0 && o.x1 == z.x1 && o.y1 == z.y1) return;
+    }
+    zones->push_back(z);
+}
+
+// The icons a record's icon is shown as, at any place of the region, by any item
+// dialog.
+std::vector<int> ShownIcons(const MasterImage* data, int icon) {
+    std::vector<int> shown = {icon};
+    for (int station = 1; station < kStationCapacity; ++station) {
+        if (data->stations[station].number != station) continue;
+        for (int s : {SouthStationIcon(icon, station), KioskStationIcon(icon, station), SobaCounterIcon(icon, station)}) {
+            if (std::find(shown.begin(), shown.end(), s) == shown.end()) shown.push_back(s);
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
+void AddTextZones(const ButtonTexts& texts, ButtonArea area, int width, int height, std::vector<TextZone>* zones) {
+    const int labelFont = PictureLabelFont(static_cast<int>(texts.lines[0].size()));
+    for (int k = 0; k < 3; ++k) {
+        AddZone(texts.lines[k], kPictureLabelX, kPictureLabelY[k], labelFont, area, width, height, zones);
+    }
+    const int noteBytes = static_cast<int>(texts.note.size());
+    AddZone(texts.note, kPictureNoteX, PictureNoteY(noteBytes), PictureNoteFont(noteBytes), area, width, height,
+            zones);
+}
+
+std::vector<ButtonTexts> IconTexts(const MasterImage* data, int icon) {
+    std::vector<ButtonTexts> list;
+    for (int k = 1; k < kShopCapacity; ++k) {
+        const ShopRecord& r = data->shops[k];
+        if (r.iconNumber < 1) continue;
+        const std::vector<int> shown = ShownIcons(data, r.iconNumber);
+        if (std::find(shown.begin(), shown.end(), icon) == shown.end()) continue;
+        ButtonTexts t;
+        t.lines[0] = Field(r.nameLine1, sizeof r.nameLine1);
+        t.lines[1] = Formatted(kItemLine2Format, Field(r.nameLine2, sizeof r.nameLine2).c_str());
+        for (const std::string& note : {Formatted(kItemPriceFormat, r.price), std::string(kCannotCarry),
+                                        std::string(kCannotDrink)}) {
+            t.note = note;
+            list.push_back(t);
+        }
+    }
+    return list;
+}
+
+std::vector<ButtonTexts> StampTexts() {
+    ButtonTexts t;
+    t.lines[0] = kStampLabel;
+    t.lines[1] = kStampPressLabel;
+    t.note = kStampedNote;
+    return {t};
+}
+
+std::vector<ButtonTexts> AdmissionTicketTexts() {
+    std::vector<ButtonTexts> list;
+    for (const char* note : {kAdmissionPriceNote, kReducedAdmissionPriceNote, kTicketBoughtNote}) {
+        ButtonTexts t;
+        t.lines[0] = kAdmissionTicketLabel;
+        t.note = note;
+        list.push_back(t);
+    }
+    return list;
+}
+
+std::vector<ButtonTexts> SouvenirTicketTexts() {
+    std::vector<ButtonTexts> list;
+    for (const char* note : {kSouvenirPriceNote, kTicketBoughtNote}) {
+        ButtonTexts t;
+        t.lines[0] = kSouvenirTicketLabel;
+        t.note = note;
+        list.push_back(t);
+    }
+    return list;
+}
+
+ClearSquare LargestClearSquare(const std::vector<TextZone>& zones, int width, int height, int margin) {
+    // Free pixels, and a summed table of the blocked ones for a quick test of a square.
+    const int w = width, h = height;
+    std::vector<int> blocked(static_cast<std::size_t>(w + 1) * (h + 1), 0);
+    auto at = [&](int x, int y) -> int& { return blocked[static_cast<std::size_t>(y) * (w + 1) + x]; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool b = false;
+            for (const TextZone& z : zones) {
+                b = b || (x >= z.x0 - margin && x < z.x1 + margin && y >= z.y0 - margin && y < z.y1 + margin);
+            }
+            at(x + 1, y + 1) = (b ? 1 : 0) + at(x, y + 1) + at(x + 1, y) - at(x, y);
+        }
+    }
+    auto clear = [&](int x, int y, int s) { return at(x + s, y + s) - at(x, y + s) - at(x + s, y) + at(x, y) == 0; };
+    ClearSquare best = {0, 0, 0};
+    int low = 1, high = std::min(w, h);
+    while (low <= high) {
+        const int s = (low + high) / 2;
+        ClearSquare found = {0, 0, 0};
+        double nearest = 1e18;
+        for (int y = 0; y + s <= h; ++y) {
+            for (int x = 0; x + s <= w; ++x) {
+                if (!clear(x, y, s)) continue;
+                const double dx = x + s / 2.0 - w / 2.0, dy = y + s / 2.0 - h / 2.0;
+                if (dx * dx + dy * dy < nearest) {
+                    nearest = dx * dx + dy * dy;
+                    found = {x, y, s};
+                }
+            }
+        }
+        if (found.side > 0) {
+            best = found;
+            low = s + 1;
+        } else {
+            high = s - 1;
+        }
+    }
+    return best;
+}
+
+int ZonesDrawnUnder(Canvas* c, int left, int top, int width, int height, Paper paper,
+                    const std::vector<TextZone>& zones, const char* name, std::FILE* out) {
+    cairo_surface_flush(c->surface);
+    const unsigned char* px = cairo_image_surface_get_data(c->surface);
+    const int stride = cairo_image_surface_get_stride(c->surface);
+    const std::uint32_t plain = 0xFF000000u | (static_cast<std::uint32_t>(paper.r) << 16) |
+                                (static_cast<std::uint32_t>(paper.g) << 8) | paper.b;
+    int refused = 0;
+    for (const TextZone& z : zones) {
+        int ink = 0;
+        for (int y = std::max(0, z.y0); y < std::min(height, z.y1); ++y) {
+            for (int x = std::max(0, z.x0); x < std::min(width, z.x1); ++x) {
+                std::uint32_t v = 0;
+                std::memcpy(&v, px + static_cast<std::size_t>(top + y) * stride + static_cast<std::size_t>(left + x) * 4,
+                            4);
+                if (paper.transparent ? (v >> 24) != 0 : v != plain) ++ink;
+            }
+        }
+        if (ink == 0) continue;
+        ++refused;
+        if (out != nullptr) {
+            std::fprintf(out,
+                         "assetpack_builder: %s: drawn under \"%s\", which the screen prints over it (picture pixels "
+                         "x %d..%d, y %d..%d; %d pixels are not its paper)\n",
+                         name, ToUtf8(z.text.c_str()).c_str(), z.x0, z.x1 - 1, z.y0, z.y1 - 1, ink);
+        }
+    }
+    return refused;
+}

@@ -36,8 +36,6 @@ void SetLabels(int n, const char* line1, const char* line2) {
 
 void SetNote(int n, const char* note) { SetButtonText(keypadButtons[n].note, note); }
 
-void SetFoodStallName(const char* name) { std::snprintf(foodStallName, sizeof foodStallName, "%s", name); }
-
 void DrawPrompt() {
     DrawOutlinedText(1018, 200, "行動を選択してください", 0, FontHandles[JNRF24]);
 }
@@ -106,10 +104,9 @@ void DeclareKioskButton() {
 // Sets foodStallName whenever it is evaluated.
 void DeclareFoodStallButton(const StationRecord& st) {
     const int sellers = CheckBentoSellerOpen(gD.currentStation);
-    SetFoodStallName("駅弁／そば屋");
+    std::snprintf(foodStallName, sizeof foodStallName, "%s", FoodStallNameAt(gD.currentStation));
     if (HasSobaCounter(st)) {
         const bool sobaOnly = sellers < 0;
-        SetFoodStallName(sobaOnly ? "そば屋" : "駅弁・そば屋");
         if (StationStandOpen(gD.currentStation)) {
             SetLabels(5, sobaOnly ? "そば屋を" : "駅弁・そば屋を", "　　　利用する");
             DeclareKeypadButton(5, ButtonEnabled);
@@ -119,11 +116,9 @@ void DeclareFoodStallButton(const StationRecord& st) {
         return;
     }
     if (sellers == 0) {
-        SetFoodStallName("駅弁屋");
         SetLabels(5, "駅弁屋を", "　　　利用する");
         DeclareKeypadButton(5, ButtonEnabled);
     } else if (sellers >= 1) {
-        SetFoodStallName("駅弁屋");
         SetLabels(5, "駅弁屋は", "　　閉店中です");
     }
 }
@@ -182,6 +177,13 @@ bool TownHasSomething(const StationRecord& st) {
 }
 
 }  // namespace
+
+const char* FoodStallNameAt(int station) {
+    // Whether a bento seller sells now or not, the station has them.
+    const bool sellers = CheckBentoSellerOpen(station) >= 0;
+    if (HasSobaCounter(StationOrEmpty(station))) return sellers ? "駅弁・そば屋" : "そば屋";
+    return sellers ? "駅弁屋" : "駅弁／そば屋";
+}
 
 const char* InsideAreaName(int segmentClass) {
     return segmentClass >= 0 && segmentClass < 9 ? InsideAreaNames[segmentClass] : "";

@@ -393,6 +393,8 @@ std::int64_t RunText(int font, const char* text, std::size_t length, std::int64_
 
 int WidthResult(std::int64_t w) { return static_cast<int>(std::clamp<std::int64_t>(w, 0, INT_MAX)); }
 
+KitTextWatcher textWatcher = nullptr;
+
 }  // namespace
 
 void KitGetFontCreateParams(KitFontCreateParams* out) {
@@ -742,10 +744,13 @@ int KitDecodeTextChar(int /*codePage*/, const char* text, std::size_t length, st
     return 2;
 }
 
+void KitSetTextWatcher(KitTextWatcher watcher) { textWatcher = watcher; }
+
 int KitDrawText(int x, int y, const char* text, std::uint32_t color, int font) {
     KitFontRecord* f = FontOf(font);
     if (f == nullptr || !f->hasCache) return -1;
     if (text == nullptr) return -1;
+    if (textWatcher != nullptr) textWatcher(x, y, text, color, font);
     if (KitNullDrawMode()) return 0;
     DrawContext ctx;
     if (KitGetDrawTargetSurface(&ctx.view) != 0 || ctx.view.pixels == nullptr) return -1;

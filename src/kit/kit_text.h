@@ -150,6 +150,11 @@ int KitSetFontLineSpacing(int font, int lineSpacing);
 // font). A lone lead byte at the end stops the text. 0, or -1 for a bad handle; in the
 // null drawing mode nothing is drawn and 0 returned.
 int KitDrawText(int x, int y, const char* text, std::uint32_t color, int font);
+// Tests and tools watch the texts drawn through this: once set, every text that
+// KitDrawText accepts (a live font handle with its cache, a text) is handed to the
+// watcher before it is drawn, in either drawing mode. nullptr: none.
+using KitTextWatcher = void (*)(int x, int y, const char* text, std::uint32_t color, int font);
+void KitSetTextWatcher(KitTextWatcher watcher);
 // The same with a format into a bounded buffer of 1024 bytes.
 int KitDrawTextFormat(int x, int y, std::uint32_t color, int font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));

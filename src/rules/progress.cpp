@@ -138,6 +138,9 @@ void RecordMunicipalityVisit(int municipalityArg, int levelArg) {
         return;
 
     gD.municipalityVisit[level][m] = static_cast<s16>(TodayDate());
+    // The counts the statistics column shows follow every visit recorded, of any
+    // level, as the set-up of a continued journey counts them from the dates.
+    CountConquest();
     for (int higher = level + 1; higher < kTraversalLevels; ++higher) {
         if (IsRecorded(higher, m)) return;
     }
@@ -150,7 +153,6 @@ void RecordMunicipalityVisit(int municipalityArg, int levelArg) {
     char text[256];
     std::snprintf(text, sizeof text, "%s%s %sしました", head, MunicipalityName(m).s, kLevelVerbs[level]);
     PushNotification(text, MunicipalityNotification, 0);
-    CountConquest();
     char line[512];
     std::snprintf(line, sizeof line, "》%s  %d (%d,%d,%d)", text, gD.visitCounts[level], gD.ruleProgressCount,
                   gD.stopProgressCount, gD.visitCounts[3]);

@@ -365,6 +365,9 @@ int SettleRouteTicket(int slot, s16 end, int flag) {
         }
         gD.pathDistance[slot] = restDistance;
         gD.ticketFare[slot] = slot == 5 ? LookUpOtherFare(restDistance) : LookUpNationalFare(restDistance);
+        // The ticket panel shows the new ticket's distance beside its fare, as it shows
+        // it recomputed from the path once the journey is saved and continued.
+        slotDistanceShown[slot] = restDistance;
         gD.startDate[slot] = static_cast<s16>(gD.month * 100 + gD.dayOfMonth);
         gD.validityDays[slot] = 1;
         gD.pathLength[slot] = rest.count;

@@ -4,6 +4,7 @@
 // of day.
 #include "screen/journey_screen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "assets/asset_load.h"
@@ -309,4 +310,8 @@ int DrawJourneyScreen() {
     }
     if (hoveredStation >= 1) DrawStationBalloon();                    // 33
     return FrameCommand;                                              // 34
+}
+
+void RebuildScreenWordsOfLoadedJourney() {
+    std::snprintf(foodStallName, sizeof foodStallName, "%s", FoodStallNameAt(gD.currentStation));
 }

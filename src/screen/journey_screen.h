@@ -16,6 +16,12 @@ extern std::int32_t PressCountdown;
 // table and leaves the frame's command in FrameCommand, which it also returns.
 int DrawJourneyScreen();
 
+// A continued journey: the words the screen keeps from frame to frame and shows but a
+// save does not hold, rebuilt from the loaded game state as the journey that went on
+// without a break holds them: the name of the station's food stall, which the busy
+// display names while the stall is in use.
+void RebuildScreenWordsOfLoadedJourney();
+
 // Number of the scene picture shown over the keypad, 0 none. The main loop sets it
 // to 0 before each frame (and to a walking or taxi picture); the panels set it
 // during the frame.

@@ -36,8 +36,6 @@ void SetLabels(int n, const char* line1, const char* line2) {
 
 void SetNote(int n, const char* note) { SetButtonText(keypadButtons[n].note, note); }
 
-void SetFoodStallName(const char* name) { std::snprintf(foodStallName, sizeof foodStallName, "%s", name); }
-
 void DrawPrompt() {
     DrawOutlinedText(1018, 200, "行動を選択してください", 0, FontHandles[JNRF24]);
 }
@@ -108,15 +106,13 @@ void DeclareFoodStallButton(const StationRecord& st) {
     const int sellers = CheckBentoSellerOpen(gD.currentStation);
     const FoodStallState state = FoodStallStateAt(st, sellers, gD.minuteOfDay);
     const bool open = state == kFoodStallOpen;
-    SetFoodStallName("駅弁／そば屋");
+    std::snprintf(foodStallName, sizeof foodStallName, "%s", FoodStallNameAt(gD.currentStation));
     if (state == kFoodStallAbsent) return;
     if (HasSobaCounter(st)) {
         const bool sobaOnly = sellers < 0;
-        SetFoodStallName(sobaOnly ? "そば屋" : "駅弁・そば屋");
         SetLabels(5, sobaOnly ? "そば屋を" : open ? "駅弁・そば屋を" : "駅弁・そば屋は",
                   open ? "　　　利用する" : "　　閉店中です");
     } else {
-        SetFoodStallName("駅弁屋");
         SetLabels(5, open ? "駅弁屋を" : "駅弁屋は", open ? "　　　利用する" : "　　閉店中です");
     }
     if (open) DeclareKeypadButton(5, ButtonEnabled);
@@ -190,6 +186,13 @@ FacilitiesButton FacilitiesButtonOf(int place, const StationRecord& st) {
     if (place <= 810) return kPhotoAndMoreButton;
     if (ClassifyStation(place) < 0) return kPhotoOnlyButton;
     return kNoFacilitiesButton;
+}
+
+const char* FoodStallNameAt(int station) {
+    // Whether a bento seller sells now or not, the station has them.
+    const bool sellers = CheckBentoSellerOpen(station) >= 0;
+    if (HasSobaCounter(StationOrEmpty(station))) return sellers ? "駅弁・そば屋" : "そば屋";
+    return sellers ? "駅弁屋" : "駅弁／そば屋";
 }
 
 const char* InsideAreaName(int segmentClass) {

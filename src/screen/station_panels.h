@@ -17,6 +17,11 @@ extern const std::int16_t PhotoStampPlaces[kPhotoStampPlaceCount];
 // empty at start.
 extern char foodStallName[16];
 
+// The name the food-stall button gives the station's stall, whatever the hour: with a
+// soba counter "駅弁・そば屋", or "そば屋" where the station has no bento seller;
+// without one "駅弁屋" where it has bento sellers, else "駅弁／そば屋".
+const char* FoodStallNameAt(int station);
+
 // Whether the station's stands (kiosk and soba counter) are open at the current
 // minute: open <= minute <= close, or for hours across midnight (close below open)
 // minute >= open or minute <= close. Both ends count as open.

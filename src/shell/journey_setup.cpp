@@ -26,6 +26,8 @@
 #include "rules/progress.h"
 #include "rules/rules_drawing.h"
 #include "rules/table_access.h"
+#include "rules/tickets.h"
+#include "screen/journey_screen.h"
 #include "shell/ride_words.h"
 #include "shell/startup.h"
 
@@ -103,6 +105,16 @@ void DrawMunicipalityLayer() {
     }
     KitSetDrawBrightness(255, 255, 255);
     KitSetDrawTarget(KitBackBuffer());
+}
+
+// A continued journey: the values the panels print that the process keeps and a save
+// does not hold, rebuilt from the loaded game state as the journey that went on
+// without a break holds them.
+void RebuildUnsavedWords() {
+    // The charge ticket's distance as the ticket panel shows it; the saved distance of
+    // its last settlement stays as it was.
+    if (gD.chargePathLength > 1) chargeDistanceShown = ChargeTicketDistance();
+    RebuildScreenWordsOfLoadedJourney();
 }
 
 void FadeTitleMusic() {
@@ -211,7 +223,9 @@ void SetUpJourney() {
     SetJourneyWindowTitle();
 
     LogDataStatistics();
-    std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+    // A continued journey keeps the marks it was saved with: a road chosen on the walk
+    // and taxi panel stays chosen, as the confirmation that follows expects.
+    if (continuedJourney != 1) std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
     musicHandles[shownView] = musicHandles[blankPicture];
 
     char line[128];
@@ -247,4 +261,5 @@ void SetUpJourney() {
 
     BuildMapHotspots();
     RepairSavedValues();
+    if (continuedJourney == 1) RebuildUnsavedWords();
 }

@@ -28,7 +28,6 @@
 #include "rules/notify.h"
 #include "rules/place_ranges.h"
 #include "rules/table_access.h"
-#include "rules/tickets.h"
 #include "shell/replay.h"
 #include "shell/startup.h"
 
@@ -557,9 +556,6 @@ int ContinueSlot(int slot) {
     gD.timetableCount = keptCount;
     GoalType = gD.goalTypeSaved == AllLines ? AllLines : AllMunicipalities;
     if (Options.ReplayMode == 2) OpenSlotReplayInput(slot);
-    // The charge ticket's distance as the ticket panel shows it (kept by the process,
-    // not saved); the saved distance of its last settlement stays as it was.
-    if (gD.chargePathLength > 1) chargeDistanceShown = ChargeTicketDistance();
     return 1;
 }
 

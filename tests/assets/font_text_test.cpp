@@ -1,6 +1,6 @@
 // Text drawing with fonts from font data files: the pen and line rules by measured
 // widths and drawn pixels, Shift-JIS decoding, missing characters, the null drawing
-// mode, and a golden picture of a line drawn with a built font.
+// mode, the text watcher, and a golden picture of a line drawn with a built font.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "kit/kit_color.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
+#include "kit/kit_text.h"
 
 namespace {
 
@@ -86,6 +87,41 @@ TEST_F(FontNullModeTest, WidthsAreTheSameWithoutDrawing) {
     ASSERT_GT(font, 0);
     ExpectWidths(font);
     EXPECT_EQ(0, KitDrawText(0, 0, "AV", MakeColor(0, 0, 0), font));
+}
+
+// The texts the kit's text watcher saw.
+std::vector<std::string> watched;
+void Watch(int x, int y, const char* text, std::uint32_t color, int font) {
+    watched.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(color) + "," +
+                      std::to_string(font) + "," + text);
+}
+
+// Each text the kit accepts reaches the watcher once, as given, formatted texts
+// formatted; a bad handle's does not, and nothing after the watcher is taken away.
+void ExpectWatcherSeesTheTextsDrawn(int font) {
+    watched.clear();
+    KitSetTextWatcher(Watch);
+    EXPECT_EQ(0, KitDrawText(3, 4, "AV", 0x102030u, font));
+    EXPECT_EQ(0, KitDrawTextFormat(5, 6, 0x405060u, font, "%d%s", 12, "あ"));
+    EXPECT_EQ(-1, KitDrawText(7, 8, "A", 0, 0));
+    KitSetTextWatcher(nullptr);
+    EXPECT_EQ(0, KitDrawText(9, 9, "V", 0, font));
+    const std::string f = std::to_string(font);
+    const std::vector<std::string> expected = {"3,4," + std::to_string(0x102030) + "," + f + ",AV",
+                                               "5,6," + std::to_string(0x405060) + "," + f + ",12あ"};
+    EXPECT_EQ(expected, watched);
+}
+
+TEST_F(FontTest, TheTextWatcherSeesEveryTextDrawn) {
+    const int font = FontFromBytes(BlockFont());
+    ASSERT_GT(font, 0);
+    ExpectWatcherSeesTheTextsDrawn(font);
+}
+
+TEST_F(FontNullModeTest, TheTextWatcherSeesTheTextsThatAreNotDrawn) {
+    const int font = FontFromBytes(BlockFont());
+    ASSERT_GT(font, 0);
+    ExpectWatcherSeesTheTextsDrawn(font);
 }
 
 bool Lit(int picture, int x, int y) {

@@ -7,6 +7,7 @@
 #include "data/log.h"
 #include "rules/calendar.h"
 #include "rules/fares.h"
+#include "rules/tickets.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void ResetRulesWorld() {
     tomorrowPeriod = 0;
     taxiMeter = {};
     fareDiscountLabel[0] = '\0';
+    std::memset(slotDistanceShown, 0, sizeof slotDistanceShown);
+    chargeDistanceShown = 0;
 }
 
 void SetGameDate(int month, int day, int weekday, int minuteOfDay) {

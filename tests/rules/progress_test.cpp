@@ -102,6 +102,32 @@ TEST_F(ProgressTest, NotificationOnlyAtTheGoalsLevel) {
     EXPECT_EQ(paints.back().tint, MakeColor(255, 202, 150));
 }
 
+// The statistics column shows the counts: a visit of a level other than the goal's
+// (a facility used under the passing rule) counts at once, as the set-up of a
+// continued journey counts it from the dates.
+TEST_F(ProgressTest, EveryRecordedVisitCountsAtOnce) {
+    PutMunicipality(11, "比布町");
+    PutMunicipality(12, "愛別町");
+    gD.traversalRule = PassThrough;
+    RecordMunicipalityVisit(11, 0);
+    RecordMunicipalityVisit(12, 0);
+    ASSERT_EQ(gD.visitCounts[0], 2);
+    ASSERT_EQ(gD.ruleProgressCount, 2);
+    RecordMunicipalityVisit(11, 3);
+    EXPECT_EQ(gD.visitCounts[3], 1);
+    EXPECT_EQ(gD.ruleProgressCount, 1);  // 比布町 counts by its highest level now
+    RecordMunicipalityVisit(12, 2);
+    EXPECT_EQ(gD.visitCounts[2], 1);
+    EXPECT_EQ(gD.ruleProgressCount, 0);
+    EXPECT_EQ(gD.stopProgressCount, 1);
+    const GameState played = gD;
+    CountConquest();
+    EXPECT_EQ(std::memcmp(gD.visitCounts, played.visitCounts, sizeof gD.visitCounts), 0);
+    EXPECT_EQ(gD.ruleProgressCount, played.ruleProgressCount);
+    EXPECT_EQ(gD.stopProgressCount, played.stopProgressCount);
+    EXPECT_EQ(NotificationsOfKind(12), 2);  // the two passings only
+}
+
 TEST_F(ProgressTest, HigherLevelAlreadyRecorded) {
     PutMunicipality(9, "鷹栖町");
     gD.traversalRule = PassThrough;

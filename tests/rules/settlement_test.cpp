@@ -85,6 +85,8 @@ TEST_P(RouteSettlementTest, FareJournalAndTicket) {
     SetRoutePath(c.slot, c.path, c.validityDays);
     gD.loopCounters[c.slot][0] = static_cast<s16>(c.loop0);
     gD.currentStation = static_cast<s16>(c.current);
+    // The distance the ticket panel shows, as the ride rules leave it.
+    slotDistanceShown[c.slot] = RouteTicketDistance(c.slot, gD.pathLength[c.slot]);
 
     const int fare = SettleRouteTicket(c.slot, static_cast<s16>(c.end));
     PostMoney(0, fare);
@@ -105,6 +107,8 @@ TEST_P(RouteSettlementTest, FareJournalAndTicket) {
         EXPECT_EQ(gD.ticketFare[c.slot], 0);
     } else {
         EXPECT_EQ(gD.ticketFare[c.slot], c.restFare);
+        // The new ticket's distance beside its fare, as a continued journey shows it.
+        EXPECT_EQ(slotDistanceShown[c.slot], RouteTicketDistance(c.slot, gD.pathLength[c.slot]));
         EXPECT_EQ(gD.startDate[c.slot], 723);
         EXPECT_EQ(gD.validityDays[c.slot], 1);
     }

@@ -276,10 +276,14 @@ TEST_F(MapStatusGoldenTest, NullDrawingGivesTheSameTargetsAndWords) {
     gD.situation = Walking;
     gD.nextStation = 852;
     municipalityMap[300 * kMunicipalityMapHeight + 500] = 5;
+    // The frame records the walk through municipality 5 (and counts the visits
+    // again): the second frame starts from the same state.
+    const GameState start = gD;
     const FrameResult raster = RunFrame();
     EXPECT_EQ(0, RemainingBadge[3].count);  // every stamp pressed: the done mark, no badge
     EXPECT_EQ(7, RemainingBadge[6].count);
-    std::memset(gD.municipalityVisit, 0, sizeof gD.municipalityVisit);
+    EXPECT_GT(gD.municipalityVisit[0][5], 0);
+    gD = start;
     ASSERT_EQ(0, RestartKitInDrawMode(kKitDrawNull));
     ClearAssetTables();
     const FrameResult null = RunFrame();

@@ -255,6 +255,13 @@ TEST_F(StationPanelTest, FoodStallBySobaCounterAndBentoSellers) {
         gD.minuteOfDay = static_cast<s16>(c.minute);
         Outside();
         EXPECT_STREQ(c.stall, foodStallName) << c.bentoSobaKind << " " << c.minute;
+        // The name the button gave is the station's at any hour (a continued journey
+        // names the stall in use by it).
+        for (const int minute : {0, 720, 1439}) {
+            gD.minuteOfDay = static_cast<s16>(minute);
+            EXPECT_STREQ(c.stall, FoodStallNameAt(kHere)) << c.bentoSobaKind << " " << minute;
+        }
+        gD.minuteOfDay = static_cast<s16>(c.minute);
         if (c.line1 == nullptr) {
             EXPECT_EQ("", Line1(5));
             EXPECT_EQ(ButtonNone, State(5));

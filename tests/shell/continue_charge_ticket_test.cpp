@@ -3,8 +3,6 @@
 // showed it.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "common/demo_rides.h"
 #include "data/game_state.h"
 #include "data/save_game.h"
@@ -16,15 +14,9 @@ namespace {
 class ContinueChargeTicketTest : public ProgramTest {};
 
 TEST_F(ContinueChargeTicketTest, TicketPanelShowsTheChargeTicketsDistanceAsBeforeTheSave) {
-    PutDemoData();
-    ASSERT_EQ(Run("new"), 0);
+    ASSERT_NO_FATAL_FAILURE(StartJourneyToSave());
     // The new journey rides the 08:00 limited express from 港野 (851) to 森岡 (82)
     // and stays inside the gates there, its charge ticket open.
-    GameState journey;
-    std::memcpy(&journey, &gD, sizeof gD);
-    ASSERT_EQ(LoadDemoMasterData(TK_DEMO_DATA), 0);
-    std::memcpy(&gD, &journey, sizeof gD);
-    PutDemoData();
     ASSERT_TRUE(RideTrain(DepartureStop(851, 8 * 60, 232, kLimitedExpressTrain), 82, 1));
     gD.actionPanel = InsideStationPanel;
     ASSERT_EQ(gD.chargePathLength, 4);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "assets/asset_load.h"
+#include "common/demo_rides.h"
 #include "assets/hit_table.h"
 #include "data/game_state.h"
 #include "data/master_tables.h"
@@ -121,6 +122,17 @@ int ProgramTest::Run(const char* choice, const char* argument) {
     if (argument != nullptr) std::snprintf(extra, sizeof extra, "%s", argument);
     char* argv[] = {program, headless, argument != nullptr ? extra : nullptr, nullptr};
     return RunProgram(argument != nullptr ? 3 : 2, argv);
+}
+
+void ProgramTest::StartJourneyToSave() {
+    ResetProgramState();
+    PutDemoData();
+    ASSERT_EQ(Run("new"), 0);
+    GameState journey;
+    std::memcpy(&journey, &gD, sizeof gD);
+    ASSERT_EQ(LoadDemoMasterData(TK_DEMO_DATA), 0);
+    std::memcpy(&gD, &journey, sizeof gD);
+    PutDemoData();
 }
 
 std::string ProgramTest::ProgramLog() { return ReadFile("Tk951MunX.log"); }

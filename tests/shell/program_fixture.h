@@ -20,6 +20,10 @@ protected:
     void LinkPlayAssets();
     // Runs the program with TK_AUTOPLAY set to choice (nullptr: unset).
     int Run(const char* choice, const char* argument = nullptr);
+    // A new journey of the program at the start station (the headless run ends after
+    // its first frame), with the demo master data read back into the tables the run
+    // freed and the game state it left kept: a journey under way to change and save.
+    void StartJourneyToSave();
     // Sets the program's state back to its start, as before main().
     static void ResetProgramState();
 

@@ -37,6 +37,7 @@
 #include "screen/journey_screen.h"
 #include "common/game_state_words.h"
 #include "scripted_input.h"
+#include "shell/hand_player.h"
 #include "shell/ending.h"
 #include "shell/game_clock.h"
 #include "shell/journey_setup.h"
@@ -142,8 +143,6 @@ struct RideWatch {
     std::vector<int> stops;
     int dayBase = 0;  // trip minute of the train's own 00:00
 };
-
-int TripMinute() { return (gD.tripDay - 1) * 1440 + gD.minuteOfDay; }
 
 void BeginRide(RideWatch* ride) {
     ride->onBoard = true;
@@ -310,75 +309,13 @@ void SideScreenFrame(int frame) {
 
 // ---- Playing a log by hand ----
 
-struct LoggedCommand {
-    int tripMinute;
-    int command;
-    int subValue;
-};
+HandPlayer hand;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-
-int Field(const std::string& line, int first, int last) {
-    return std::atoi(line.substr(first, last - first + 1).c_str());
-}
-
-std::vector<LoggedCommand> InputCommands(const std::string& log) {
-    std::vector<LoggedCommand> commands;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() < 66 || line.compare(kLogTextColumn, sizeof kLogInputMark - 1, kLogInputMark) != 0) continue;
-        commands.push_back({(Field(line, 15, 16) - 1) * 1440 + Field(line, 18, 21), Field(line, 44, 46),
-                            Field(line, 48, 49)});
-    }
-    return commands;
-}
-
-struct HandPlayer {
-    std::vector<LoggedCommand> commands;
-    std::size_t next = 0;
-    int lastMinutePressed = -1;
-};
-
-HandPlayer hand;
-
-bool FreeToPress() {
-    const int frame = gD.frameInMinute;
-    const int last = gD.framesPerMinute;
-    return PressCountdown == 0 && PendingCommand < 0 && frame >= 1 && frame + 1 <= last &&
-           (frame >= 6 || frame >= last - 1) && TripMinute() != hand.lastMinutePressed;
-}
-
-// Presses the logged commands at their minutes; fast-forwards over the time between
-// them as a player would with the fast-forward box, and stops it a minute ahead.
-void PlayByHandFrame() {
-    if (hand.next >= hand.commands.size() || !FreeToPress()) return;
-    const LoggedCommand& c = hand.commands[hand.next];
-    const int now = TripMinute();
-    if (now >= c.tripMinute) {
-        if (FastForward != 0) {
-            PendingCommand = 205;
-        } else {
-            departureCursor = c.subValue;  // the cursor keys put the highlight there first
-            cursorMoved = 1;
-            PendingCommand = c.command;
-            ++hand.next;
-        }
-    } else if (FastForward == 0 && c.tripMinute > now + 2) {
-        PendingCommand = 205;
-    } else if (FastForward != 0 && c.tripMinute <= now + 1) {
-        PendingCommand = 205;
-    } else {
-        return;
-    }
-    PressCountdown = 1;
-    hand.lastMinutePressed = now;
 }
 
 // Once the input is over nobody plays on: a ride, walk or chosen train under way goes
@@ -404,7 +341,7 @@ void ReplayFrame() {
 void HandFrame() {
     WatchFrame();
     MaybeOpenSaveScreen();
-    PlayByHandFrame();
+    PlayByHandFrame(&hand, true);
     StopWhenNobodyPlaysOn(hand.next >= hand.commands.size() && PendingCommand < 0);
 }
 

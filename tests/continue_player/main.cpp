@@ -138,11 +138,10 @@ bool AllSaved() {
     return true;
 }
 
-// Saving as the program allows it, with the hand at rest (nothing pressed or
-// pending), of a state that the program's check of a loaded save takes.
+// Saving as the program allows it, with the hand at rest (nothing pressed or pending).
 bool SaveAllowedNow() {
     return RunPhase == Playing && gD.situation <= FerryWaitingRoom && gD.openDialog == NoDialog &&
-           PendingCommand < 0 && PressCountdown == 0 && FastForward == 0 && ValidateGameState(gD) == 0;
+           PendingCommand < 0 && PressCountdown == 0 && FastForward == 0;
 }
 
 // Saves as the main loop saves (the money totals and the label first) into slot 1,
@@ -150,6 +149,13 @@ bool SaveAllowedNow() {
 void SaveAsPoint(int point, const char* kind) {
     ReloadMoneyTotals();
     SetSaveLabel();
+    // Whatever the program writes, its check of a loaded save takes.
+    int badOffset = 0;
+    if (ValidateGameState(gD, &badOffset) != 0) {
+        std::fprintf(stderr, "tk_continue_player: the save of point %d (%s) is refused at byte %d\n", point, kind,
+                     badOffset);
+        std::exit(1);
+    }
     const std::string folder = "point-" + std::to_string(point);
     std::error_code error;
     if (WriteSaveGame(kSlotText) == 0) fs::rename("SaveData", folder, error);

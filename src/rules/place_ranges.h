@@ -55,6 +55,8 @@ constexpr int kColumnOtherPlaceMark = 1;
 // T2: the ticket of place 811.
 constexpr bool IsColumnTicketStation(int place) { return place >= 1 && IsColumnStation(place); }
 constexpr int kColumnTicketPlace = 811;
+// The places whose admission ticket the column counts (T1 and T2).
+constexpr bool IsColumnTicketPlace(int place) { return IsColumnTicketStation(place) || place == kColumnTicketPlace; }
 
 // ---- Remaining list of stations (type 0) ----
 
@@ -91,8 +93,13 @@ constexpr int CityLineClassSlot(int segment) {
 }
 
 // Segments whose rides count toward the national railway's lengths ridden
-// (riddenLengthByMode); the city lines count in their riddenLengthByClass slot.
+// (riddenLengthByMode), toward its network length and its route challenges; the city
+// lines count in their riddenLengthByClass slot.
 constexpr bool IsNationalProgressSegment(int segment) { return In(segment, 0, 210) || In(segment, 601, 670); }
+
+// Segments of the private railways: those with a riddenLengthByClass slot. They make
+// the private network length and the other route challenges.
+constexpr bool IsPrivateProgressSegment(int segment) { return CityLineClassSlot(segment) >= 0; }
 
 // ---- Ride start ----
 

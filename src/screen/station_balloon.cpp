@@ -61,7 +61,7 @@ void DrawInformationLines(int place, const StationRecord& s, int x, int y) {
     if (ClassifyStation(place) >= 0) {
         if (gD.admissionTicket[place] >= 1) {
             Line14(x + 50, at(4), "入場券　 済", Rgb(0, 0, 128));
-        } else if (s.stationClass < 5) {
+        } else if (SellsAdmissionTicket(s)) {
             Line14(x + 50, at(4), "入場券　 未", Rgb(160, 160, 160));
         } else {
             Line14(x + 50, at(4), "入場券　 無", Rgb(192, 192, 192));

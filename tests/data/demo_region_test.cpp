@@ -29,6 +29,7 @@
 #include "rules/gates.h"
 #include "rules/money.h"
 #include "rules/place_ranges.h"
+#include "rules/progress.h"
 #include "rules/remaining_list.h"
 #include "rules/rides.h"
 #include "rules/shopping.h"
@@ -72,9 +73,7 @@ bool IsPlace(int p) { return p >= 1 && p < kStationCapacity && stationTable[p].n
 // railways, as the network totals count them.
 bool CountsForLines(int g) {
     const SegmentRecord& s = segmentTable[g];
-    if (s.number != g) return false;
-    if ((g <= 210 || (g >= 601 && g <= 670)) && s.line >= 0) return true;
-    return (g == 231 || (g >= 501 && g <= 545)) && s.line > 0;
+    return s.number == g && (CountsInNationalLength(g, s) || CountsInPrivateLength(g, s));
 }
 
 TEST_F(DemoRegion, EveryMunicipalityIsReachedAndEveryLineIsServed) {

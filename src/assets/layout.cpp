@@ -8,6 +8,7 @@
 #include "kit/kit_charset.h"
 #include "kit/kit_color.h"
 #include "kit/kit_text.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
 
@@ -54,7 +55,6 @@ TableText TrainName(int train) {
     return t != nullptr ? CopyTableText(t->name, sizeof t->name) : CopyTableText("", 1);
 }
 
-bool IsJunctionPlace(int place) { return place >= 1071 && place <= 1100; }
 
 bool SegmentOnLine(const SegmentRecord& s, int line) {
     return s.line == line || s.lineByTrainNumber == line || s.furtherLine == line;
@@ -201,7 +201,7 @@ void ListTrainNamesForStop(int stop, char* out) {
 }
 
 int ListDestinationsViaJunction(int place, int station) {
-    if (!IsJunctionPlace(place)) return -1;
+    if (!place_ranges::IsJunctionPlace(place)) return -1;
     std::memset(JunctionDestinations, 0, sizeof JunctionDestinations);
     std::memset(junctionDistances, 0, sizeof junctionDistances);
     junctionNamesText[0] = '\0';
@@ -227,7 +227,7 @@ int ListDestinationsViaJunction(int place, int station) {
         long long distance = joining->length;
         // Each step crosses one segment; a walk longer than the table goes round.
         int steps = 0;
-        while (current == 0 || IsJunctionPlace(current)) {
+        while (current == 0 || place_ranges::IsJunctionPlace(current)) {
             if (++steps > kSegmentCapacity) return -3;
             const SegmentRecord* next = nullptr;
             int other = 0;

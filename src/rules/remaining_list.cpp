@@ -54,7 +54,7 @@ void CollectPlaces(int type, Collector* out) {
         if (s == nullptr) break;
         bool missing = false;
         if (type == 0) {
-            if (p == place_ranges::kRemainingListSkippedPlace || !IsValidStation(p)) continue;
+            if (p == place_ranges::kFerryJunctionPlace || !IsValidStation(p)) continue;
             if (IsListedStation(p)) missing = gD.gotOff[p] < place_ranges::kListedStationMark;
             else if (IsListedOtherPlace(p)) missing = gD.gotOff[p] < place_ranges::kListedOtherPlaceMark;
         } else if (type == 2) {

@@ -10,6 +10,7 @@
 #include "data/master_tables.h"
 #include "rules/circuit_tickets.h"
 #include "rules/money.h"
+#include "rules/place_ranges.h"
 #include "screen/station_facilities.h"
 #include "screen/screen_state.h"
 
@@ -144,7 +145,7 @@ void DeclareTicketWindowSaleButtons() {
         if (bought) {
             SetButtonText(b.note, "購入済み");
         } else {
-            SetButtonText(b.note, station == 811 ? "40円" : "120円");
+            SetButtonText(b.note, station == place_ranges::kReducedAdmissionPlace ? "40円" : "120円");
             EnableSaleButton(4, 0, kSellsCircuitRecord);
         }
     }

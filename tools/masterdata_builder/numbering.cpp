@@ -124,7 +124,7 @@ struct PlaceMarks {
 
 // What the remaining list of stations needs of a place: 0 not listed, else the mark.
 int ListMark(int place) {
-    if (place == kRemainingListSkippedPlace) return 0;
+    if (place == kFerryJunctionPlace) return 0;
     if (IsListedStation(place)) return kListedStationMark;
     if (IsListedOtherPlace(place)) return kListedOtherPlaceMark;
     return 0;

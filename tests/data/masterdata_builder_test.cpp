@@ -470,6 +470,33 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(Sources, BuilderRejects, ::testing::ValuesIn(kBadSources),
                          [](const ::testing::TestParamInfo<BadSource>& info) { return U8(info.param.name); });
 
+// The admission tickets badge counts the tickets of the railway stations and of place
+// 811 only: a bus stop of class 2 (901 坂井) sells no ticket the badge would count, and
+// the badge's target stays that of the demo region, the 30 places its list names.
+TEST(MasterDataBuilder, AdmissionTicketTargetCountsOnlyWhatTheBadgeCounts) {
+    const fs::path folder = fs::current_path() / "ticket_target";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& e : fs::directory_iterator(kDemoSources))
+        if (e.is_regular_file()) fs::copy_file(e.path(), folder / e.path().filename());
+    std::string text = ReadText(folder / "stations.tsv");
+    const std::string find = U8(u8"901\t坂井\t229 902\t352 353\t\t2\t9\t");
+    const std::size_t at = text.find(find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, find.size(), U8(u8"901\t坂井\t229 902\t352 353\t\t2\t2\t"));
+    {
+        std::ofstream out(folder / "stations.tsv", std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    ImagePtr image(NewMasterImage());
+    BuildLog log;
+    BuildLogInit(&log, nullptr);
+    EXPECT_EQ(BuildMasterImage(folder.c_str(), image.get(), &log), 0) << log.text;
+    EXPECT_EQ(image->stations[901].stationClass, 2);
+    EXPECT_EQ(image->state.totalAdmissionTicketStations, 30);
+    fs::remove_all(folder);
+}
+
 // The builder asks the rules' own gates what getting on and off marks, on a scratch
 // journey: the process-wide records they use are as they were after a build, and no
 // trace line reaches the program log.

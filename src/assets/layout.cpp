@@ -8,6 +8,7 @@
 #include "kit/kit_charset.h"
 #include "kit/kit_color.h"
 #include "kit/kit_text.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
 
@@ -54,7 +55,6 @@ TableText TrainName(int train) {
     return t != nullptr ? CopyTableText(t->name, sizeof t->name) : CopyTableText("", 1);
 }
 
-bool IsJunctionPlace(int place) { return place >= 1071 && place <= 1100; }
 
 bool SegmentOnLine(const SegmentRecord& s, int line) {
     return s.line == line || s.lineByTrainNumber == line || s.furtherLine == line;
@@ -201,7 +201,7 @@ void ListTrainNamesForStop(int stop, char* out) {
 }
 
 int ListDestinationsViaJunction(int place, int station) {
-    if (!IsJunctionPlace(place)) return -1;
+    if (!place_ranges::IsJunctionPlace(place)) return -1;
     std::memset(JunctionDestinations, 0, sizeof JunctionDestinations);
     std::memset(junctionDistances, 0, sizeof junctionDistances);
     junctionNamesText[0] = '\0';
@@ -227,7 +227,7 @@ int ListDestinationsViaJunction(int place, int station) {
         long long distance = joining->length;
         // Each step crosses one segment; a walk longer than the table goes round.
         int steps = 0;
-        while (current == 0 || IsJunctionPlace(current)) {
+        while (current == 0 || place_ranges::IsJunctionPlace(current)) {
             if (++steps > kSegmentCapacity) return -3;
             const SegmentRecord* next = nullptr;
             int other = 0;
@@ -258,7 +258,7 @@ int ListDestinationsViaJunction(int place, int station) {
     return count;
 }
 
-void MapToScreen(int place, int x, int y) {
+void PlaceScreenPosition(int place, int x, int y, int area, int* screenX, int* screenY) {
     int offsetX = 96;
     int offsetY = 31;
     if ((place >= 1001 && place <= 1030) || (place >= 1091 && place <= 1100)) {
@@ -275,7 +275,6 @@ void MapToScreen(int place, int x, int y) {
         if (y < 300) x += (300 - y) / 60;
         if (y > 560 && x < 260) x -= (y - 560) / 65;
         if (y > 540 && x > 400) x += (y - 540) / 28;
-        const StationRecord* s = StationAt(place);
         struct Shift {
             int dx;
             int dy;
@@ -284,14 +283,18 @@ void MapToScreen(int place, int x, int y) {
             {0, 0}, {0, 0},  {1, -2}, {-1, -1}, {-1, 0}, {-2, 0}, {0, 0},  {2, 0},
             {3, -3}, {1, -2}, {0, -2}, {1, -1},  {0, -2}, {0, -2}, {5, -2}, {3, -1},
         };
-        const int area = s != nullptr ? s->area : 0;
         if (area >= 0 && area < 16) {
             x += kAreaShift[area].dx;
             y += kAreaShift[area].dy;
         }
     }
-    mapScreenX = x + offsetX;
-    mapScreenY = y + offsetY;
+    *screenX = x + offsetX;
+    *screenY = y + offsetY;
+}
+
+void MapToScreen(int place, int x, int y) {
+    const StationRecord* s = StationAt(place);
+    PlaceScreenPosition(place, x, y, s != nullptr ? s->area : 0, &mapScreenX, &mapScreenY);
 }
 
 int DrawOutlinedText(int x, int y, const char* text, std::uint32_t colour, int font) {

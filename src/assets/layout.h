@@ -74,6 +74,9 @@ void ListTrainNamesForStop(int stop, char* out);
 // segment that joins it with station. The count (1..3); -1 not a junction place,
 // -2 no segment joins the two, -3 a walk finds no onward segment (or goes round).
 int ListDestinationsViaJunction(int place, int station);
+// The screen position of place `place` with map coordinates (x, y) in area `area`:
+// the offsets of its map, the scale of the region and the shift of its area.
+void PlaceScreenPosition(int place, int x, int y, int area, int* screenX, int* screenY);
 // The region-map position of a place with map coordinates (x, y) into mapScreenX,
-// mapScreenY.
+// mapScreenY (PlaceScreenPosition with the area of the place's record).
 void MapToScreen(int place, int x, int y);

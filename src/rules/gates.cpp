@@ -102,7 +102,7 @@ int AreEquivalentStations(int a, int b) {
 
 void ContinueThroughGates(int slot, s16 station) {
     s16 mark = 1;
-    if (station == 1 || station == 851) mark = 0;
+    if (place_ranges::IsRailwayFerryPier(station)) mark = 0;
     if (gD.lastExitStation != 0 && gD.lastExitStation == static_cast<u32>(station)) mark = 0;
     ExtendRouteTicket(slot, station, 349, mark);
     gD.lastExitStation = 0;
@@ -227,7 +227,7 @@ void ExitGate(s16 station, s16 segment, s16 noBreak) {
                     gD.lastExitStation = static_cast<u32>(static_cast<s32>(station));
                 else
                     gD.pathMarks[slot][n - 1] += 1;
-                if (station != 1 && station != 851) gD.continueAllowed[slot] = 0;
+                if (!place_ranges::IsRailwayFerryPier(station)) gD.continueAllowed[slot] = 0;
                 if (CheckDateWindow(gD.startDate[slot], gD.validityDays[slot]) != 0) {
                     const int start = gD.startDate[slot], days = gD.validityDays[slot];
                     SettleSlotPaid(slot);

@@ -146,6 +146,10 @@ int UsesLateShopHoursOf(const StationRecord& record, int station) {
     return (c == 4 || c == 5 || c == 8 || c == 9) ? 1 : 0;
 }
 
+bool SellsAdmissionTicket(const StationRecord& record) { return record.stationClass < 5; }
+
+bool HasStamp(const StationRecord& record) { return record.stampClass == 1 || record.stampClass == 2; }
+
 const char* const segmentClassVehicle[9] = {
     "列車", "連絡船", "フェリー", "航空機", "列車", "バス", "電車", "電車", "ﾛｰﾌﾟｳｪｲ",
 };

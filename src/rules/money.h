@@ -33,6 +33,10 @@ int UsesLateShopHours(int station);
 // The same for the record of place `station` (a place of the city, 1001 to 1060, never).
 struct StationRecord;
 int UsesLateShopHoursOf(const StationRecord& record, int station);
+// Whether the station of a record sells an admission ticket (its class below 5).
+bool SellsAdmissionTicket(const StationRecord& record);
+// Whether the station of a record has a stamp (its stamp mark 1 or 2).
+bool HasStamp(const StationRecord& record);
 
 // Vehicle and boarding verb of each segment class 0..8, for messages.
 extern const char* const segmentClassVehicle[9];

@@ -55,11 +55,38 @@ constexpr int kColumnOtherPlaceMark = 1;
 // T2: the ticket of place 811.
 constexpr bool IsColumnTicketStation(int place) { return place >= 1 && IsColumnStation(place); }
 constexpr int kColumnTicketPlace = 811;
+// The places whose admission ticket the column counts (T1 and T2).
+constexpr bool IsColumnTicketPlace(int place) { return IsColumnTicketStation(place) || place == kColumnTicketPlace; }
+
+// ---- Places with a meaning of their own ----
+
+// The place where the ferry lines meet the network, beside station 6: it has no map
+// hotspot, the remaining list never names it and the map marks it ridden with a dot
+// of its own.
+constexpr int kFerryJunctionPlace = 160;
+
+// The railway ferry's piers: the ferry's waiting room is there, and a ticket carried
+// over by the ferry continues through their gates.
+constexpr bool IsRailwayFerryPier(int place) { return place == 1 || place == 851; }
+
+// The railway ferry: the place that stands for it on the maps and in the ending, and
+// the group of its places, on board of which its stamps are pressed.
+constexpr int kFerryPlace = 1061;
+constexpr int kFerryPlaceLast = 1070;
+constexpr bool IsFerryPlace(int place) { return In(place, kFerryPlace, kFerryPlaceLast); }
+// The ferry's stamps, in the order its balloon and the ending's panel show them.
+constexpr int kFerryStampPlaces[7] = {1062, 1064, 1065, 1066, 1067, 1068, 1069};
+
+// Junction places of walks, taxi rides and lines: a move toward one goes on along the
+// lines met there.
+constexpr bool IsJunctionPlace(int place) { return In(place, 1071, 1100); }
+
+// The place whose admission ticket costs 40 yen instead of 120.
+constexpr int kReducedAdmissionPlace = 811;
 
 // ---- Remaining list of stations (type 0) ----
 
-// The place the list never names.
-constexpr int kRemainingListSkippedPlace = 160;
+// The list never names kFerryJunctionPlace.
 // Railway stations, listed while gotOff is below 11.
 constexpr bool IsListedStation(int place) { return In(place, 1, 810) || In(place, 851, 870); }
 // Other places listed while gotOff is below 1.
@@ -91,8 +118,13 @@ constexpr int CityLineClassSlot(int segment) {
 }
 
 // Segments whose rides count toward the national railway's lengths ridden
-// (riddenLengthByMode); the city lines count in their riddenLengthByClass slot.
+// (riddenLengthByMode), toward its network length and its route challenges; the city
+// lines count in their riddenLengthByClass slot.
 constexpr bool IsNationalProgressSegment(int segment) { return In(segment, 0, 210) || In(segment, 601, 670); }
+
+// Segments of the private railways: those with a riddenLengthByClass slot. They make
+// the private network length and the other route challenges.
+constexpr bool IsPrivateProgressSegment(int segment) { return CityLineClassSlot(segment) >= 0; }
 
 // ---- Ride start ----
 

@@ -7,6 +7,7 @@
 #include "kit/kit_color.h"
 #include "rules/daylight.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/rules_drawing.h"
 #include "rules/table_access.h"
 
@@ -37,8 +38,6 @@ int SegmentProgressOf(int segment) {
     return segment >= 0 && segment < kSegmentMarkCount ? gD.segmentProgress[segment] : 0;
 }
 
-bool IsNationalSegment(int s) { return (s >= 1 && s <= 210) || (s >= 601 && s <= 670); }
-bool IsPrivateSegment(int s) { return s == 231 || (s >= 501 && s <= 545); }
 
 bool NationalRidden(int progress) {
     switch (gD.lineGoalMode) {
@@ -193,15 +192,33 @@ void CheckRouteChallenges() {
         const RouteChallenge* c = ChallengeAt(i);
         if (c == nullptr || gD.challengeState[i] != 0) continue;
         if (!IsPhotographed(c->startStation) || !IsPhotographed(c->endStation)) continue;
-        if (AllSegmentsRidden(*c, IsNationalSegment, NationalRidden)) AwardChallenge(i, *c, true);
+        if (AllSegmentsRidden(*c, place_ranges::IsNationalProgressSegment, NationalRidden)) AwardChallenge(i, *c, true);
     }
     for (int i = 71; i <= 116; ++i) {
         if (i >= 97 && i <= 100) continue;
         const RouteChallenge* c = ChallengeAt(i);
         if (c == nullptr || c->number == 0 || c->offerWord < 0 || gD.challengeState[i] != 0) continue;
         if (!IsPhotographed(c->startStation) || !IsPhotographed(c->endStation)) continue;
-        if (AllSegmentsRidden(*c, IsPrivateSegment, PrivateRidden)) AwardChallenge(i, *c, false);
+        if (AllSegmentsRidden(*c, place_ranges::IsPrivateProgressSegment, PrivateRidden)) AwardChallenge(i, *c, false);
     }
+}
+
+bool CountsInNationalLength(int segment, const SegmentRecord& record) {
+    return record.line >= 0 && place_ranges::IsNationalProgressSegment(segment);
+}
+
+bool CountsInPrivateLength(int segment, const SegmentRecord& record) {
+    return record.line >= 0 && place_ranges::IsPrivateProgressSegment(segment);
+}
+
+NetworkLengths SumNetworkLengths(const SegmentRecord* segments, int count) {
+    long long national = 0;
+    long long other = 0;
+    for (int s = 1; s < count; ++s) {
+        if (CountsInNationalLength(s, segments[s])) national += segments[s].length;
+        if (CountsInPrivateLength(s, segments[s])) other += segments[s].length;
+    }
+    return {ToLength(national), ToLength(other)};
 }
 
 void LogDataStatistics() {
@@ -209,16 +226,9 @@ void LogDataStatistics() {
     std::snprintf(line, sizeof line, "データVer.：　%5d", gD.dataVersion);
     LogDetail(line);
 
-    long long national = 0;
-    long long other = 0;
-    for (int s = 1; s < kSegmentCapacity; ++s) {
-        const SegmentRecord* seg = SegmentAtForWrite(s);
-        if (seg == nullptr || seg->line < 0) continue;
-        if (IsNationalSegment(s)) national += seg->length;
-        if (IsPrivateSegment(s)) other += seg->length;
-    }
-    gD.nationalLinesLength = ToLength(national);
-    gD.privateLinesLength = ToLength(other);
+    const NetworkLengths lengths = SumNetworkLengths(segmentTable, segmentTable != nullptr ? kSegmentCapacity : 0);
+    gD.nationalLinesLength = lengths.national;
+    gD.privateLinesLength = lengths.privateLines;
     std::snprintf(line, sizeof line, "道内国鉄　：　%5d.%d km", gD.nationalLinesLength / 10,
                   gD.nationalLinesLength % 10);
     LogDetail(line);

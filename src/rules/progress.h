@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct SegmentRecord;
+
 constexpr int kMunicipalityFirst = 1;
 constexpr int kMunicipalityLast = 212;
 
@@ -27,6 +29,19 @@ void CountConquest();
 // segments are all ridden.
 void CheckRouteChallenges();
 
-// Logs the data version and the national and private network lengths, and keeps the
-// two lengths in gD.
+// Whether a segment in use (line 0 or more) counts in the national railway's network
+// length (a national railway segment) and in the private railways' one.
+bool CountsInNationalLength(int segment, const SegmentRecord& record);
+bool CountsInPrivateLength(int segment, const SegmentRecord& record);
+
+// The network lengths (0.1 km) of a segment table: the lengths of the segments
+// 1..count-1 that count in each, each sum held at the largest s32.
+struct NetworkLengths {
+    std::int32_t national;
+    std::int32_t privateLines;
+};
+NetworkLengths SumNetworkLengths(const SegmentRecord* segments, int count);
+
+// Logs the data version and the national and private network lengths of the segment
+// table, and keeps the two lengths in gD.
 void LogDataStatistics();

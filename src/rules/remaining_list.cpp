@@ -5,6 +5,7 @@
 
 #include "data/game_state.h"
 #include "rules/circuit_tickets.h"
+#include "rules/money.h"
 #include "rules/notify.h"
 #include "rules/place_ranges.h"
 #include "rules/shopping.h"
@@ -30,22 +31,37 @@ struct Collector {
     }
 };
 
+constexpr int kLastListedPlace = 1060;
+constexpr int kLastListedStampPlace = 1070;
+
+}  // namespace
+
+bool ListsAdmissionTicketOf(int place, const StationRecord& record) {
+    return place >= 1 && place <= kLastListedPlace && record.stationClass >= 1 && SellsAdmissionTicket(record) &&
+           (IsListedStation(place) || IsListedOtherPlace(place));
+}
+
+bool ListsStampOf(int place, const StationRecord& record) {
+    return place >= 1 && place <= kLastListedStampPlace && HasStamp(record);
+}
+
+namespace {
+
 void CollectPlaces(int type, Collector* out) {
-    const int last = type == 3 ? 1070 : 1060;
+    const int last = type == 3 ? kLastListedStampPlace : kLastListedPlace;
     for (int p = 1; p <= last && !out->Full(); ++p) {
         const StationRecord* s = StationAt(p);
         if (s == nullptr) break;
         bool missing = false;
         if (type == 0) {
-            if (p == place_ranges::kRemainingListSkippedPlace || !IsValidStation(p)) continue;
+            if (p == place_ranges::kFerryJunctionPlace || !IsValidStation(p)) continue;
             if (IsListedStation(p)) missing = gD.gotOff[p] < place_ranges::kListedStationMark;
             else if (IsListedOtherPlace(p)) missing = gD.gotOff[p] < place_ranges::kListedOtherPlaceMark;
         } else if (type == 2) {
-            if (s->stationClass < 1 || s->stationClass > 4) continue;
-            if (!IsListedStation(p) && !IsListedOtherPlace(p)) continue;
+            if (!ListsAdmissionTicketOf(p, *s)) continue;
             missing = gD.admissionTicket[p] < 1;
         } else {
-            if (s->stampClass != 1 && s->stampClass != 2) continue;
+            if (!ListsStampOf(p, *s)) continue;
             missing = gD.stamped[p] < 1;
         }
         if (missing) out->Add(StationName(p).s, kRemainingItemText);

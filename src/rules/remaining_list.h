@@ -3,6 +3,8 @@
 // at a count of ten or fewer. The asset layer draws it (assets/remaining_list_panel.h).
 #pragma once
 
+struct StationRecord;
+
 constexpr int kRemainingListMaxItems = 10;
 constexpr int kRemainingItemText = 64;
 
@@ -18,3 +20,8 @@ struct RemainingListPanel {
 // Computes the panel for list `type` (0..7) and the `count` of missing items the
 // screen has counted. Returns the number of items to draw (0: nothing is drawn).
 int ComputeRemainingListPanel(int type, int count, RemainingListPanel* panel);
+
+// Whether the list of admission tickets (type 2) names place `place` of `record` while
+// its ticket is missing, and the list of stamps (type 3) while its stamp is.
+bool ListsAdmissionTicketOf(int place, const StationRecord& record);
+bool ListsStampOf(int place, const StationRecord& record);

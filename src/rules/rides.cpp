@@ -50,7 +50,9 @@ int PathAt(int slot, int index) {
 
 int LastStation(int slot) { return PathAt(slot, RouteTicketLength(slot) - 1); }
 
-bool IsPierPair(int a, int b) { return (a == 1 && b == 851) || (a == 851 && b == 1); }
+bool IsPierPair(int a, int b) {
+    return a != b && place_ranges::IsRailwayFerryPier(a) && place_ranges::IsRailwayFerryPier(b);
+}
 
 // The watch of a back-and-forth on slot s.
 void ResetWatch(int s) {
@@ -296,7 +298,7 @@ void ExtendByLeg(int s, s16 from, s16 next, s16 to, s16 segment) {
     UpdateSlotStopCounters(from, to, segment, s);
 
     s16* L = gD.loopCounters[s];
-    const bool next0 = next == 6 || next == 160 || next == 22;
+    const bool next0 = next == 6 || next == place_ranges::kFerryJunctionPlace || next == 22;
     const bool next1 = (next == 27 && PathAt(s, 0) != 249 && PathAt(s, 0) != 59) || next == 63;
     const bool next1Reset = next1 || next == 141 || next == 223 || next == 251 || next == 209;
     const bool next2 = next == 330 || next == 56;
@@ -490,7 +492,7 @@ void RefreshRouteTicketValidity(int slot) {
     int crossing = 0;
     for (int i = 1; i < n; ++i) {
         const int st = gD.pathStations[slot][i];
-        if ((st == 1 || st == 851) && gD.pathSegments[slot][i] == 349) crossing = 1;
+        if (place_ranges::IsRailwayFerryPier(st) && gD.pathSegments[slot][i] == 349) crossing = 1;
     }
     gD.validityDays[slot] = static_cast<s16>(LookUpValidityDays(distance) + crossing);
     gD.pathDistance[slot] = distance;
@@ -589,7 +591,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
     if (segment == 211 && (gD.selectedTicket == 11 || gD.selectedTicket == 12)) DropUnusableTickets(to, 1);
     if (c != 0) return;
 
-    const s16 next = to == 160 ? 6 : to;
+    const s16 next = to == place_ranges::kFerryJunctionPlace ? 6 : to;
     sel = gD.selectedTicket;
     bool carried = In(sel, 11, 14) && DropUnusableTickets(next, 2) == 0;
     if (!carried && gD.selectedTicket == 18) {

@@ -14,6 +14,7 @@
 #include "data/settings_record.h"
 #include "kit/kit_draw.h"
 #include "kit/kit_text.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "screen/map_screen_layout.h"
 #include "screen/screen_sections.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // Every journey starts, and under the line goal must end, at this station.
-constexpr int kStartStation = 851;
+using place_ranges::kStartStation;
 
 constexpr int kMuteMarkSlot = 18;
 constexpr int kFastForwardMarkSlot = 19;

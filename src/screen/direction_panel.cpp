@@ -9,6 +9,7 @@
 #include "data/game_state.h"
 #include "data/master_tables.h"
 #include "rules/money.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "screen/screen_sections.h"
 #include "screen/screen_state.h"
@@ -32,12 +33,11 @@ const SegmentRecord& SegmentOrEmpty(int segment) {
     return s != nullptr ? *s : empty;
 }
 
-bool IsJunctionPlace(int place) { return place >= 1071 && place <= 1100; }
 
 // The label of a neighbour: its name, or for a junction place the places reached
 // through it.
 void PlaceLabel(char* out, int place, int station) {
-    if (!IsJunctionPlace(place)) {
+    if (!place_ranges::IsJunctionPlace(place)) {
         SetButtonText(out, StationName(place).s);
     } else if (ListDestinationsViaJunction(place, station) >= 1) {
         SetButtonText(out, junctionNamesText);
@@ -69,7 +69,7 @@ void DeclareDirection(int n, int place, int farPlace, int segment) {
 }
 
 // Place 8 never offers its neighbour 160 (outside the gates in the extra list).
-bool SkippedNeighbour(int place) { return gD.currentStation == 8 && place == 160; }
+bool SkippedNeighbour(int place) { return gD.currentStation == 8 && place == place_ranges::kFerryJunctionPlace; }
 
 // Every usable neighbour, on buttons 7, 8, 9, 4, 5, 6, 1, 2, 3. Returns whether the
 // ninth took button 3 (the back button then moves to button 0).

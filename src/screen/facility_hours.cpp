@@ -8,6 +8,7 @@
 #include "data/journey_words.h"
 #include "rules/calendar.h"
 #include "rules/money.h"
+#include "rules/place_ranges.h"
 #include "rules/shopping.h"
 #include "rules/table_access.h"
 
@@ -51,7 +52,7 @@ bool TrainWindowOpen(const OnBoardMoment& m, int lead, int lag) {
            StillAhead(m, m.train->serviceEndMinute - lag) && !OutsideServiceHours(m.minute);
 }
 
-bool NextIsJunctionPlace(const OnBoardMoment& m) { return m.nextStation >= 1071 && m.nextStation <= 1100; }
+bool NextIsJunctionPlace(const OnBoardMoment& m) { return place_ranges::IsJunctionPlace(m.nextStation); }
 
 // The menu rule: trains of sales menu class 3 and more sell the icon-100 items
 // (except at the far stations), all others the icon-1 items.

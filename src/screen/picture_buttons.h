@@ -7,6 +7,7 @@
 #pragma once
 
 #include "assets/asset_load.h"
+#include "rules/place_ranges.h"
 
 // A box of a button, from its top-left corner.
 struct ButtonArea {
@@ -46,8 +47,7 @@ extern const char kStampedNote[];        // "(すでに押印済み)"
 // note of a ticket bought.
 extern const char kAdmissionTicketLabel[];  // "入 場 券"
 extern const char kAdmissionPriceNote[];    // "120円"
-extern const char kReducedAdmissionPriceNote[];  // "40円", at place kReducedAdmissionPlace
-constexpr int kReducedAdmissionPlace = 811;
+extern const char kReducedAdmissionPriceNote[];  // "40円", at place_ranges::kReducedAdmissionPlace
 extern const char kSouvenirTicketLabel[];   // "幸福ゆき乗車券"
 extern const char kSouvenirPriceNote[];     // "180円"
 extern const char kTicketBoughtNote[];      // "購入済み"

@@ -13,6 +13,7 @@
 #include "kit/kit_draw.h"
 #include "kit/kit_text.h"
 #include "rules/daylight.h"
+#include "rules/place_ranges.h"
 #include "rules/progress.h"
 #include "rules/rules_drawing.h"
 #include "rules/table_access.h"
@@ -33,8 +34,6 @@ constexpr int kNationalDoneSlot = 34;
 constexpr int kPrivateDoneSlot = 35;
 constexpr int kAllMunicipalitiesSlot = 74;
 
-// The place where the ferry lines meet the network; its ridden mark is a dot of its own.
-constexpr int kJunctionMarkPlace = 160;
 
 // What a view draws: segments from segLast down to segFirst, places from placeLast
 // down to placeFirst.
@@ -126,7 +125,7 @@ void DrawStationDots(int view) {
     const ViewRange v = ViewOf(view);
     const std::uint32_t colour = Rgb(207, 193, 179);
     for (int p = v.placeLast; p >= v.placeFirst; --p) {
-        if (In(p, 1061, 1090) || (view == CityMapA && In(p, 1031, 1070)) || p == 1047) continue;
+        if (In(p, place_ranges::kFerryPlace, 1090) || (view == CityMapA && In(p, 1031, 1070)) || p == 1047) continue;
         if (!IsValidPlace(p) || In(p, 811, 1000)) continue;
         const StationRecord* s = StationAt(p);
         Circle(s->mapX, s->mapY, 2, colour);
@@ -180,7 +179,7 @@ void DrawRiddenNetwork(int view) {
         DrawSegmentLine(e, colour, width);
         const int ends[2][3] = {{s->fromStation, e.ax, e.ay}, {s->toStation, e.bx, e.by}};
         for (const auto& end : ends) {
-            const bool mark = (view == RegionMap && end[0] == kJunctionMarkPlace) ||
+            const bool mark = (view == RegionMap && end[0] == place_ranges::kFerryJunctionPlace) ||
                               (view == CityMapA && In(end[0], 1091, 1099));
             if (mark) Circle(end[1], end[2], 3, colour);
         }
@@ -255,7 +254,9 @@ std::uint32_t PlaceColour(int p, const StationRecord& s, std::uint32_t visitedCo
 void DrawStationMarkers(int view) {
     const ViewRange v = ViewOf(view);
     for (int p = v.placeLast; p >= v.placeFirst; --p) {
-        if (p == kJunctionMarkPlace || In(p, 1061, 1099) || (view == CityMapA && In(p, 1031, 1070))) continue;
+        if (p == place_ranges::kFerryJunctionPlace || In(p, place_ranges::kFerryPlace, 1099) ||
+            (view == CityMapA && In(p, 1031, 1070)))
+            continue;
         if (!IsValidPlace(p) || gD.visited[p] < 1) continue;
         const StationRecord& s = *StationAt(p);
         const std::uint32_t place = PlaceColour(p, s, Rgb(170, 207, 83), In(p, 811, 850) || In(p, 901, 1100));

@@ -11,6 +11,7 @@
 #include "kit/kit_draw.h"
 #include "kit/kit_text.h"
 #include "rules/money.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "screen/map_screen_layout.h"
 #include "screen/screen_sections.h"
@@ -28,15 +29,14 @@ void Line14(int x, int y, const char* text, std::uint32_t colour) { KitDrawText(
 
 // The ferry group's balloon: the stamps pressed at its stamp places.
 void DrawFerryBalloon(int x, int y) {
-    static constexpr int kStampPlaces[7] = {1062, 1064, 1065, 1066, 1067, 1068, 1069};
     int stamped = 0;
-    for (int p : kStampPlaces) stamped += gD.stamped[p] >= 1 ? 1 : 0;
+    for (int p : place_ranges::kFerryStampPlaces) stamped += gD.stamped[p] >= 1 ? 1 : 0;
     if (stamped == 0) return;
     KitDrawPicture(x, y, PartsCutouts[kBalloonCutout], 1);
     KitDrawText(x + 48, y + 14, "青函連絡船", 0, FontHandles[JNRF20]);
     Line14(x + 50, y + 52, "スタンプ 押印済み ：", Rgb(255, 16, 57));
     int k = 0;
-    for (int p : kStampPlaces) {
+    for (int p : place_ranges::kFerryStampPlaces) {
         if (gD.stamped[p] < 1) continue;
         const TableText name = StationName(p);
         Line14(x + 50 + 70 * (k % 3), y + 16 * (4 + k / 3) + 4, name.s, 0);
@@ -61,7 +61,7 @@ void DrawInformationLines(int place, const StationRecord& s, int x, int y) {
     if (ClassifyStation(place) >= 0) {
         if (gD.admissionTicket[place] >= 1) {
             Line14(x + 50, at(4), "入場券　 済", Rgb(0, 0, 128));
-        } else if (s.stationClass < 5) {
+        } else if (SellsAdmissionTicket(s)) {
             Line14(x + 50, at(4), "入場券　 未", Rgb(160, 160, 160));
         } else {
             Line14(x + 50, at(4), "入場券　 無", Rgb(192, 192, 192));
@@ -178,7 +178,7 @@ void DrawStationBalloon() {
     if (s == nullptr) return;
     const int x = s->mapX + 18;
     const int y = s->mapY - 24;
-    if (In(place, 1061, 1070)) {
+    if (place_ranges::IsFerryPlace(place)) {
         DrawFerryBalloon(x, y);
     } else {
         DrawPlaceBalloon(place, *s, x, y);

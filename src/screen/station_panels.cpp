@@ -11,6 +11,7 @@
 #include "data/master_tables.h"
 #include "rules/daylight.h"
 #include "rules/money.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "screen/facility_hours.h"
 #include "screen/journey_screen.h"
@@ -265,7 +266,7 @@ void DrawInsideStationPanel() {
     SetLabels(2, text, "　　　　出る");
     DeclareKeypadButton(2, ButtonEnabled);
     DeclareVendingButton(st);
-    if ((gD.currentStation == 1 || gD.currentStation == 851) && gate == 1) {
+    if (place_ranges::IsRailwayFerryPier(gD.currentStation) && gate == 1) {
         SetLabels(1, gD.situation == InsideGates ? "連絡船待合室に" : "列車ホームに", "　　移動する");
         DeclareKeypadButton(1, ButtonEnabled);
     }

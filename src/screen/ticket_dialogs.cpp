@@ -17,6 +17,7 @@
 #include "rules/calendar.h"
 #include "rules/circuit_tickets.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
 #include "screen/dialog_lines.h"
@@ -52,7 +53,7 @@ constexpr int kTwoDayCoupon = 19;
 constexpr int kCircuitTicketRow = 2;
 constexpr int kSouvenirTicketRow = 9;
 constexpr int kSouvenirTicketPrice = 180;
-constexpr int kReducedAdmissionPlace = 811;
+using place_ranges::kReducedAdmissionPlace;
 constexpr int kReducedAdmissionPrice = 40;
 
 // Kit key codes of the small dialog's targets.
@@ -428,7 +429,7 @@ void DrawTicketPurchaseConfirmDialog() {
                 name = CopyTableText(circuitTicketTable[record].name, sizeof circuitTicketTable[record].name);
                 price = circuitTicketTable[record].price;
             }
-            if (gD.currentStation == kReducedAdmissionPlace && k == 4) price = kReducedAdmissionPrice;
+            if (gD.currentStation == place_ranges::kReducedAdmissionPlace && k == 4) price = kReducedAdmissionPrice;
             DrawPurchaseRow(y, name.s, price);
             if (k == 2 || k == 5) {
                 y += 28;

@@ -11,6 +11,7 @@
 #include "rules/circuit_tickets.h"
 #include "rules/money.h"
 #include "screen/picture_buttons.h"
+#include "rules/place_ranges.h"
 #include "screen/station_facilities.h"
 #include "screen/screen_state.h"
 
@@ -151,7 +152,7 @@ void DeclareTicketWindowSaleButtons() {
         if (bought) {
             SetButtonText(b.note, kTicketBoughtNote);
         } else {
-            SetButtonText(b.note, station == kReducedAdmissionPlace ? kReducedAdmissionPriceNote : kAdmissionPriceNote);
+            SetButtonText(b.note, station == place_ranges::kReducedAdmissionPlace ? kReducedAdmissionPriceNote : kAdmissionPriceNote);
             EnableSaleButton(kAdmissionTicketButton, 0, kSellsCircuitRecord);
         }
     }

@@ -18,6 +18,7 @@
 #include "rules/calendar.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "rules/timetable.h"
 #include "screen/journey_screen.h"
@@ -85,7 +86,7 @@ void AppendText(char* out, const char* text) {
 
 void BuildTitle(char* title) {
     const int direction = queryDirection;
-    if (direction >= 1071 && direction <= 1100) {
+    if (place_ranges::IsJunctionPlace(direction)) {
         if (ListDestinationsViaJunction(direction, gD.currentStation) < 1) {
             FormatBounded(title, "%s", "時刻表 (駅名取得エラー)");
         } else {

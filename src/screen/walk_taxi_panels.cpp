@@ -15,6 +15,7 @@
 #include "kit/kit_text.h"
 #include "rules/daylight.h"
 #include "rules/fares.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "screen/panel_labels.h"
 #include "screen/screen_sections.h"
@@ -31,7 +32,6 @@ constexpr int kTaxiRideLimit = 1500;
 constexpr int kDirectionButtons[] = {7, 8, 9, 4, 5, 6};
 constexpr int kMaxDirections = 6;
 
-bool IsJunctionPlace(int place) { return place >= 1071 && place <= 1100; }
 
 const SegmentRecord& SegmentOrEmpty(int segment) {
     static const SegmentRecord empty = {};
@@ -67,7 +67,7 @@ struct Direction {
 Direction ResolveDirection(int n, int neighbour, int seg, int from) {
     Direction d = {neighbour, SegmentOrEmpty(seg).length, seg};
     gD.buttonCode[n] = 0;
-    if (IsJunctionPlace(neighbour)) {
+    if (place_ranges::IsJunctionPlace(neighbour)) {
         const int k = ListDestinationsViaJunction(neighbour, from);
         if (k >= 1 && k <= kJunctionDestinationCapacity) {
             d.distance = junctionDistances[k - 1];
@@ -119,7 +119,7 @@ int ListWalkDirections() {
             const int seg = here->neighbourSegments[i];
             const SegmentRecord& s = SegmentOrEmpty(seg);
             if (!Taken(pass, s)) continue;
-            if (pass == Lines && gD.currentStation == 8 && neighbour == 160) continue;
+            if (pass == Lines && gD.currentStation == 8 && neighbour == place_ranges::kFerryJunctionPlace) continue;
             if (AlreadyListed(neighbour)) continue;
             const int n = kDirectionButtons[used];
             KeypadButton& b = keypadButtons[n];

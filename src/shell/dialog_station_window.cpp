@@ -8,6 +8,7 @@
 #include "kit/kit_color.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "shell/dialog_common.h"
 #include "shell/dialogs.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kAdmissionRow = 0;
 constexpr int kEighteenDayRow = 1;
 constexpr int kKofukuPrice = 180;
-constexpr int kSmallStationAdmission = 40; // admission at place 811
+constexpr int kSmallStationAdmission = 40; // admission at the reduced-admission place
 constexpr int kStampSpacesPerCard = 53;
 
 int WindowExtraMinutes() {
@@ -114,7 +115,7 @@ bool BuyTicketOfButton(int l, char (&text)[256]) {
         if (!PlaceInRange(gD.currentStation)) return false;
         gD.admissionTicket[gD.currentStation] = static_cast<s16>(TodayDate());
         ++gD.admissionTicketCount;
-        if (gD.currentStation == 811) price = kSmallStationAdmission;
+        if (gD.currentStation == place_ranges::kReducedAdmissionPlace) price = kSmallStationAdmission;
     } else if (r == kEighteenDayRow) {
         gD.eighteenDayTicket.couponsHeld += 5;
         gD.eighteenDayTicket.oneDayLeft += 4;

@@ -22,6 +22,7 @@
 #include "kit/kit_text.h"
 #include "kit/kit_time.h"
 #include "kit/kit_window.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "shell/ending_panels.h"
 #include "shell/journey_setup.h"
@@ -382,7 +383,7 @@ void DrawOverlay() {
         const int index = hover - 2000;
         if (index < 0 || index >= kMapHotspotCapacity) return;
         const int station = MapHotspotTable[index].station;
-        if (station < 1061 || station > 1070) {
+        if (!place_ranges::IsFerryPlace(station)) {
             DrawStationPanel(index);
         } else {
             DrawFerryPanel();

@@ -14,6 +14,7 @@
 #include "kit/kit_draw.h"
 #include "kit/kit_picture.h"
 #include "kit/kit_text.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "screen/picture_caches.h"
 
@@ -23,7 +24,8 @@ constexpr int kPosterSlot = 4;     // PictureTable: the poster of the photo fram
 constexpr int kNoStampSlot = 39;   // PictureTable: the no-stamp placeholder
 constexpr int kLastHotspot = kMapHotspotCapacity - 1;
 constexpr int kLastMapStation = 999;
-constexpr int kFerryPlace = 1061;
+using place_ranges::kFerryPlace;
+using place_ranges::kFerryStampPlaces;
 constexpr int kBlankGlyph = 10;
 constexpr int kFirstMonthGlyph = 11;  // July; August and September follow
 constexpr int kLastMonthGlyph = 13;
@@ -213,16 +215,15 @@ void DrawStationPanel(int hotspot) {
 }
 
 void DrawFerryPanel() {
-    static constexpr int kFerryStamps[] = {1062, 1064, 1065, 1066, 1067, 1068, 1069};
     bool any = false;
-    for (int k : kFerryStamps) any = any || gD.stamped[k] > 0;
+    for (int k : kFerryStampPlaces) any = any || gD.stamped[k] > 0;
     if (!any) return;
     const std::uint32_t black = Rgb(0, 0, 0);
     KitDrawBox(0, 274, 928, 1024, Rgb(208, 208, 208), 1);
     DrawOutlinedText(48, 294, "青函連絡船", black, FontHandles[JNRF44]);
     int x = 344;
     int y = 278;
-    for (int k : kFerryStamps) {
+    for (int k : kFerryStampPlaces) {
         KitDrawBox(x, y, x + 240, y + 240, Rgb(144, 144, 144), 1);
         KitDrawPictureStretched(x + 10, y + 97, x + 230, y + 142, PictureTable[kNoStampSlot], 1);
         if (gD.stamped[k] > 0) {

@@ -23,6 +23,7 @@
 #include "rules/calendar.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/progress.h"
 #include "rules/rules_drawing.h"
 #include "rules/table_access.h"
@@ -45,8 +46,6 @@ constexpr int kNewJourneyIncome = 35000;
 constexpr int kEasyJourneyIncome = 135000;
 constexpr int kLastPlace = 1100;
 constexpr int kLastHotspotStation = 999;
-constexpr int kNoHotspotStation = 160;
-constexpr int kTallHotspotPlace = 1061;
 constexpr int kHotspotListMax = 511;
 constexpr int kOldSaveVersion = 5032;
 
@@ -163,15 +162,15 @@ void ChooseMapPictures(int mapView, int isNight, int* current, int* other) {
 void BuildMapHotspots() {
     mapHotspotCount = 0;
     for (int s = 1; s <= kLastHotspotStation; ++s) {
-        if (s == kNoHotspotStation) continue;
+        if (s == place_ranges::kFerryJunctionPlace) continue;
         const StationRecord* r = StationAt(s);
         if (r == nullptr || r->number <= 0 || r->mapX <= 0 || r->mapY <= 0) continue;
         AddHotspot(s, r->mapX - 5, r->mapY - 4, r->mapX + 3, r->mapY + 4);
     }
-    const StationRecord* tall = StationAt(kTallHotspotPlace);
+    const StationRecord* tall = StationAt(place_ranges::kFerryPlace);
     const int x = tall != nullptr ? tall->mapX : 0;
     const int y = tall != nullptr ? tall->mapY : 0;
-    AddHotspot(kTallHotspotPlace, x - 12, y - 72, x + 4, y + 12);
+    AddHotspot(place_ranges::kFerryPlace, x - 12, y - 72, x + 4, y + 12);
 }
 
 void RepairSavedValues() {

@@ -83,7 +83,8 @@ void CaughtTenth(int count, int slack, int list, const char* journal, const char
 void FerryStamps() {
     if (gD.ferryStampAward >= 2) return;
     int n = 0;
-    for (int place = 1061; place <= 1069; ++place) {
+    // The ferry's places but the last.
+    for (int place = place_ranges::kFerryPlace; place < place_ranges::kFerryPlaceLast; ++place) {
         if (gD.stamped[place] > 0) ++n;
     }
     if (gD.ferryStampAward < 1 && n > 4) {

@@ -13,6 +13,7 @@
 #include "rules/gates.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/progress.h"
 #include "rules/table_access.h"
 #include "rules/tickets.h"
@@ -291,7 +292,7 @@ bool HandleInsideStationPanel(int command) {
             if (gD.gateState != 1 && gD.gateState != 2) return false;
             const s16 before = gD.situation;
             if (gD.situation == InsideGates) {
-                if (gD.currentStation == 1 || gD.currentStation == 851) {
+                if (place_ranges::IsRailwayFerryPier(gD.currentStation)) {
                     gD.situation = FerryWaitingRoom;
                     PushTimedTicker(kMoveColour, "連絡船待合室に移動しました");
                 }

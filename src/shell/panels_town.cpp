@@ -13,6 +13,7 @@
 #include "rules/fares.h"
 #include "rules/money.h"
 #include "rules/notify.h"
+#include "rules/place_ranges.h"
 #include "rules/progress.h"
 #include "rules/scene_music.h"
 #include "rules/table_access.h"
@@ -76,7 +77,7 @@ void StartMove() {
     gD.shopVisitCounted = 0;
     gD.firstTicketStampDone = 0;
 
-    if (gD.nextStation >= 1071 && gD.nextStation <= 1100) {
+    if (place_ranges::IsJunctionPlace(gD.nextStation)) {
         const int k = ListDestinationsViaJunction(gD.nextStation, gD.currentStation);
         if (k > 0 && k <= kJunctionDestinationCapacity) {
             gD.moveFinalDestination = JunctionDestinations[k - 1];

@@ -18,6 +18,7 @@
 #include "kit/kit_time.h"
 #include "kit/kit_window.h"
 #include "rules/money.h"
+#include "shell/save_slot_tiles.h"
 #include "shell/startup.h"
 
 void (*sideScreenFrameHook)(int frame) = nullptr;
@@ -117,17 +118,6 @@ void DrawButtonHover(int item, bool allowed) {
     if (item == kButtonBack) DrawButtonBox(1630, 1870, pink, PictureTable[26]);
 }
 
-std::uint32_t ModeColour(int mode) {
-    switch (mode) {
-        case 1: return Colour(16, 16, 192);
-        case 2: return Colour(16, 16, 128);
-        case 3: return Colour(192, 16, 16);
-        case 4: return Colour(16, 128, 128);
-        case 5: return Colour(128, 16, 128);
-        default: return Colour(16, 16, 16);
-    }
-}
-
 // The item's box on the slot page (screen coordinates); false for an item without one.
 bool SlotBox(int item, int* x, int* y) {
     if (item < 0 || item >= kMenuItemCount) return false;
@@ -138,37 +128,13 @@ bool SlotBox(int item, int* x, int* y) {
     return true;
 }
 
-void DrawThumbnailOrDark(int bx, int by, int thumbnail) {
-    if (thumbnail >= 1) {
-        KitDrawPicture(bx + 2, by + 6, thumbnail, 0);
-    } else {
-        KitDrawBox(bx + 2, by + 6, bx + 242, by + 134, Colour(64, 64, 64), 1);
-    }
-}
-
 // The tile of a present slot inside a box of the given colour.
 void DrawSlotTile(int item, std::uint32_t boxColour) {
     int bx = 0;
     int by = 0;
     if (!SlotBox(item, &bx, &by)) return;
     const MenuItemRecord& r = MenuItemTable[item];
-    const SaveSlotRow& row = SaveSlotInfo[item - kItemSlotBack];
-    KitDrawBox(bx, by, bx + r.hitWidth, by + r.hitHeight, boxColour, 1);
-    DrawThumbnailOrDark(bx, by, row.thumbnail);
-    const std::uint32_t colour = ModeColour(row.mode);
-    const int minute = row.stamp % 10000;
-    KitDrawTextFormat(bx + 72, by + 140, colour, FontHandles[JNRF16], "%02d/%02d %02d:%02d (%.63s)",
-                      row.stamp / 1000000, row.stamp / 10000 % 100, minute / 60, minute % 60, row.dayText);
-    KitDrawTextFormat(bx + 72, by + 162, colour, FontHandles[JNRF24], "%.63s", row.placeText);
-    static const char* const kRuleWords[4] = {"通過", "昼間", "乗降", "利用"};
-    if (row.mode >= 2 && row.mode <= 5) {
-        KitDrawText(bx + 205, by + 176, kRuleWords[row.mode - 2], colour, FontHandles[JNRF16]);
-    }
-    if (row.optionWord % 10 == 1) KitDrawText(bx + 7, by + 195, "国鉄のみ", Colour(16, 144, 16), FontHandles[JNRF14]);
-    if (row.optionWord / 10 % 10 == 1) KitDrawText(bx + 20, by + 137, "安楽", Colour(144, 16, 16), FontHandles[JNRF14]);
-    KitDrawTextFormat(bx + 72, by + 193, Colour(16, 16, 16), FontHandles[JNRF16], "%02d/%02d/%02d %02d:%02d:%02d",
-                      row.saveTime[0] % 100, row.saveTime[1], row.saveTime[2], row.saveTime[3], row.saveTime[4],
-                      row.saveTime[5]);
+    DrawSaveSlotTile(bx, by, r.hitWidth, r.hitHeight, SaveSlotInfo[item - kItemSlotBack], boxColour);
 }
 
 void DrawSlotPage(int hover) {
@@ -187,7 +153,7 @@ void DrawSlotPage(int hover) {
         } else {
             const MenuItemRecord& r = MenuItemTable[hover];
             KitDrawBox(bx, by, bx + r.hitWidth, by + r.hitHeight, Colour(247, 194, 241), 1);
-            KitDrawBox(bx + 2, by + 6, bx + 242, by + 134, Colour(64, 64, 64), 1);
+            DrawSaveSlotThumbnail(bx, by, 0);
             KitDrawPicture(bx + 2, by + 44, PictureTable[33], 1);
         }
     }

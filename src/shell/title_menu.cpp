@@ -29,6 +29,7 @@
 #include "rules/place_ranges.h"
 #include "rules/table_access.h"
 #include "shell/replay.h"
+#include "shell/save_slot_tiles.h"
 #include "shell/startup.h"
 
 int menuMarks[kMenuMarkCount];
@@ -298,41 +299,11 @@ void DrawMainPage(int hoverItem) {
     }
 }
 
-std::uint32_t ModeColour(int mode) {
-    switch (mode) {
-        case 1: return Colour(16, 16, 192);
-        case 2: return Colour(16, 16, 128);
-        case 3: return Colour(192, 16, 16);
-        case 4: return Colour(16, 128, 128);
-        case 5: return Colour(128, 16, 128);
-        default: return Colour(16, 16, 16);
-    }
-}
-
 void DrawSlotTile(int item, int ox, int oy) {
     const MenuItemRecord* r = Item(item);
     if (r == nullptr || r->hitX == -1) return;
-    const SaveSlotRow& row = SaveSlotInfo[item - kItemLoadBack];
-    const int bx = ox + r->hitX;
-    const int by = oy + r->hitY;
-    KitDrawBox(bx, by, bx + r->hitWidth, by + r->hitHeight, Colour(240, 240, 240), 1);
-    if (row.thumbnail >= 1) {
-        KitDrawPicture(bx + 2, by + 6, row.thumbnail, 0);
-    } else {
-        KitDrawBox(bx + 2, by + 6, bx + 242, by + 134, Colour(64, 64, 64), 1);
-    }
-    const std::uint32_t colour = ModeColour(row.mode);
-    const int minute = row.stamp % 10000;
-    KitDrawTextFormat(bx + 72, by + 140, colour, FontHandles[JNRF16], "%02d/%02d %02d:%02d (%s)", row.stamp / 1000000,
-                      row.stamp / 10000 % 100, minute / 60, minute % 60, row.dayText);
-    KitDrawTextFormat(bx + 72, by + 162, colour, FontHandles[JNRF24], "%s", row.placeText);
-    static const char* const kRuleWords[4] = {"通過", "昼間", "乗降", "利用"};
-    if (row.mode >= 2 && row.mode <= 5) KitDrawText(bx + 205, by + 176, kRuleWords[row.mode - 2], colour, FontHandles[JNRF16]);
-    if (row.optionWord % 10 == 1) KitDrawText(bx + 7, by + 195, "国鉄のみ", Colour(16, 144, 16), FontHandles[JNRF14]);
-    if (row.optionWord / 10 % 10 == 1) KitDrawText(bx + 20, by + 137, "安楽", Colour(144, 16, 16), FontHandles[JNRF14]);
-    KitDrawTextFormat(bx + 72, by + 193, Colour(16, 16, 16), FontHandles[JNRF16], "%02d/%02d/%02d %02d:%02d:%02d",
-                      row.saveTime[0] % 100, row.saveTime[1], row.saveTime[2], row.saveTime[3], row.saveTime[4],
-                      row.saveTime[5]);
+    DrawSaveSlotTile(ox + r->hitX, oy + r->hitY, r->hitWidth, r->hitHeight, SaveSlotInfo[item - kItemLoadBack],
+                     Colour(240, 240, 240));
 }
 
 void DrawLoadPage(int hoverItem) {

@@ -29,6 +29,7 @@
 #include "rules/gates.h"
 #include "rules/money.h"
 #include "rules/place_ranges.h"
+#include "rules/progress.h"
 #include "rules/remaining_list.h"
 #include "rules/rides.h"
 #include "rules/shopping.h"
@@ -72,9 +73,7 @@ bool IsPlace(int p) { return p >= 1 && p < kStationCapacity && stationTable[p].n
 // railways, as the network totals count them.
 bool CountsForLines(int g) {
     const SegmentRecord& s = segmentTable[g];
-    if (s.number != g) return false;
-    if ((g <= 210 || (g >= 601 && g <= 670)) && s.line >= 0) return true;
-    return (g == 231 || (g >= 501 && g <= 545)) && s.line > 0;
+    return s.number == g && (CountsInNationalLength(g, s) || CountsInPrivateLength(g, s));
 }
 
 TEST_F(DemoRegion, EveryMunicipalityIsReachedAndEveryLineIsServed) {
@@ -439,6 +438,62 @@ TEST_F(DemoRegion, GettingOffWhereverARideEndsFillsTheStationsBadgeAndEmptiesIts
             EXPECT_GE(gD.gotOff[p], place_ranges::IsColumnStation(p) ? 11 : 1) << "place " << p;
         }
     }
+}
+
+// The admission tickets and stamps badges: their targets come from the built data.
+// With every ticket (stamp) the remaining list names collected, the badge reaches its
+// done mark; with one of them missing, the badge counts 1 and the list names just it.
+struct Collection {
+    const char* name;
+    int listType;
+    s16* marks;
+    bool (*listed)(int, const StationRecord&);
+    s16 GameState::*target;
+    s16 GameState::*count;
+};
+
+class DemoCollections : public DemoRegion, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoCollections, CollectingWhatTheListNamesFillsTheBadge) {
+    const Collection kCollections[] = {
+        {"admission tickets", 2, gD.admissionTicket, ListsAdmissionTicketOf, &GameState::totalAdmissionTicketStations,
+         &GameState::admissionTicketCount},
+        {"stamps", 3, gD.stamped, ListsStampOf, &GameState::totalStampStations, &GameState::stampCount},
+    };
+    const Collection& c = kCollections[GetParam()];
+    std::vector<int> places;
+    for (int p = 1; p < kStationCapacity; ++p)
+        if (IsPlace(p) && c.listed(p, stationTable[p])) places.push_back(p);
+    ASSERT_GE(places.size(), 2u) << c.name;
+    for (int p : places) c.marks[p] = 723;
+    RecountJourneyTotals();
+    EXPECT_EQ(gD.*c.target - gD.*c.count, 0) << c.name;
+
+    const int last = places.back();
+    c.marks[last] = 0;
+    RecountJourneyTotals();
+    const int remaining = gD.*c.target - gD.*c.count;
+    ASSERT_EQ(remaining, 1) << c.name;
+    RemainingListPanel panel{};
+    ASSERT_EQ(ComputeRemainingListPanel(c.listType, remaining, &panel), 1) << c.name;
+    EXPECT_STREQ(panel.items[0], stationTable[last].name) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Badges, DemoCollections, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "AdmissionTickets" : "Stamps");
+                         });
+
+// The network lengths the data carries are those the journey set-up recounts.
+TEST_F(DemoRegion, NetworkLengthsAreThoseTheSetUpRecounts) {
+    const s32 national = gD.nationalLinesLength, privateLines = gD.privateLinesLength;
+    EXPECT_GT(national, 0);
+    EXPECT_GT(privateLines, 0);
+    gD.nationalLinesLength = 0;
+    gD.privateLinesLength = 0;
+    LogDataStatistics();
+    EXPECT_EQ(gD.nationalLinesLength, national);
+    EXPECT_EQ(gD.privateLinesLength, privateLines);
 }
 
 // Got off at every railway station but five (among them the far ends of the south

@@ -277,7 +277,8 @@ const BadSource kBadSources[] = {
     // The numbers the rules give places and segments. A bus stop numbered where the
     // gates mark nothing at a bus's exit (the island's last stop, 921, as 879):
     {u8"BusStopTheGatesNeverMark", u8"stations.tsv", u8"\t三沢\t", u8"\t三沢\t",
-     u8"place 879: rides end here (segment 377) but the gates never mark getting off here", 0, nullptr, nullptr,
+     u8"place 879: rides end here (segment 377) but the gates never mark getting off here; a stop or pier is numbered "
+     u8"among 811 to 850, 901 to 1000 or 1021 to 1060, a railway station needs a national train", 0, nullptr, nullptr,
      u8"place", 921, 879},
     // A place reached only by road in the range the remaining list names (港野温泉 as 875).
     {u8"RoadPlaceOnTheRemainingList", u8"stations.tsv", u8"\t港野温泉\t", u8"\t港野温泉\t",
@@ -307,7 +308,9 @@ const BadSource kBadSources[] = {
      0, nullptr, nullptr, u8"segment", 24, 325},
     // The ferry numbered where a ride on it leaves the route tickets open (the old 482).
     {u8"FerryThatKeepsTheRouteTicket", u8"segments.tsv", u8"\t934\t935\t7", u8"\t934\t935\t7",
-     u8"segment 482 is a ferry on which a ride leaves the route tickets open", 0, nullptr, nullptr, u8"segment", 500, 482},
+     u8"segment 482 is a ferry on which a ride leaves the route tickets open; the rules end them on a ferry numbered "
+     u8"281 to 288 or 500",
+     0, nullptr, nullptr, u8"segment", 500, 482},
     // A stamp at a place whose panels never offer it (湖奥, a stop of the lake railway).
     {u8"StampNoPanelOffers", u8"stations.tsv", u8"824\t湖奥\t823 904\t535 357\t\t2\t5\t2\t2\t3\t2\t9\t",
      u8"824\t湖奥\t823 904\t535 357\t\t2\t5\t2\t2\t3\t2\t2\t", u8"place 824 has a stamp (stampClass 2) that no panel offers to press", 0},
@@ -320,13 +323,30 @@ const BadSource kBadSources[] = {
      0, nullptr, nullptr, u8"place", 240, 858},
     {u8"StationWithoutTheGatesLabel", u8"stations.tsv", u8"\t南浦\t", u8"\t南浦\t",
      u8"place 861 is a railway station, but outside its gates the place panel would read \"◇◇◇◇◇◇\" instead of "
-     u8"\"◇ 改札外 ◇\"",
+     u8"\"◇ 改札外 ◇\" (shown at the places 1 to 810 or 851 to 860)",
      0, nullptr, nullptr, u8"place", 240, 861},
     // A railway station joined to nothing: the stations badge would leave it out and the
     // remaining list name it for good.
     {u8"RailwayStationJoinedToNothing", u8"stations.tsv", u8"\n245\t温泉口\t",
      u8"\n246\t孤島\t\t\t\t1\t6\t0\t9\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n245\t温泉口\t",
      u8"place 246 is a railway station joined to no segment", 1},
+    // The admission tickets badge counts the tickets of its places that sell one (class
+    // below 5) up to the builder's total, and the remaining list names the missing
+    // ones: a railway station of class 0 is counted by the one and never named by the
+    // other; one numbered 875 (class 2) is counted and named, but no ticket window
+    // opens there. A stamp at 1075 is counted by the stamps badge, never named by its
+    // list (which reads the places up to 1070).
+    {u8"AdmissionTicketTheListNeverNames", u8"stations.tsv", u8"101\t仁科\t82 102\t24 20\t\t4\t6\t",
+     u8"101\t仁科\t82 102\t24 20\t\t4\t0\t",
+     u8"place 101 (class 0): the admission tickets badge counts its ticket, but the remaining list never names it", 0},
+    {u8"AdmissionTicketNoWindowSells", u8"stations.tsv", u8"875\t湖奥\t823 904\t535 357\t\t2\t5\t",
+     u8"875\t湖奥\t823 904\t535 357\t\t2\t2\t",
+     u8"place 875 (class 2) sells an admission ticket that the badge counts, but no ticket window opens there to sell it",
+     0, nullptr, nullptr, u8"place", 824, 875},
+    {u8"StampTheListNeverNames", u8"stations.tsv", u8"1075\t連絡船\t\t\t\t1\t9\t0\t9\t0\t0\t9\t",
+     u8"1075\t連絡船\t\t\t\t1\t9\t0\t9\t0\t0\t2\t",
+     u8"place 1075 has a stamp that the stamps badge counts, but the remaining list never names it", 0, nullptr, nullptr,
+     u8"place", 1061, 1075},
     // Junction data the route-ticket rules cannot read.
     {u8"JunctionPartnerNotAJunction", u8"stations.tsv", u8"@junction 236 0 1 235", u8"@junction 236 0 1 234",
      u8"partner 234 of place 236 is not a junction", 0},
@@ -450,6 +470,33 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, BuilderRejects, ::testing::ValuesIn(kBadSources),
                          [](const ::testing::TestParamInfo<BadSource>& info) { return U8(info.param.name); });
+
+// The admission tickets badge counts the tickets of the railway stations and of place
+// 811 only: a bus stop of class 2 (901 坂井) sells no ticket the badge would count, and
+// the badge's target stays that of the demo region, the 30 places its list names.
+TEST(MasterDataBuilder, AdmissionTicketTargetCountsOnlyWhatTheBadgeCounts) {
+    const fs::path folder = fs::current_path() / "ticket_target";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& e : fs::directory_iterator(kDemoSources))
+        if (e.is_regular_file()) fs::copy_file(e.path(), folder / e.path().filename());
+    std::string text = ReadText(folder / "stations.tsv");
+    const std::string find = U8(u8"901\t坂井\t229 902\t352 353\t\t2\t9\t");
+    const std::size_t at = text.find(find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, find.size(), U8(u8"901\t坂井\t229 902\t352 353\t\t2\t2\t"));
+    {
+        std::ofstream out(folder / "stations.tsv", std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    ImagePtr image(NewMasterImage());
+    BuildLog log;
+    BuildLogInit(&log, nullptr);
+    EXPECT_EQ(BuildMasterImage(folder.c_str(), image.get(), &log), 0) << log.text;
+    EXPECT_EQ(image->stations[901].stationClass, 2);
+    EXPECT_EQ(image->state.totalAdmissionTicketStations, 30);
+    fs::remove_all(folder);
+}
 
 // The builder asks the rules' own gates what getting on and off marks, on a scratch
 // journey: the process-wide records they use are as they were after a build, and no

@@ -1,6 +1,7 @@
 #include "rules/money.h"
 
 #include "common/rules_fixture.h"
+#include "data/master_tables.h"
 
 namespace {
 
@@ -119,6 +120,21 @@ TEST_F(MoneyTest, UsesLateShopHours) {
     }
     EXPECT_EQ(UsesLateShopHours(-5), 0);
     EXPECT_EQ(UsesLateShopHours(5000), 0);
+}
+
+// A station sells an admission ticket below class 5, and has a stamp at the marks 1
+// and 2.
+TEST_F(MoneyTest, AdmissionTicketAndStampOfAStationRecord) {
+    const struct { int stationClass, stampClass; bool sells, stamp; } cases[] = {
+        {0, 0, true, false}, {1, 1, true, true}, {4, 2, true, true}, {5, 3, false, false}, {9, 9, false, false},
+    };
+    for (const auto& c : cases) {
+        StationRecord r{};
+        r.stationClass = static_cast<short>(c.stationClass);
+        r.stampClass = static_cast<short>(c.stampClass);
+        EXPECT_EQ(SellsAdmissionTicket(r), c.sells) << "class " << c.stationClass;
+        EXPECT_EQ(HasStamp(r), c.stamp) << "stamp mark " << c.stampClass;
+    }
 }
 
 TEST_F(MoneyTest, ClassWords) {

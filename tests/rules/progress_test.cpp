@@ -303,6 +303,33 @@ TEST_F(ChallengeTest, OtherChallenges) {
     EXPECT_EQ(NotificationsOfKind(2), 1);
 }
 
+// A national challenge takes the segments 1 to 210 and 601 to 670, the others the
+// segment 231 and 501 to 545: each bound and one past it.
+TEST_F(ChallengeTest, SegmentKindsAtTheirBounds) {
+    const struct {
+        int segment;
+        bool national, other;
+    } cases[] = {
+        {1, true, false},     {210, true, false},   {211, false, false}, {600, false, false},
+        {601, true, false},   {670, true, false},   {671, false, false}, {230, false, false},
+        {231, false, true},   {232, false, false},  {500, false, false}, {501, false, true},
+        {545, false, true},   {546, false, false},
+    };
+    gD.lineGoalMode = LineGoalAnyRide;
+    for (const auto& c : cases) {
+        gD.challengeState[10] = 0;
+        gD.challengeState[80] = 0;
+        gD.segmentProgress[c.segment] = 1;
+        PutChallenge(10, "国鉄", {c.segment});
+        PutChallenge(80, "私鉄", {c.segment});
+        Photograph();
+        CheckRouteChallenges();
+        EXPECT_EQ(gD.challengeState[10] != 0, c.national) << c.segment;
+        EXPECT_EQ(gD.challengeState[80] != 0, c.other) << c.segment;
+        gD.segmentProgress[c.segment] = 0;
+    }
+}
+
 TEST_F(ChallengeTest, DamagedStationsOfAChallenge) {
     gD.lineGoalMode = LineGoalAnyRide;
     RouteChallenge& c = PutChallenge(10, "壊", {});
@@ -324,11 +351,16 @@ TEST_F(ProgressTest, DataStatistics) {
     PutSegment(231, 1, 2, 4, 11);
     PutSegment(545, 1, 2, 5, 100);
     PutSegment(546, 1, 2, 5, 9000);
+    PutSegment(501, 1, 2, 0, 7);       // in use on line 0: counts, as on any line
+    PutSegment(530, 1, 2, -1, 3000);   // not in use
     ClearProgramLog();
     LogDataStatistics();
     EXPECT_EQ(gD.nationalLinesLength, 1244);
-    EXPECT_EQ(gD.privateLinesLength, 111);
-    EXPECT_NE(LastProgramLogLine().find("道内私鉄等：　   11.1 km"), std::string::npos) << LastProgramLogLine();
+    EXPECT_EQ(gD.privateLinesLength, 118);
+    EXPECT_NE(LastProgramLogLine().find("道内私鉄等：　   11.8 km"), std::string::npos) << LastProgramLogLine();
+    const NetworkLengths sum = SumNetworkLengths(segmentTable, kSegmentCapacity);
+    EXPECT_EQ(sum.national, 1244);
+    EXPECT_EQ(sum.privateLines, 118);
 
     PutSegment(2, 1, 2, 3, 2147483000);
     PutSegment(3, 1, 2, 3, 2147483000);

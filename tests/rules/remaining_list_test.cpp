@@ -84,11 +84,13 @@ TEST_F(RemainingListTest, AdmissionTicketsAndStamps) {
     PutStation(4, "券一", 0, 1);
     PutStation(5, "券五", 0, 5);
     PutStation(6, "券四", 0, 4);
+    PutStation(9, "券四未", 0, 4);
+    PutStation(10, "券零", 0, 0);
     PutStation(1065, "印", 0, 9).stampClass = 2;
     PutStation(7, "印一", 0, 9).stampClass = 1;
     PutStation(8, "印三", 0, 9).stampClass = 3;
     gD.admissionTicket[6] = 1;
-    EXPECT_EQ(Items(2, 5), (std::vector<std::string>{"券一"}));
+    EXPECT_EQ(Items(2, 5), (std::vector<std::string>{"券一", "券四未"}));
     EXPECT_EQ(Items(3, 5), (std::vector<std::string>{"印一", "印"}));
 }
 

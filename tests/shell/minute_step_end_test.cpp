@@ -367,4 +367,18 @@ TEST_F(MilestoneTest, FerryStampsArePaidAtFiveAndAtAll) {
     EXPECT_EQ(gD.money, 65000);
 }
 
+// The award counts the ferry's places 1061 to 1069: 1069 counts, 1070 does not.
+TEST_F(MilestoneTest, FerryStampsCountThePlacesUpTo1069) {
+    for (int p = 1061; p <= 1065; ++p) gD.stamped[p] = 723;
+    gD.stamped[1070] = 723;
+    gD.stamped[1066] = 723;
+    StepAchievements();
+    EXPECT_EQ(gD.ferryStampAward, 1);
+    EXPECT_EQ(gD.money, 55000);
+    gD.stamped[1069] = 723;
+    StepAchievements();
+    EXPECT_EQ(gD.ferryStampAward, 2);
+    EXPECT_EQ(gD.money, 65000);
+}
+
 } // namespace

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "masterdata_builder.h"
+#include "assets/layout.h"
 #include "rules/money.h"
 #include "rules/place_ranges.h"
+#include "rules/progress.h"
 #include "rules/shopping.h"
 #include "source_text.h"
 #include "builder_context.h"
@@ -388,33 +390,7 @@ int StopTime(const SourceStop& s) { return s.departure >= 0 ? s.departure : s.ar
 // The region-map pixel of a place: its stored map position converted as the journey
 // set-up converts it (offsets and the shift of its area included), which is where the
 // journey screen puts the place and the player's arrow.
-void RegionPixel(const StationRecord& s, int* px, int* py) {
-    int place = s.number, x = s.mapX, y = s.mapY;
-    int offsetX = 96, offsetY = 31;
-    if ((place >= 1001 && place <= 1030) || (place >= 1091 && place <= 1100)) {
-        offsetX = 1;
-        offsetY = 1;
-    } else if (place >= 1031 && place <= 1060) {
-        x = static_cast<int>(x * 0.898);
-    } else if (place >= 851 && place <= 900) {
-        x = static_cast<int>(x * 0.898);
-        if (y > 850) y = static_cast<int>((y - 850) / 2.5 + 850);
-    } else {
-        static const int kAreaShift[16][2] = {{0, 0}, {0, 0},  {1, -2}, {-1, -1}, {-1, 0}, {-2, 0}, {0, 0},  {2, 0},
-                                              {3, -3}, {1, -2}, {0, -2}, {1, -1},  {0, -2}, {0, -2}, {5, -2}, {3, -1}};
-        x = static_cast<int>(x * 0.898);
-        if (x > 480) y -= (x - 480) / 30;
-        if (y < 300) x += (300 - y) / 60;
-        if (y > 560 && x < 260) x -= (y - 560) / 65;
-        if (y > 540 && x > 400) x += (y - 540) / 28;
-        if (s.area >= 0 && s.area < 16) {
-            x += kAreaShift[s.area][0];
-            y += kAreaShift[s.area][1];
-        }
-    }
-    *px = x + offsetX;
-    *py = y + offsetY;
-}
+void RegionPixel(const StationRecord& s, int* px, int* py) { PlaceScreenPosition(s.number, s.mapX, s.mapY, s.area, px, py); }
 
 bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < kMunicipalityMapWidth && y < kMunicipalityMapHeight; }
 
@@ -1466,27 +1442,23 @@ void CheckTablesAndCounts(BuildContext& c) {
     g.shopCount = c.rowCount[kTableShops];
     g.circuitTicketCount = c.rowCount[kTableCircuitTickets];
     g.operatingPeriodCount = periods;
+    // The badges' targets: what the statistics column's own counts reach once every
+    // place and shop that counts is done, and the network lengths as the rules sum them.
     int admission = 0, stamp = 0, shops = 0;
     for (int s = 1; s < kStationCapacity; ++s) {
         const StationRecord& st = m->stations[s];
         if (st.number != s || c.filler[s]) continue;
-        if (st.stationClass < 5) ++admission;
-        if (st.stampClass == 1 || st.stampClass == 2) ++stamp;
+        if (place_ranges::IsColumnTicketPlace(s) && SellsAdmissionTicket(st)) ++admission;
+        if (HasStamp(st)) ++stamp;
     }
     for (int i = 1; i < g.shopCount; ++i) shops += InShopCollection(m->shops[i].iconNumber) ? 1 : 0;
     g.totalGetOffPlaces = static_cast<s16>(c.stationsToGetOffAt);
     g.totalAdmissionTicketStations = static_cast<s16>(admission);
     g.totalStampStations = static_cast<s16>(stamp);
     g.totalShops = static_cast<s16>(shops);
-    s32 national = 0, privateTotal = 0;
-    for (int i = 1; i < kSegmentCapacity; ++i) {
-        const SegmentRecord& s = m->segments[i];
-        if (s.number != i) continue;
-        if (((i >= 1 && i <= 210) || (i >= 601 && i <= 670)) && s.line >= 0) national += s.length;
-        if ((i == 231 || (i >= 501 && i <= 545)) && s.line > 0) privateTotal += s.length;
-    }
-    g.nationalLinesLength = national;
-    g.privateLinesLength = privateTotal;
+    const NetworkLengths lengths = SumNetworkLengths(m->segments, kSegmentCapacity);
+    g.nationalLinesLength = lengths.national;
+    g.privateLinesLength = lengths.privateLines;
     int challenges = 0;
     for (int i = 0; i < kRouteChallengeCapacity; ++i)
         if ((i < 50 || i >= 71) && m->challenges[i].number != 0) ++challenges;

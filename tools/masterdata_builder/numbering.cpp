@@ -17,6 +17,7 @@
 #include "rules/gates.h"
 #include "rules/money.h"
 #include "rules/place_ranges.h"
+#include "rules/remaining_list.h"
 #include "rules/rides.h"
 #include "rules/table_access.h"
 #include "screen/place_panel.h"
@@ -123,7 +124,7 @@ struct PlaceMarks {
 
 // What the remaining list of stations needs of a place: 0 not listed, else the mark.
 int ListMark(int place) {
-    if (place == kRemainingListSkippedPlace) return 0;
+    if (place == kFerryJunctionPlace) return 0;
     if (IsListedStation(place)) return kListedStationMark;
     if (IsListedOtherPlace(place)) return kListedOtherPlaceMark;
     return 0;
@@ -167,6 +168,24 @@ std::vector<PlaceMarks> RideMarks(const BuildContext& c) {
     return marks;
 }
 
+// The numbers of first..last that `in` holds, in words for a message: "811 to 850,
+// 901 to 1000 or 1021 to 1060".
+template <typename Predicate>
+std::string NumbersText(Predicate in, int first, int last) {
+    std::vector<std::string> runs;
+    for (int n = first; n <= last; ++n) {
+        if (!in(n)) continue;
+        int end = n;
+        while (end < last && in(end + 1)) ++end;
+        runs.push_back(end == n ? std::to_string(n) : std::to_string(n) + " to " + std::to_string(end));
+        n = end;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == runs.size() ? " or " : ", ") + runs[i];
+    return text.empty() ? "no number" : text;
+}
+
 // A place of the network: joined to at least one other by a segment.
 bool Joined(const BuildContext& c, int place) { return c.image->stations[place].neighbours[0] >= 1; }
 
@@ -189,8 +208,8 @@ void CheckGettingOff(BuildContext& c, const std::vector<PlaceMarks>& marks) {
         if (pm.rideEnds && !pm.marks1 && !pm.marks11) {
             BuildError(c.log, sp.c_str(), line,
                        "place %d: rides end here (segment %d) but the gates never mark getting off here; a stop or pier is "
-                       "numbered among 811 to 850, 901 to 1000 or 1021 to 1060, a railway station needs a national train",
-                       p, pm.endSegment);
+                       "numbered among %s, a railway station needs a national train",
+                       p, pm.endSegment, NumbersText(IsStopPlace, 1, kStationCapacity - 1).c_str());
             continue;
         }
         const int list = ListMark(p), column = ColumnMark(p);
@@ -259,9 +278,9 @@ void CheckGatesLabel(BuildContext& c) {
         if (ClassifyStation(p) != 0 || ShowsGatesLabel(p)) continue;
         BuildError(c.log, sp.c_str(), c.stationLine[p],
                    "place %d is a railway station, but outside its gates the place panel would read \"%s\" instead of "
-                   "\"%s\" (shown at the places up to 810 and 851 to 860); number it there",
+                   "\"%s\" (shown at the places %s); number it there",
                    p, ProgramTextUtf8(OutsideGatesWord(p, st.stationClass)).c_str(),
-                   ProgramTextUtf8(kGatesLabel).c_str());
+                   ProgramTextUtf8(kGatesLabel).c_str(), NumbersText(ShowsGatesLabel, 1, kStationCapacity - 1).c_str());
     }
 }
 
@@ -318,8 +337,9 @@ void CheckLines(BuildContext& c) {
         if (cls == 2 && !EndsRouteTickets(cls, g))
             BuildError(c.log, gp.c_str(), line,
                        "segment %d is a ferry on which a ride leaves the route tickets open; the rules end them on a ferry "
-                       "numbered 281 to 288 or 500",
-                       g);
+                       "numbered %s",
+                       g, NumbersText([](int n) { return ClassifySegment(n) == 2 && EndsRouteTickets(2, n); }, 1,
+                                      kSegmentCapacity - 1).c_str());
     }
     // A city line is ridden out (完乗) when its group reaches the length the column
     // marks: the group must be exactly that long.
@@ -384,11 +404,41 @@ void CheckStamps(BuildContext& c) {
     for (int p = 1; p < kStationCapacity; ++p) {
         const StationRecord& st = m->stations[p];
         if (st.number != p || c.filler[p] || c.stationLine[p] == 0) continue;
-        if ((st.stampClass == 1 || st.stampClass == 2) && !StampCanBePressed(p, st))
+        if (HasStamp(st) && !StampCanBePressed(p, st))
             BuildError(c.log, sp.c_str(), c.stationLine[p],
                        "place %d has a stamp (stampClass %d) that no panel offers to press: the stamps badge would never "
                        "be done",
                        p, st.stampClass);
+    }
+}
+
+// ---- Admission tickets and stamps: the badges and the remaining lists ----
+
+// The admission-tickets badge counts the tickets of its places (IsColumnTicketPlace)
+// up to the total of those that sell one, and the stamps badge every stamp up to the
+// total of the places with a stamp; the remaining lists name what is missing of each.
+// A place that one of them counts and the other leaves out would keep the badge from
+// its done mark or leave the list naming nothing; a ticket that the ticket window
+// does not sell could never be bought.
+void CheckTicketsAndStampsAgree(BuildContext& c) {
+    const MasterImage* m = c.image;
+    const std::string sp = PathOf(c, "stations.tsv");
+    for (int p = 1; p < kStationCapacity; ++p) {
+        const StationRecord& st = m->stations[p];
+        if (st.number != p || c.filler[p] || c.stationLine[p] == 0) continue;
+        const bool badge = IsColumnTicketPlace(p) && SellsAdmissionTicket(st), list = ListsAdmissionTicketOf(p, st);
+        if (badge != list)
+            BuildError(c.log, sp.c_str(), c.stationLine[p],
+                       "place %d (class %d): the admission tickets badge %s its ticket, but the remaining list %s it", p,
+                       st.stationClass, badge ? "counts" : "does not count", list ? "names" : "never names");
+        else if (badge && FacilitiesButtonOf(p, st) != kTicketWindowButton)
+            BuildError(c.log, sp.c_str(), c.stationLine[p],
+                       "place %d (class %d) sells an admission ticket that the badge counts, but no ticket window "
+                       "opens there to sell it",
+                       p, st.stationClass);
+        if (HasStamp(st) != ListsStampOf(p, st))
+            BuildError(c.log, sp.c_str(), c.stationLine[p],
+                       "place %d has a stamp that the stamps badge counts, but the remaining list never names it", p);
     }
 }
 
@@ -400,6 +450,7 @@ void CheckPlaceAndSegmentNumbers(BuildContext& c) {
     CheckListOrder(c, marks);
     CheckGatesLabel(c);
     CheckStamps(c);
+    CheckTicketsAndStampsAgree(c);
     CheckLines(c);
     CheckJunctions(c);
 }

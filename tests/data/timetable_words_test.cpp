@@ -218,6 +218,9 @@ protected:
         std::string st = "@fill 600-799\n@allow 812 815 828 831 930 936 937 945 985\nnumber\tname\tneighbours\t"
                          "neighbourSegments\tdirectionStations\tdirectionFarStations\tarea\tstationClass\tkioskKind\tmapX\t"
                          "mapY\tsignLine\tmunicipality\n";
+        // The railway stations sell admission tickets at their windows; the other places
+        // have no waiting room.
+        const auto railway = [](int p) { return p <= 810 || p == 851; };
         for (auto& [p, pl] : places_) {
             std::string nb, ns;
             for (auto& [q, g] : pl.neighbours) {
@@ -225,7 +228,7 @@ protected:
                 ns += (ns.empty() ? "" : " ") + std::to_string(g);
             }
             st += std::to_string(p) + "\t" + U8(u8"駅") + std::to_string(p) + "\t" + nb + "\t" + ns + "\t" + pl.direction +
-                  "\t" + pl.far + "\t1\t6\t0\t" + std::to_string(pl.x) + "\t" + std::to_string(pl.y) + "\t" + U8(u8"小線") +
+                  "\t" + pl.far + (railway(p) ? "\t1\t3\t0\t" : "\t1\t9\t0\t") + std::to_string(pl.x) + "\t" + std::to_string(pl.y) + "\t" + U8(u8"小線") +
                   "\t" + std::to_string(pl.municipality) + "\n";
         }
         WriteText(folder_ / "stations.tsv", st);

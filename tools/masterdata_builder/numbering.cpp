@@ -436,6 +436,12 @@ void CheckTicketsAndStampsAgree(BuildContext& c) {
                        "place %d (class %d) sells an admission ticket that the badge counts, but no ticket window "
                        "opens there to sell it",
                        p, st.stationClass);
+        else if (!badge && FacilitiesButtonOf(p, st) == kTicketWindowButton)
+            BuildError(c.log, sp.c_str(), c.stationLine[p],
+                       "place %d (class %d): its ticket window sells an admission ticket, which the admission "
+                       "tickets badge does not count and the remaining list never names (a class from 1 to 4 sells "
+                       "one that counts; 5, 8 and 9 have no window)",
+                       p, st.stationClass);
         if (HasStamp(st) != ListsStampOf(p, st))
             BuildError(c.log, sp.c_str(), c.stationLine[p],
                        "place %d has a stamp that the stamps badge counts, but the remaining list never names it", p);

@@ -216,6 +216,19 @@ int KitHeadlessSwitch(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+
+// SDL's stand-ins for a display it cannot reach, unless the environment names them.
+bool StandInDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    const bool standIn =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+    return standIn && !EnvIs("SDL_VIDEODRIVER", driver);
+}
+
+}  // namespace
+
 int KitStart(const KitConfig* config) {
     if (started) return -1;
     KitConfig c;
@@ -238,6 +251,14 @@ int KitStart(const KitConfig* config) {
     KitEndDisplayQueries();  // the kit's own start holds the video system now, if it runs with one
     if (initialised != 0) {
         KitLog("kit: cannot start SDL (%s)", SDL_GetError());
+        return -1;
+    }
+    // A window on one of SDL's stand-ins for an unreachable display is never seen: a
+    // start that cannot show its window fails instead of running on unseen.
+    if (!headless && StandInDriver()) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        KitLog("kit: no display can be reached (SDL offers only its %s driver)", driver != nullptr ? driver : "-");
+        SDL_QuitSubSystem(systems);
         return -1;
     }
     if (KitCreateBackBuffer(surfaceWidth, surfaceHeight) < 0) {
@@ -439,14 +460,6 @@ enum class DisplaySource { System, Headless, None };
 // window is ever seen), which the queries do not take for the system's.
 bool queryVideoHeld = false;
 
-// SDL's stand-ins for a display it cannot reach, unless the environment names them.
-bool StandInDriver() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return true;
-    const bool standIn =
-        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
-    return standIn && !EnvIs("SDL_VIDEODRIVER", driver);
-}
 
 DisplaySource DisplayQuerySource() {
     if (started) return headless ? DisplaySource::Headless : DisplaySource::System;

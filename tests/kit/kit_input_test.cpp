@@ -232,7 +232,7 @@ TEST_F(KitInputTest, HeadlessReportsOneDisplay) {
 // Before the kit starts, a display the system cannot be reached for is none, SDL's
 // stand-in for it too (its offscreen driver: one display of 1024 x 768, on which no
 // window is seen); one the environment names is taken.
-TEST(KitDisplayQueryTest, SdlsStandInForADisplayThatCannotBeReachedIsNoDisplay) {
+TEST(KitDisplayQueryTest, SdlsStandInForADisplayThatCannotBeReachedIsNoDisplayNorAWindow) {
     // The environment of the test binary (a headless run), unset here and put back.
     struct Environment {
         struct Variable {
@@ -287,6 +287,13 @@ TEST(KitDisplayQueryTest, SdlsStandInForADisplayThatCannotBeReachedIsNoDisplay) 
         ASSERT_EQ(0, KitStart(&config));
         EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
         KitEnd();
+        // Nor does a window start on the stand-in, where nobody would ever see it.
+        if (c.read != 0) {
+            config.headless = 0;
+            EXPECT_EQ(-1, KitStart(&config));
+            EXPECT_EQ(0, KitIsStarted());
+            EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
+        }
     }
 }
 

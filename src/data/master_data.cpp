@@ -56,6 +56,7 @@ static_assert(kBlocks[19].capacity == 930000 && kBlocks[20].capacity == 31736);
 constexpr int kExtensionIndex = 9;
 constexpr int kStationBlockIndex = 0;
 constexpr int kSegmentBlockIndex = 1;
+constexpr int kTimetableBlockIndex = 8;
 constexpr int kMunicipalityBlockIndex = 18;
 constexpr int kGameStateBlockIndex = 20;
 
@@ -125,6 +126,39 @@ int CountNumbered(const Record* table, int last, bool skipEmpty, int* reached) {
         ++count;
     }
     return count;
+}
+
+constexpr bool Within(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The words of a stop that a ride copies into the game state (the train record, the
+// segment, the stations) name a record of their tables, or none (-1).
+bool StopNamesItsRecords(const StopRecord& r) {
+    const int lastPlace = kStationCapacity - 1;
+    return Within(r.trainRecord, -1, kTrainCapacity - 1) && Within(r.segment, -1, kSegmentCapacity - 1) &&
+           Within(r.station, -1, lastPlace) && Within(r.nextStation, -1, lastPlace) &&
+           Within(r.furtherStation, -1, lastPlace) && Within(r.destination, -1, lastPlace);
+}
+
+// The first of records first..last-1 whose words name no record of their tables, -1
+// when every one does.
+int FirstStrayStop(const StopRecord* stops, int first, int last) {
+    for (int i = first; i < last; ++i)
+        if (!StopNamesItsRecords(stops[i])) return i;
+    return -1;
+}
+
+// The first valid place whose neighbour list (up to the first entry below 1) names a
+// place or a segment beyond its table, which a walk would copy into the game state; -1
+// when none does.
+int FirstStrayNeighbour() {
+    for (int p = 1; p < kStationCapacity; ++p) {
+        const StationRecord& st = stationTable[p];
+        if (st.number != p) continue;
+        for (int k = 0; k < 10 && st.neighbours[k] >= 1; ++k)
+            if (st.neighbours[k] >= kStationCapacity || !Within(st.neighbourSegments[k], 0, kSegmentCapacity - 1))
+                return p;
+    }
+    return -1;
 }
 
 void LogBlockDone(int blockNumber, int length) {
@@ -246,6 +280,16 @@ int LoadMasterData() {
     for (int index = 0; index < kMasterDataBlockCount; ++index) {
         if (ReadMasterDataBlock(index) != 0) return -1;
     }
+    // What a journey copies from the timetable and the places into the game state must
+    // be what a save of it may hold: a file naming records beyond the tables is damaged.
+    const int strayStop = FirstStrayStop(timetable, 1, gD.timetableCount);
+    const int strayPlace = FirstStrayNeighbour();
+    if (strayStop >= 0 || strayPlace >= 0) {
+        std::snprintf(line, sizeof line, "必須ファイル：%sB.binが壊れています　%d-(%d)", productCodeCopy,
+                      strayStop >= 0 ? kBlocks[kTimetableBlockIndex].blockNumber : kBlocks[kStationBlockIndex].blockNumber,
+                      strayStop >= 0 ? strayStop : strayPlace);
+        return FatalClosing(line);
+    }
 
     std::fclose(masterDataFile);
     masterDataFile = nullptr;
@@ -286,14 +330,21 @@ int AppendTimetableExtension() {
     const StopRecord header = present > 0 ? timetableExtension[0] : StopRecord{};
     const int version = header.trainClass;  // word 3
     const int count = header.farStation;    // word 7
-    if (version != kExtensionVersion || count < kExtensionMinRecords || count > kExtensionMaxRecords ||
-        timetable == nullptr) {
+    const bool headerSound = version == kExtensionVersion && count >= kExtensionMinRecords &&
+                             count <= kExtensionMaxRecords && timetable != nullptr;
+    // Only records the block really holds are appended, and nothing goes past the
+    // timetable's last record; an extension with a record naming no record of its
+    // tables is left out whole.
+    const int last = count < present ? count : present;
+    const int stray = headerSound ? FirstStrayStop(timetableExtension, 1, last) : -1;
+    if (!headerSound) {
         std::snprintf(line, sizeof line, "初期設定ファイル(272)の入力中にエラーが発生しました : %d-%d", version, count);
         LogDetail(line);
+    } else if (stray >= 0) {
+        std::snprintf(line, sizeof line, "初期設定ファイル(272)の入力中にエラーが発生しました : %d-%d (%d)", version, count,
+                      stray);
+        LogMessage(line);
     } else {
-        // Only records the block really holds are appended, and nothing goes past
-        // the timetable's last record.
-        const int last = count < present ? count : present;
         int next = gD.timetableCount < 1 ? 1 : gD.timetableCount;
         for (int i = 1; i < last && next < kStopCapacity; ++i) timetable[next++] = timetableExtension[i];
         gD.timetableCount = next;

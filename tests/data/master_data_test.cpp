@@ -107,6 +107,23 @@ TEST_F(MasterDataTest, BoundaryFilesPass) {
              for (int i = 201; i <= 250; ++i) stationTable[i].number = 0;
              stationTable[900].number = 12;
          }},
+        // Each word a ride or a walk copies into the game state at the last record of
+        // its table (train 999, segment 699, place 1199) and at "none" (-1).
+        {"stops naming the last records",
+         [] {
+             timetable[1].trainRecord = kTrainCapacity - 1;
+             timetable[1].segment = kSegmentCapacity - 1;
+             timetable[1].nextStation = kStationCapacity - 1;
+             timetable[2].furtherStation = kStationCapacity - 1;
+             timetable[2].destination = -1;
+             timetable[3].trainRecord = -1;
+             timetable[3].segment = -1;
+         }},
+        {"a neighbour at the last place over the last segment",
+         [] {
+             stationTable[5].neighbours[0] = kStationCapacity - 1;
+             stationTable[5].neighbourSegments[0] = kSegmentCapacity - 1;
+         }},
         {"every row count at capacity",
          [] {
              gD.timetableCount = kStopCapacity;
@@ -190,6 +207,32 @@ TEST_F(MasterDataTest, EveryDamageIsFatalWithItsMessage) {
          "必須ファイル：Tk951MunB.binが壊れています　256-(460)"},
         {"timetable count over capacity", [] { gD.timetableCount = kStopCapacity + 1; }, nullptr,
          "必須ファイル：Tk951MunB.binが壊れています　256-(448)"},
+        // One past the last record of the table a stop or a place names (train 1000,
+        // segment 700, place 1200), or below "none".
+        {"a stop naming train 1000", [] { timetable[7].trainRecord = kTrainCapacity; }, nullptr,
+         "必須ファイル：Tk951MunB.binが壊れています　271-(7)"},
+        {"a stop naming segment 700", [] { timetable[8].segment = kSegmentCapacity; }, nullptr,
+         "必須ファイル：Tk951MunB.binが壊れています　271-(8)"},
+        {"a stop naming place 1200", [] { timetable[9].nextStation = kStationCapacity; }, nullptr,
+         "必須ファイル：Tk951MunB.binが壊れています　271-(9)"},
+        {"a stop naming train -2", [] { timetable[10].trainRecord = -2; }, nullptr,
+         "必須ファイル：Tk951MunB.binが壊れています　271-(10)"},
+        {"a neighbour at place 1200",
+         [] {
+             stationTable[6].neighbours[0] = 7;
+             stationTable[6].neighbourSegments[0] = 3;
+             stationTable[6].neighbours[1] = kStationCapacity;
+             stationTable[6].neighbourSegments[1] = 4;
+         },
+         nullptr,
+         "必須ファイル：Tk951MunB.binが壊れています　261-(6)"},
+        {"a neighbour over segment 700",
+         [] {
+             stationTable[6].neighbours[0] = 7;
+             stationTable[6].neighbourSegments[0] = kSegmentCapacity;
+         },
+         nullptr,
+         "必須ファイル：Tk951MunB.binが壊れています　261-(6)"},
         {"operating periods over capacity", [] { gD.operatingPeriodCount = kOperatingPeriodCapacity + 1; },
          nullptr, "必須ファイル：Tk951MunB.binが壊れています　256-(29912)"},
     };
@@ -290,6 +333,20 @@ TEST_F(MasterDataTest, ExtensionWithABadHeaderIsRefused) {
         EXPECT_TRUE(Logged(c.line));
         EXPECT_TRUE(Logged("初期設定ファイル(272)の入力が正常終了しました"));
     }
+}
+
+// An extension with a stop that names no record of its tables is left out whole, the
+// base timetable as it was.
+TEST_F(MasterDataTest, ExtensionWithAStopNamingNoRecordIsLeftOut) {
+    std::vector<StopRecord> ext = MakeTimetableExtension(8500);
+    ext[4321].segment = kSegmentCapacity;
+    ASSERT_EQ(0, WriteSampleMasterDataFile(ext));
+    WriteText("Tk951MunX.log", "");
+    ASSERT_EQ(0, LoadMasterData());
+    const int count = gD.timetableCount;
+    EXPECT_EQ(0, AppendTimetableExtension());
+    EXPECT_EQ(count, gD.timetableCount);
+    EXPECT_TRUE(Logged("初期設定ファイル(272)の入力中にエラーが発生しました : 2-8500 (4321)")) << ProgramLog();
 }
 
 TEST_F(MasterDataTest, ExtensionHeaderClaimingMoreRecordsThanItHoldsAppendsOnlyThoseItHolds) {

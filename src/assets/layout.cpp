@@ -55,7 +55,6 @@ TableText TrainName(int train) {
     return t != nullptr ? CopyTableText(t->name, sizeof t->name) : CopyTableText("", 1);
 }
 
-
 bool SegmentOnLine(const SegmentRecord& s, int line) {
     return s.line == line || s.lineByTrainNumber == line || s.furtherLine == line;
 }

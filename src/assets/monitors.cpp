@@ -61,8 +61,8 @@ void LogDisplayAreas(int index, const KitDisplayInfo* read) {
         std::snprintf(usable, sizeof usable, "(%d, %d) - (%d, %d)", info.usableX, info.usableY,
                       info.usableX + info.usableWidth, info.usableY + info.usableHeight);
     }
-    const bool taken = info.usableKnown != 0 && info.workX == info.usableX && info.workY == info.usableY &&
-                       info.workWidth == info.usableWidth && info.workHeight == info.usableHeight;
+    KitDisplayInfo chosen = info;
+    const bool taken = KitChooseWorkArea(&chosen) == 1;
     std::snprintf(line, sizeof line, "モニタ%2d : 表示範囲 (%d, %d) - (%d, %d)  システムの作業範囲 %s%s", index, info.x,
                   info.y, info.x + info.width, info.y + info.height, usable,
                   taken ? "" : "（使えないため表示範囲を作業範囲とします）");

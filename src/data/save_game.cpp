@@ -6,7 +6,6 @@
 #include <cstring>
 #include <ctime>
 
-
 #include "data/block_file.h"
 #include "data/game_state.h"
 #include "data/game_state_check.h"

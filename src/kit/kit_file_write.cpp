@@ -167,7 +167,6 @@ int KitSinkWrite(KitWriteSink* sink, const void* bytes, std::size_t size) {
     return WriteAll(sink, static_cast<const unsigned char*>(bytes), size) ? 0 : -1;
 }
 
-
 namespace {
 
 // 0 when target may be replaced: nothing is there, or a regular file that could be

@@ -460,7 +460,6 @@ enum class DisplaySource { System, Headless, None };
 // window is ever seen), which the queries do not take for the system's.
 bool queryVideoHeld = false;
 
-
 DisplaySource DisplayQuerySource() {
     if (started) return headless ? DisplaySource::Headless : DisplaySource::System;
     if (HeadlessAsked()) return DisplaySource::Headless;

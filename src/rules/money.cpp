@@ -5,6 +5,7 @@
 
 #include "data/game_state.h"
 #include "data/log.h"
+#include "rules/place_ranges.h"
 #include "rules/table_access.h"
 
 namespace {
@@ -147,6 +148,10 @@ int UsesLateShopHoursOf(const StationRecord& record, int station) {
 }
 
 bool SellsAdmissionTicket(const StationRecord& record) { return record.stationClass < 5; }
+
+bool BadgeCountsAdmissionTicketOf(int place, const StationRecord& record) {
+    return place_ranges::IsColumnTicketPlace(place) && SellsAdmissionTicket(record);
+}
 
 bool HasStamp(const StationRecord& record) { return record.stampClass == 1 || record.stampClass == 2; }
 

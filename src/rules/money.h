@@ -35,6 +35,10 @@ struct StationRecord;
 int UsesLateShopHoursOf(const StationRecord& record, int station);
 // Whether the station of a record sells an admission ticket (its class below 5).
 bool SellsAdmissionTicket(const StationRecord& record);
+// Whether the admission tickets badge counts the ticket the place of a record sells:
+// a place whose ticket the statistics column counts (IsColumnTicketPlace) that sells
+// one. The badge's target is the number of such places.
+bool BadgeCountsAdmissionTicketOf(int place, const StationRecord& record);
 // Whether the station of a record has a stamp (its stamp mark 1 or 2).
 bool HasStamp(const StationRecord& record);
 

@@ -38,7 +38,6 @@ int SegmentProgressOf(int segment) {
     return segment >= 0 && segment < kSegmentMarkCount ? gD.segmentProgress[segment] : 0;
 }
 
-
 bool NationalRidden(int progress) {
     switch (gD.lineGoalMode) {
     case LineGoalAnyRide: return progress >= 1;

@@ -57,6 +57,13 @@ inline const StationRecord* StationAt(int place) {
     return &stationTable[place];
 }
 
+// The record of a place, or an empty record for a place outside the table.
+inline const StationRecord& StationOrEmpty(int place) {
+    static const StationRecord empty = {};
+    const StationRecord* s = StationAt(place);
+    return s != nullptr ? *s : empty;
+}
+
 inline SegmentRecord* SegmentAtForWrite(int segment) {
     if (segmentTable == nullptr || segment < 0 || segment >= kSegmentCapacity) return nullptr;
     return &segmentTable[segment];

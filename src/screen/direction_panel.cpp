@@ -21,12 +21,6 @@ constexpr int kSlots = 10;
 constexpr int kDirectionOrder[9] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
 constexpr int kExtraOrder[4] = {1, 2, 6, 5};
 
-const StationRecord& StationOrEmpty(int place) {
-    static const StationRecord empty = {};
-    const StationRecord* s = StationAt(place);
-    return s != nullptr ? *s : empty;
-}
-
 const SegmentRecord& SegmentOrEmpty(int segment) {
     static const SegmentRecord empty = {};
     const SegmentRecord* s = SegmentAtForWrite(segment);

@@ -29,12 +29,6 @@ std::int32_t innScenePicture = 54;
 
 namespace {
 
-const StationRecord& StationOrEmpty(int place) {
-    static const StationRecord empty = {};
-    const StationRecord* s = StationAt(place);
-    return s != nullptr ? *s : empty;
-}
-
 int Font(int index) { return FontHandles[index]; }
 
 int TextWidth(const char* text, int font) {

@@ -128,9 +128,7 @@ const char* CarryOrDrink(const ShopRecord& r) { return r.itemKind == 1 ? kCannot
 // ---- Town shops ----
 
 bool ShopVariantA() {
-    static const StationRecord none = {};
-    const StationRecord* s = StationAt(gD.currentStation);
-    return TownShopFacility(s != nullptr ? *s : none) == kFacilityTownShopKioskStations;
+    return TownShopFacility(StationOrEmpty(gD.currentStation)) == kFacilityTownShopKioskStations;
 }
 
 int WalkMinutes() { return StationWord(gD.currentStation, &StationRecord::shopWalkMinutes); }

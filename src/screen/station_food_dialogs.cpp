@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The scene number of an overlay of the current phase, use column `use`.
 int OverlayScene(int use) {
     int phase = gD.scenePhase;
@@ -69,10 +68,8 @@ bool HoldsMarkedSoba() {
 void ListBentoSobaItems() {
     const int station = gD.currentStation;
     const int rows = ShopRowsInUse();
-    const StationRecord* s = StationAt(station);
-    static const StationRecord none = {};
     int records[kBentoSobaRecordSlots];
-    BentoSobaOffers(shopTable, rows, s != nullptr ? *s : none, station, CheckBentoSellerOpen(station), gD.minuteOfDay,
+    BentoSobaOffers(shopTable, rows, StationOrEmpty(station), station, CheckBentoSellerOpen(station), gD.minuteOfDay,
                     records);
     for (const int n : kBentoListOrder) {
         const int r = records[n];

@@ -24,12 +24,6 @@ char foodStallName[16] = "";
 
 namespace {
 
-const StationRecord& StationOrEmpty(int place) {
-    static const StationRecord empty = {};
-    const StationRecord* s = StationAt(place);
-    return s != nullptr ? *s : empty;
-}
-
 void SetLabels(int n, const char* line1, const char* line2) {
     SetButtonText(keypadButtons[n].line1, line1);
     SetButtonText(keypadButtons[n].line2, line2);
@@ -101,13 +95,20 @@ void DeclareKioskButton() {
     }
 }
 
+// The stall's name (FoodStallNameAt) from the station's bento sellers (BentoSellersAt:
+// -1 none, else the station has them, whether one sells now or not).
+const char* FoodStallNameOf(const StationRecord& st, int sellers) {
+    if (HasSobaCounter(st)) return sellers >= 0 ? "駅弁・そば屋" : "そば屋";
+    return sellers >= 0 ? "駅弁屋" : "駅弁／そば屋";
+}
+
 // Button 5: the soba counter (by the stand hours) or the station's bento sellers.
 // Sets foodStallName whenever it is evaluated.
 void DeclareFoodStallButton(const StationRecord& st) {
     const int sellers = CheckBentoSellerOpen(gD.currentStation);
     const FoodStallState state = FoodStallStateAt(st, sellers, gD.minuteOfDay);
     const bool open = state == kFoodStallOpen;
-    std::snprintf(foodStallName, sizeof foodStallName, "%s", FoodStallNameAt(gD.currentStation));
+    std::snprintf(foodStallName, sizeof foodStallName, "%s", FoodStallNameOf(st, sellers));
     if (state == kFoodStallAbsent) return;
     if (HasSobaCounter(st)) {
         const bool sobaOnly = sellers < 0;
@@ -190,10 +191,7 @@ FacilitiesButton FacilitiesButtonOf(int place, const StationRecord& st) {
 }
 
 const char* FoodStallNameAt(int station) {
-    // Whether a bento seller sells now or not, the station has them.
-    const bool sellers = CheckBentoSellerOpen(station) >= 0;
-    if (HasSobaCounter(StationOrEmpty(station))) return sellers ? "駅弁・そば屋" : "そば屋";
-    return sellers ? "駅弁屋" : "駅弁／そば屋";
+    return FoodStallNameOf(StationOrEmpty(station), CheckBentoSellerOpen(station));
 }
 
 const char* InsideAreaName(int segmentClass) {

@@ -183,9 +183,7 @@ void DeclareBackButton() {
 }  // namespace
 
 void DrawTownPanel() {
-    static const StationRecord empty = {};
-    const StationRecord* found = StationAt(gD.currentStation);
-    const StationRecord& st = found != nullptr ? *found : empty;
+    const StationRecord& st = StationOrEmpty(gD.currentStation);
     gD.confirmWord = 1;
     townClosingMinute = 0;
     if (gD.activityMinutesLeft != 0) {

@@ -215,9 +215,7 @@ bool HandleStationPanel(int command) {
             gD.actionPanel = DirectionPanel;
             return true;
         case 56: {
-            static const StationRecord none = {};
-            const StationRecord* station = StationAt(gD.currentStation);
-            if (FacilitiesButtonOf(gD.currentStation, station != nullptr ? *station : none) == kPhotoOnlyButton) {
+            if (FacilitiesButtonOf(gD.currentStation, StationOrEmpty(gD.currentStation)) == kPhotoOnlyButton) {
                 const bool taken = TakeCommemorativePhoto(command);
                 ClearKeypadMarks();
                 return taken;

@@ -63,12 +63,6 @@ constexpr char kSlotText[] = "01";
 
 int NextCommand();
 
-const StationRecord& StationOrEmpty(int place) {
-    static const StationRecord empty = {};
-    const StationRecord* s = StationAt(place);
-    return s != nullptr ? *s : empty;
-}
-
 bool BusyAtStall() { return gD.activityKind == 7 && gD.activityMinutesLeft > 0; }
 
 bool RouteTicketRidden() {

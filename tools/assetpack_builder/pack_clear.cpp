@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "assets/font_sizes.h"
 #include "assets/layout.h"
@@ -107,27 +108,27 @@ std::vector<ButtonTexts> StampTexts() {
     return {t};
 }
 
-std::vector<ButtonTexts> AdmissionTicketTexts() {
+namespace {
+
+// A ticket button's label with each of the notes it may print under it.
+std::vector<ButtonTexts> TicketTexts(const char* label, std::initializer_list<const char*> notes) {
     std::vector<ButtonTexts> list;
-    for (const char* note : {kAdmissionPriceNote, kReducedAdmissionPriceNote, kTicketBoughtNote}) {
+    for (const char* note : notes) {
         ButtonTexts t;
-        t.lines[0] = kAdmissionTicketLabel;
+        t.lines[0] = label;
         t.note = note;
         list.push_back(t);
     }
     return list;
 }
 
-std::vector<ButtonTexts> SouvenirTicketTexts() {
-    std::vector<ButtonTexts> list;
-    for (const char* note : {kSouvenirPriceNote, kTicketBoughtNote}) {
-        ButtonTexts t;
-        t.lines[0] = kSouvenirTicketLabel;
-        t.note = note;
-        list.push_back(t);
-    }
-    return list;
+}  // namespace
+
+std::vector<ButtonTexts> AdmissionTicketTexts() {
+    return TicketTexts(kAdmissionTicketLabel, {kAdmissionPriceNote, kReducedAdmissionPriceNote, kTicketBoughtNote});
 }
+
+std::vector<ButtonTexts> SouvenirTicketTexts() { return TicketTexts(kSouvenirTicketLabel, {kSouvenirPriceNote, kTicketBoughtNote}); }
 
 ClearSquare LargestClearSquare(const std::vector<TextZone>& zones, int width, int height, int margin) {
     // Free pixels, and a summed table of the blocked ones for a quick test of a square.

@@ -168,7 +168,6 @@ const char* DialogCaption(int d) {
 
 // ---- Start of the program ----
 
-
 // The program's own start-up up to the journey's first frame, headless and drawing:
 // the title menu starts a new journey with the goal of the recorded journey, every
 // municipality (by passing through) or every line. False when the program ends

@@ -1448,7 +1448,7 @@ void CheckTablesAndCounts(BuildContext& c) {
     for (int s = 1; s < kStationCapacity; ++s) {
         const StationRecord& st = m->stations[s];
         if (st.number != s || c.filler[s]) continue;
-        if (place_ranges::IsColumnTicketPlace(s) && SellsAdmissionTicket(st)) ++admission;
+        if (BadgeCountsAdmissionTicketOf(s, st)) ++admission;
         if (HasStamp(st)) ++stamp;
     }
     for (int i = 1; i < g.shopCount; ++i) shops += InShopCollection(m->shops[i].iconNumber) ? 1 : 0;

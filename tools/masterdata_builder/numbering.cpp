@@ -396,15 +396,13 @@ void CheckJunctions(BuildContext& c) {
 // button 8 opens at some places (FacilitiesButtonOf). Anywhere else a stamp could
 // never be pressed, and the stamps badge, which counts every stamp of the data, would
 // never be done.
-bool StampCanBePressed(int place, const StationRecord& st) { return OpensStationFacilities(FacilitiesButtonOf(place, st)); }
-
 void CheckStamps(BuildContext& c) {
     const MasterImage* m = c.image;
     const std::string sp = PathOf(c, "stations.tsv");
     for (int p = 1; p < kStationCapacity; ++p) {
         const StationRecord& st = m->stations[p];
         if (st.number != p || c.filler[p] || c.stationLine[p] == 0) continue;
-        if (HasStamp(st) && !StampCanBePressed(p, st))
+        if (HasStamp(st) && !OpensStationFacilities(FacilitiesButtonOf(p, st)))
             BuildError(c.log, sp.c_str(), c.stationLine[p],
                        "place %d has a stamp (stampClass %d) that no panel offers to press: the stamps badge would never "
                        "be done",
@@ -414,9 +412,10 @@ void CheckStamps(BuildContext& c) {
 
 // ---- Admission tickets and stamps: the badges and the remaining lists ----
 
-// The admission-tickets badge counts the tickets of its places (IsColumnTicketPlace)
-// up to the total of those that sell one, and the stamps badge every stamp up to the
-// total of the places with a stamp; the remaining lists name what is missing of each.
+// The admission-tickets badge counts the tickets of its places up to the total of
+// those that sell one (BadgeCountsAdmissionTicketOf), and the stamps badge every
+// stamp up to the total of the places with a stamp; the remaining lists name what is
+// missing of each.
 // A place that one of them counts and the other leaves out would keep the badge from
 // its done mark or leave the list naming nothing; a ticket that the ticket window
 // does not sell could never be bought.
@@ -426,7 +425,7 @@ void CheckTicketsAndStampsAgree(BuildContext& c) {
     for (int p = 1; p < kStationCapacity; ++p) {
         const StationRecord& st = m->stations[p];
         if (st.number != p || c.filler[p] || c.stationLine[p] == 0) continue;
-        const bool badge = IsColumnTicketPlace(p) && SellsAdmissionTicket(st), list = ListsAdmissionTicketOf(p, st);
+        const bool badge = BadgeCountsAdmissionTicketOf(p, st), list = ListsAdmissionTicketOf(p, st);
         if (badge != list)
             BuildError(c.log, sp.c_str(), c.stationLine[p],
                        "place %d (class %d): the admission tickets badge %s its ticket, but the remaining list %s it", p,

@@ -165,7 +165,7 @@ int DropUnusableTickets(std::int16_t station, std::int16_t mode) {
             }
         }
     }
-    if (gD.selectedTicket == 11 + k) return 0;
+    if (gD.selectedTicket == CircuitTicketChoice(k)) return 0;
     if (message != nullptr) TickerAtNow(message, MakeColor(128, 0, 128));
     return -10;
 }

@@ -23,7 +23,7 @@ const char* const expiredCircuitLog[4] = {
 
 // The coupon in use no longer carries the traveller.
 void LeaveCoupon() {
-    if (gD.selectedTicket == 18) gD.selectedTicket = NoTicket;
+    if (gD.selectedTicket == EighteenDayPass) gD.selectedTicket = NoTicket;
     if (gD.ticketUseState >= 1 && gD.ticketUseState <= 5) gD.ticketUseState = 0;
     gD.eighteenDayGrace = 1;
 }
@@ -99,7 +99,7 @@ void ProcessDayChange() {
 
     for (int k = 0; k < 4; ++k) {
         SpecialTicket& t = gD.specialTickets[k];
-        if (t.homeStation == 0 || gD.selectedTicket == 11 + k) continue;
+        if (t.homeStation == 0 || gD.selectedTicket == CircuitTicketChoice(k)) continue;
         if (CheckDateWindow(t.startDate, t.validityDays) >= -1) continue;
         t.homeStation = 0;
         if (k == 2) {

@@ -122,8 +122,8 @@ void EnterGate() {
         else
             RecordStationVisit(here);
         if (seg == 211) return;
-        if (gD.selectedTicket >= 11 && gD.selectedTicket <= 14 && DropUnusableTickets(here, 0) == 0) return;
-        if (gD.selectedTicket == 18) {
+        if (IsCircuitTicketChoice(gD.selectedTicket) && DropUnusableTickets(here, 0) == 0) return;
+        if (gD.selectedTicket == EighteenDayPass) {
             const EighteenDayTicket& e = gD.eighteenDayTicket;
             if (e.couponsHeld >= 1 && e.couponStart == gD.month * 100 + gD.dayOfMonth) {
                 gD.ticketUseState = e.couponKind >= 0 ? 5 : 1;

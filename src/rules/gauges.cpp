@@ -51,8 +51,8 @@ int ComputeHealthInterval() {
         }
     }
 
-    if (gD.restState == 1 || gD.restState == 6) {
-        a = gD.restState == 1 ? 43 : 86;
+    if (gD.restState == SleepingRough || gD.restState == WalkingOnRoad) {
+        a = gD.restState == SleepingRough ? 43 : 86;
         if (gD.minuteOfDay < 300 || gD.minuteOfDay > 1380) a = 29;
         a += 5 * bonus - 5 * cold;
     }
@@ -75,9 +75,9 @@ int ComputeHealthInterval() {
     // No recovery while hungry or dirty.
     if (a < 0 && (gD.fullness < 1 || gD.cleanliness < 1)) a = 126;
 
-    if (gD.restState == 2 || gD.restState == 3) a = (HasRainGear() ? 24 : 14) + 5 * bonus - 5 * cold;
-    if (gD.restState == 4) a = 20 + 8 * bonus - 5 * cold;
-    if (gD.restState == 5) a = (HasRainGear() ? 18 : 9) + 8 * bonus - 4 * cold;
+    if (gD.restState == SleepingRoughInRain || gD.restState == WalkingInRain) a = (HasRainGear() ? 24 : 14) + 5 * bonus - 5 * cold;
+    if (gD.restState == WalkingOnTrack) a = 20 + 8 * bonus - 5 * cold;
+    if (gD.restState == WalkingOnTrackInRain) a = (HasRainGear() ? 18 : 9) + 8 * bonus - 4 * cold;
 
     // A shorter interval already running is kept.
     if (a > 0 && gD.healthInterval >= 11 && gD.healthInterval <= a - 1) return gD.healthInterval;

@@ -404,7 +404,7 @@ void ChargeLeg(s16 from, s16 to, s16 next, s16 segment) {
     if (gD.chargePathLength <= 0) {
         const int sel = gD.selectedTicket;
         if ((sel == 11 || sel == 12) && gD.ticketUseState == 12) return;
-        if (In(sel, 11, 14) && DepartureStopClass() == 2) return;
+        if (IsCircuitTicketChoice(sel) && DepartureStopClass() == 2) return;
         if (sel == 18) {
             // The 18-day ticket does not cover expresses: a route ticket carries the leg.
             gD.eighteenDaySuspended = gD.ticketUseState;
@@ -564,8 +564,8 @@ void StartRide(s16 from, s16 to, s16 segment) {
     if (IsRouteSlot(sel) && otherTrain) gD.continueAllowed[sel] = 0;
 
     if (c == 7) {
-        if (!(sel == 5 && RouteTicketLength(5) > 0 && LastStation(5) == gD.currentStation)) gD.selectedTicket = NoTicket;
-        if (gD.selectedTicket != 5) {
+        if (!(sel == SubwayTicket && RouteTicketLength(5) > 0 && LastStation(5) == gD.currentStation)) gD.selectedTicket = NoTicket;
+        if (gD.selectedTicket != SubwayTicket) {
             for (int i = 0; i < kTicketPathMax; ++i)
                 gD.pathStations[5][i] = gD.pathSegments[5][i] = gD.pathMarks[5][i] = 0;
             gD.branchJunction[5] = 0;
@@ -588,13 +588,13 @@ void StartRide(s16 from, s16 to, s16 segment) {
         RecomputeRouteTicketFare(5);
     }
 
-    if (segment == 211 && (gD.selectedTicket == 11 || gD.selectedTicket == 12)) DropUnusableTickets(to, 1);
+    if (segment == 211 && (gD.selectedTicket == CircuitTicket0 || gD.selectedTicket == CircuitTicket1)) DropUnusableTickets(to, 1);
     if (c != 0) return;
 
     const s16 next = to == place_ranges::kFerryJunctionPlace ? 6 : to;
     sel = gD.selectedTicket;
-    bool carried = In(sel, 11, 14) && DropUnusableTickets(next, 2) == 0;
-    if (!carried && gD.selectedTicket == 18) {
+    bool carried = IsCircuitTicketChoice(sel) && DropUnusableTickets(next, 2) == 0;
+    if (!carried && gD.selectedTicket == EighteenDayPass) {
         const EighteenDayTicket& e = gD.eighteenDayTicket;
         if (e.couponsHeld < 1) {
             gD.selectedTicket = NoTicket;
@@ -624,7 +624,7 @@ void StartRide(s16 from, s16 to, s16 segment) {
                     gD.continueAllowed[s] = 0;
                 }
             }
-            if (gD.selectedTicket == 0) SelectRouteTicket(from);
+            if (gD.selectedTicket == NoTicket) SelectRouteTicket(from);
         }
         if (airportLoopEnd && IsRouteSlot(gD.selectedTicket)) {
             const int s = gD.selectedTicket;

@@ -452,7 +452,7 @@ int SettleChargeTickets(s16 mode) {
     gD.chargeTrainNumber = 0;
 
     // The 18-day ticket set aside for an express ride comes back.
-    if (gD.eighteenDaySuspended > 0 && total == 0 && gD.selectedTicket >= 1 && gD.selectedTicket <= 4) {
+    if (gD.eighteenDaySuspended > 0 && total == 0 && IsRouteTicketChoice(gD.selectedTicket)) {
         const int fare = SettleRouteTicket(gD.selectedTicket, 0);
         if (fare > 0) PostMoney(0, fare);
         gD.selectedTicket = EighteenDayPass;

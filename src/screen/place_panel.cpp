@@ -34,18 +34,18 @@ void AddSituationWord() {
     switch (gD.situation) {
         case OutsideGates:
             word = OutsideGatesWord(gD.currentStation, st != nullptr ? st->stationClass : 0);
-            if (gD.restState != 0) word = "□ 野宿中 □";
+            if (gD.restState != NotResting) word = "□ 野宿中 □";
             break;
         case InsideGates: {
             const int seg = gD.plannedSegment;
             const bool gates = seg <= 210 || (seg >= 321 && seg <= 350) || (seg >= 501 && seg <= 520);
             word = gates ? "◆ 改札内 ◆" : "○ 待合室 ○";
-            if (gD.restState != 0) word = "■ 野宿中 ■";
+            if (gD.restState != NotResting) word = "■ 野宿中 ■";
             break;
         }
         case FerryWaitingRoom:
             word = "連絡船待合室";
-            if (gD.restState != 0) gD.restEndedWord = 1;  // a rest ends here
+            if (gD.restState != NotResting) gD.restEndedWord = 1;  // a rest ends here
             gD.restState = NotResting;
             break;
         case AtInn: word = "□ 宿泊中 □"; break;
@@ -112,7 +112,7 @@ void AddChosenDeparture() {
 }
 
 void AddTopLine() {
-    if (gD.restState != 0 && gD.situation != AtInn) {
+    if (gD.restState != NotResting && gD.situation != AtInn) {
         const char* notice = ShowsStationBuildingClosed(gD.currentStation) ? "駅舎閉鎖中" : "施設閉鎖中";
         AddPanelText(PanelOutlined, 1686, 10, notice, kClassRed, JNRF32);
         return;

@@ -216,7 +216,7 @@ void DrawStationActionPanel() {
     }
     DrawPrompt();
     const StationRecord& st = StationOrEmpty(gD.currentStation);
-    const bool resting = gD.restState != 0;
+    const bool resting = gD.restState != NotResting;
     char text[64];
 
     SetLabels(3, "使用するきっぷ", "　　を選択する");
@@ -268,7 +268,7 @@ void DrawInsideStationPanel() {
         SetLabels(1, gD.situation == InsideGates ? "連絡船待合室に" : "列車ホームに", "　　移動する");
         DeclareKeypadButton(1, ButtonEnabled);
     }
-    if (gD.restState != 0) return;
+    if (gD.restState != NotResting) return;
     if (gate == 1 || gate == 2) {
         SetLabels(7, gate == 1 ? "利用する列車を" : "利用する電車を",
                   gD.boardingWait >= 1 ? "　　変更する" : "　　選択する");

@@ -141,7 +141,7 @@ void BeginLargeTicketDialog(const char* title, const char* instruction, void (*d
 }
 
 void ChoicePictures(int stationClass) {
-    const bool resting = gD.restState != 0;
+    const bool resting = gD.restState != NotResting;
     if (stationClass == 1 || stationClass == 2) {
         DrawIntoFrame(22, 0);
         if (!resting) DrawIntoFrame(PhaseOverlay(1), 1);
@@ -337,7 +337,7 @@ void DrawTicketChoiceDialog() {
     if (couponTicket) ListEighteenDayTicket();
 
     const bool choose = gD.confirmWord == 2;
-    const bool release = gD.selectedTicket >= 1;
+    const bool release = gD.selectedTicket > NoTicket;
     SetButtonText(keypadButtons[10].line1, choose || !release ? "　 選　択　す　る" : "　 解　除　す　る");
     if (choose || release) DeclareDialogButton(10, ButtonEnabled);
     DeclareBackButton();

@@ -172,7 +172,7 @@ void TakeCircuitTicket(int k) {
     SET(nameSuffix, "%s", names.suffix);
     char home[32];
     CopyPlaceName(home, sizeof home, t.homeStation);
-    if (gD.selectedTicket == 11 + k) {
+    if (gD.selectedTicket == CircuitTicketChoice(k)) {
         SET(tag, t.outboundMark >= 0 ? "(A)%s発" : "(B)%s着", home);
     } else {
         SET(tag, "%s", "(未選択)");

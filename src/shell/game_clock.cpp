@@ -43,8 +43,8 @@ void DropPlannedTrain() {
     for (s16& mark : gD.keypadMarks) mark = 0;
     gD.confirmWord = 1;
 
-    if ((gD.situation != OutsideGates && (segmentClass == 0 || segmentClass == 1)) || gD.gateState == 1 ||
-        gD.gateState == 2) {
+    if ((gD.situation != OutsideGates && (segmentClass == 0 || segmentClass == 1)) || gD.gateState == ThroughNationalGates ||
+        gD.gateState == ThroughSubwayGates) {
         ExitGate(gD.currentStation, gD.plannedSegment, 1);
     }
 

@@ -378,7 +378,7 @@ void RunMusicManager() {
     if (musicFade == 0) {
         const bool night = CheckDaylightNow() != 0;
         if (gD.bgmTrack == 11 && night) gD.bgmRequest = 12;
-        if (gD.bgmTrack == 12 && !night && gD.restState != 4) gD.bgmRequest = 11;
+        if (gD.bgmTrack == 12 && !night && gD.restState != WalkingOnTrack) gD.bgmRequest = 11;
     }
 
     if (announcementFade > 0) {

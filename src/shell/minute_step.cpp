@@ -228,7 +228,7 @@ void StepOvereatingAndDiet() {
 
 void StepRainGearWear() {
     if (gD.rainGearMinutes <= 0) return;
-    if (gD.restState == 3 || (gD.restState == 2 && gD.minuteOfDay % 2 == 1)) --gD.rainGearMinutes;
+    if (gD.restState == WalkingInRain || (gD.restState == SleepingRoughInRain && gD.minuteOfDay % 2 == 1)) --gD.rainGearMinutes;
 }
 
 // ---- Step 10: walking allowance, walking excess and the health cap ----
@@ -237,12 +237,12 @@ void StepWalkingAllowance() {
     const int m = gD.minuteOfDay;
     int r = gD.walkExcess - kExcessGrace;
     if (r < 0) r = 0;
-    if (gD.walkAllowance < kAllowanceCeiling - r && gD.situation != Walking && gD.restState != 2 && gD.health >= 25) {
+    if (gD.walkAllowance < kAllowanceCeiling - r && gD.situation != Walking && gD.restState != SleepingRoughInRain && gD.health >= 25) {
         const bool rise = (gD.situation == AtInn && m % 2 == 0) || (SeatedOrBathing() && m % 3 == 0) ||
                           ((In(gD.restState, 11, 15) || gD.itemUseMinutes > 0) && m % 4 == 0) || m % 6 == 0;
         if (rise) ++gD.walkAllowance;
     }
-    if (gD.walkExcess > 0 && gD.situation != Walking && gD.restState != 1 && gD.restState != 2 && gD.health >= 35 &&
+    if (gD.walkExcess > 0 && gD.situation != Walking && gD.restState != SleepingRough && gD.restState != SleepingRoughInRain && gD.health >= 35 &&
         gD.fullness >= 20) {
         const bool drop = (gD.situation == AtInn && m % 6 == 1) || (SeatedOrBathing() && m % 12 == 1) || m % 30 == 1;
         if (drop) --gD.walkExcess;

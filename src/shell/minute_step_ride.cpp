@@ -276,7 +276,7 @@ void StepDepartureOfChosenTrain() {
     if (w <= -2) {
         std::snprintf(line, sizeof line, "%s 予定の%sに乗りおくれました", ClockNow().s, segmentClassVehicle[c]);
         TickerLine(line, 192, 0, 0);
-        if ((gD.situation != OutsideGates && (c == 0 || c == 1)) || gD.gateState == 1 || gD.gateState == 2)
+        if ((gD.situation != OutsideGates && (c == 0 || c == 1)) || gD.gateState == ThroughNationalGates || gD.gateState == ThroughSubwayGates)
             ExitGate(gD.currentStation, gD.plannedSegment, 1);
         CancelPlan();
         return;

@@ -59,7 +59,7 @@ void EnterStation() {
     gD.situationMinutes = 0;
     LoadCurrentTrainStops(gD.boardingWait);
     if (gD.plannedSegment == 211) gD.situation = FerryWaitingRoom;
-    if (gD.gateState == 0) {
+    if (gD.gateState == NotThroughGates) {
         const int c = SegmentClassIndex(gD.plannedSegment);
         EnterGate();
         PushTimedTicker(kMoveColour, "%sに入りました(%s)", InsideAreaNames[c], StationName(gD.currentStation).s);
@@ -107,7 +107,7 @@ bool ChooseDeparture() {
 
     const int w = CheckMinuteWindow(stop.departureMinute - 30, 30);
     if (w < 0) {
-        if (gD.gateState == 2) {
+        if (gD.gateState == ThroughSubwayGates) {
             gD.actionPanel = InsideStationPanel;
             gD.openDialog = NoDialog;
             gD.situation = InsideGates;
@@ -115,7 +115,7 @@ bool ChooseDeparture() {
             gD.actionPanel = StationPanel;
             gD.openDialog = NoDialog;
             gD.situation = OutsideGates;
-            if (gD.gateState == 1) {
+            if (gD.gateState == ThroughNationalGates) {
                 ExitGate(gD.currentStation, gD.plannedSegment, 1);
                 PushTimedTicker(kMoveColour, "発時刻まで時間があるので%sに出ました",
                                 OutsideAreaNames[SegmentClassIndex(gD.plannedSegment)]);
@@ -127,7 +127,7 @@ bool ChooseDeparture() {
         gD.openDialog = NoDialog;
         gD.situation = gD.plannedSegment == 211 ? FerryWaitingRoom : InsideGates;
         gD.situationMinutes = 0;
-        if (gD.gateState == 0) EnterGate();
+        if (gD.gateState == NotThroughGates) EnterGate();
         PushTimedTicker(kMoveColour, "%sに入りました(%s)", InsideAreaNames[SegmentClassIndex(gD.plannedSegment)],
                         StationName(gD.currentStation).s);
     }
@@ -287,7 +287,7 @@ bool HandleInsideStationPanel(int command) {
             OpenShopDialog(StationFoodDialog(command));
             return true;
         case 49: {
-            if (gD.gateState != 1 && gD.gateState != 2) return false;
+            if (gD.gateState != ThroughNationalGates && gD.gateState != ThroughSubwayGates) return false;
             const s16 before = gD.situation;
             if (gD.situation == InsideGates) {
                 if (place_ranges::IsRailwayFerryPier(gD.currentStation)) {
@@ -302,7 +302,7 @@ bool HandleInsideStationPanel(int command) {
             return true;
         }
         case 50:
-            if (gD.gateState == 1 || gD.gateState == 2) ExitGate(gD.currentStation, gD.plannedSegment, 0);
+            if (gD.gateState == ThroughNationalGates || gD.gateState == ThroughSubwayGates) ExitGate(gD.currentStation, gD.plannedSegment, 0);
             PushTimedTicker(kMoveColour, "%sに出ました(%s)", OutsideAreaNames[SegmentClassIndex(gD.plannedSegment)],
                             StationName(gD.currentStation).s);
             gD.actionPanel = StationPanel;

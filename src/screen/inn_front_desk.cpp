@@ -25,7 +25,13 @@
 #include "screen/item_list_dialog.h"
 #include "screen/screen_state.h"
 
-std::int32_t innScenePicture = 54;
+std::int32_t innScenePicture = kTownInnRoomScene;
+
+int InnRoomSceneAt(int place) {
+    const StationRecord& st = StationOrEmpty(place);
+    const bool town = st.stationClass == 1 || st.stationClass == 2 || place >= 1001;
+    return town ? kTownInnRoomScene : kStationInnRoomScene;
+}
 
 namespace {
 
@@ -153,10 +159,9 @@ void DrawInnFrontDeskDialog() {
     AdvancePhaseOnChange(panelPlace);
 
     KitDrawPictureStretched(ox + 25, oy + 175, ox + 705, oy + 855, ScenePictureTable[26], 0);
-    const StationRecord& st = StationOrEmpty(panelPlace);
-    const bool town = st.stationClass == 1 || st.stationClass == 2 || panelPlace >= 1001;
+    innScenePicture = InnRoomSceneAt(panelPlace);
+    const bool town = innScenePicture == kTownInnRoomScene;
     KitDrawPictureStretched(ox + 25, oy + 175, ox + 705, oy + 855, ScenePictureTable[town ? 8 : 7], 1);
-    innScenePicture = town ? 54 : 69;
 
     KitDrawText(ox + 36, oy + 36, "宿屋フロント", black, Font(JNRF44));
     if (room) {

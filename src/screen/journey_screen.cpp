@@ -314,4 +314,7 @@ int DrawJourneyScreen() {
 
 void RebuildScreenWordsOfLoadedJourney() {
     std::snprintf(foodStallName, sizeof foodStallName, "%s", FoodStallNameAt(gD.currentStation));
+    // The inn room (the only reader) is at the place the player stands at; every other
+    // way into it passes the front desk, which sets it again.
+    innScenePicture = InnRoomSceneAt(gD.currentStation);
 }

@@ -19,7 +19,7 @@ int DrawJourneyScreen();
 // A continued journey: the words the screen keeps from frame to frame and shows but a
 // save does not hold, rebuilt from the loaded game state as the journey that went on
 // without a break holds them: the name of the station's food stall, which the busy
-// display names while the stall is in use.
+// display names while the stall is in use, and the inn room's scene picture.
 void RebuildScreenWordsOfLoadedJourney();
 
 // Number of the scene picture shown over the keypad, 0 none. The main loop sets it

@@ -134,9 +134,15 @@ void AppendTarget(int key, int command, int x, int y, int width, int height);
 // sets it each frame it runs; the forced commands read and clamp it).
 extern std::int32_t townClosingMinute;
 
-// The scene picture the inn room shows (54 or 69), chosen by the inn's front desk
-// each frame it is drawn; 54 at start.
+// The scene picture the inn room shows, chosen by the inn's front desk each frame it
+// is drawn (and by the set-up of a continued journey, from the place the player
+// stands at); the town inn's room at start.
 extern std::int32_t innScenePicture;
+constexpr int kTownInnRoomScene = 54;     // b34.jpg
+constexpr int kStationInnRoomScene = 69;  // b49.jpg
+// The inn room's scene at a place: the town inn's room at a place of class 1 or 2 or
+// numbered above 1000, the station inn's room elsewhere.
+int InnRoomSceneAt(int place);
 
 // Pictures loaded on first use by place or number and kept for the run (a value
 // below 1 is not loaded, so a missing file is tried again the next time):

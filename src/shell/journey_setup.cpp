@@ -29,6 +29,7 @@
 #include "rules/table_access.h"
 #include "rules/tickets.h"
 #include "screen/journey_screen.h"
+#include "shell/panels.h"
 #include "shell/ride_words.h"
 #include "shell/startup.h"
 
@@ -194,6 +195,11 @@ void RepairSavedValues() {
         gD.firstTicketStampDone = 0;
         gD.confirmWord = 1;
         gD.programVersionAtSave = programVersion;
+    }
+    if (LeaveRetiredPanel()) {
+        char line[128];
+        std::snprintf(line, sizeof line, "※ セーブデータの廃止パネル(6)を補正しました。(-> %d)", gD.actionPanel);
+        LogMessage(line);
     }
     if (gD.programVersionAtStart == 0) gD.programVersionAtStart = gD.programVersionAtSave;
     if (gD.nationalFareFactor < 51 || gD.nationalFareFactor > 100) gD.nationalFareFactor = 100;

@@ -26,6 +26,12 @@ bool HandleDirectionTimetable(int command);
 bool HandleInsideStationPanel(int command);
 // Retired panel 6 (no handler opens it; a saved journey may hold it).
 bool HandleRetiredPanel(int command);
+// The keypad draws no button on the retired panel, so a continued journey that holds it
+// leaves it as its back command does: to the panel whose block ran last, or, where
+// that panel is not shown in the player's situation, to the situation's own panel
+// (the station, inside-station, on-board, taxi or inn-room panel). True when the
+// journey held it.
+bool LeaveRetiredPanel();
 
 // On-board panel (situation 3 to 7, action panel 3): without a dialog, and with the
 // timetable dialog open over it.

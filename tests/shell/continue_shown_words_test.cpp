@@ -10,6 +10,7 @@
 #include "data/game_state.h"
 #include "data/save_game.h"
 #include "screen/journey_screen.h"
+#include "screen/screen_state.h"
 #include "screen/station_panels.h"
 #include "shell/main_loop.h"
 #include "shell/program_fixture.h"
@@ -107,6 +108,85 @@ TEST_F(ContinueShownWordsTest, ARoadChosenStaysChosenAndTheConfirmationNamesIt) 
     EXPECT_TRUE(Drew(texts, "徒歩移動")) << ReadableTexts(texts);
     EXPECT_TRUE(Drew(texts, "岬 までは 1.5 kmです")) << ReadableTexts(texts);
     EXPECT_TRUE(Drew(texts, "約 22 分かかる見込みです")) << ReadableTexts(texts);
+}
+
+// The player looks at a few frames of the continued journey, then quits.
+void LookThenQuit() {
+    if (++framesSeen >= 8) RunPhase = QuitRequested;
+}
+
+// A night saved in the inn room shows, continued, the room of the inn it was saved in:
+// the station inn's room at a place of class 3 to 9 below 1001, the town inn's at a
+// place of class 1 or 2, whatever the process held before.
+TEST_F(ContinueShownWordsTest, AnInnRoomShowsTheRoomOfItsInn) {
+    const struct {
+        int place;
+        int heldBefore;  // the scene the process holds before the continue
+        int room;
+    } cases[] = {
+        {103, kTownInnRoomScene, kStationInnRoomScene},  // 瀬戸, class 4: b49.jpg
+        {82, kStationInnRoomScene, kTownInnRoomScene},   // 森岡, class 2: b34.jpg
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        ASSERT_NO_FATAL_FAILURE(StartJourneyToSave());
+        gD.currentStation = static_cast<s16>(c.place);
+        gD.innStation = static_cast<s16>(c.place);
+        gD.minuteOfDay = 22 * 60;
+        gD.situation = AtInn;
+        gD.actionPanel = InnRoomPanel;
+        gD.restState = 21;
+        gD.wakeMinute = 1440 + 6 * 60;
+        gD.arrivalMinute = gD.wakeMinute;
+        ASSERT_EQ(WriteSaveGame("03"), 0);
+        ResetProgramState();
+        innScenePicture = c.heldBefore;
+        framesSeen = 0;
+        journeyFrameHook = LookThenQuit;
+        ASSERT_EQ(Run("continue:03"), 0);
+        journeyFrameHook = nullptr;
+        EXPECT_EQ(gD.actionPanel, InnRoomPanel);
+        EXPECT_EQ(innScenePicture, c.room);
+        EXPECT_EQ(ScenePicture, c.room);  // as the room's panel showed it in the last frame
+    }
+    innScenePicture = kTownInnRoomScene;
+}
+
+// A journey saved on the retired panel 6, on which the keypad shows no button, goes on
+// from the panel its back command leads to: the panel that ran last, or the
+// situation's own panel where that one is not shown there. The keypad then offers
+// buttons again.
+TEST_F(ContinueShownWordsTest, ASaveOnTheRetiredPanelGoesOnFromAPanelWithButtons) {
+    const struct {
+        Situation situation;
+        ActionPanel lastPanel;
+        ActionPanel continuedOn;
+    } cases[] = {
+        {OutsideGates, StationPanel, StationPanel},
+        {OutsideGates, TownPanel, TownPanel},
+        {OutsideGates, TaxiJunctionPanel, StationPanel},  // shown only in a taxi
+        {InsideGates, InsideStationPanel, InsideStationPanel},
+        {InsideGates, StationPanel, InsideStationPanel},  // shown only outside the gates
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.situation << " " << c.lastPanel);
+        ASSERT_NO_FATAL_FAILURE(StartJourneyToSave());
+        gD.minuteOfDay = 4 * 60 + 31;
+        gD.situation = c.situation;
+        gD.gateState = c.situation == InsideGates ? 1 : 0;
+        gD.actionPanel = RetiredPanel;
+        gD.lastPanel = c.lastPanel;
+        ASSERT_EQ(WriteSaveGame("03"), 0);
+        ResetProgramState();
+        framesSeen = 0;
+        journeyFrameHook = LookThenQuit;
+        ASSERT_EQ(Run("continue:03"), 0);
+        journeyFrameHook = nullptr;
+        EXPECT_EQ(gD.actionPanel, c.continuedOn);
+        int enabled = 0;
+        for (const KeypadButton& b : keypadButtons) enabled += b.state == ButtonEnabled ? 1 : 0;
+        EXPECT_GT(enabled, 0);
+    }
 }
 
 // A new journey starts with no mark, whatever the game state held before the menu.

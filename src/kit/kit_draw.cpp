@@ -525,7 +525,30 @@ int KitClearDrawTarget() {
     return 0;
 }
 
+namespace {
+
+KitPictureWatcher pictureWatcher = nullptr;
+
+void Watch(const char* how, int picture, int x1, int y1, int x2, int y2, int transparent) {
+    if (pictureWatcher == nullptr) return;
+    KitPictureDraw d{};
+    d.how = how;
+    d.picture = picture;
+    d.target = drawTarget;
+    d.x1 = x1;
+    d.y1 = y1;
+    d.x2 = x2;
+    d.y2 = y2;
+    d.transparent = transparent;
+    pictureWatcher(d);
+}
+
+}  // namespace
+
+void KitSetPictureWatcher(KitPictureWatcher watcher) { pictureWatcher = watcher; }
+
 int KitDrawPicture(int x, int y, int picture, int transparent) {
+    Watch("picture", picture, x, y, x, y, transparent);
     if (nullDrawing) return 0;
     KitPictureRecord* src = KitPictureRecordOf(picture);
     if (src == nullptr) return -1;
@@ -533,6 +556,7 @@ int KitDrawPicture(int x, int y, int picture, int transparent) {
 }
 
 int KitDrawPictureMirrored(int x, int y, int picture, int transparent) {
+    Watch("mirrored", picture, x, y, x, y, transparent);
     if (nullDrawing) return 0;
     KitPictureRecord* src = KitPictureRecordOf(picture);
     if (src == nullptr) return -1;
@@ -543,6 +567,7 @@ int KitDrawPictureMirrored(int x, int y, int picture, int transparent) {
 }
 
 int KitDrawPictureStretched(int x1, int y1, int x2, int y2, int picture, int transparent) {
+    Watch("stretched", picture, x1, y1, x2, y2, transparent);
     if (nullDrawing) return 0;
     KitPictureRecord* src = KitPictureRecordOf(picture);
     if (src == nullptr) return -1;
@@ -570,6 +595,19 @@ int KitDrawPictureStretched(int x1, int y1, int x2, int y2, int picture, int tra
 
 int KitDrawPictureRotated(int cx, int cy, double scale, double angle, int picture,
                           int transparent, int mirrored) {
+    if (pictureWatcher != nullptr) {
+        KitPictureDraw d{};
+        d.how = "rotated";
+        d.picture = picture;
+        d.target = drawTarget;
+        d.x1 = d.x2 = cx;
+        d.y1 = d.y2 = cy;
+        d.transparent = transparent;
+        d.scale = scale;
+        d.angle = angle;
+        d.mirrored = mirrored;
+        pictureWatcher(d);
+    }
     if (nullDrawing) return 0;
     KitPictureRecord* src = KitPictureRecordOf(picture);
     KitPictureRecord* target = Target();
@@ -605,6 +643,19 @@ int KitDrawPictureRotated(int cx, int cy, double scale, double angle, int pictur
 
 int KitDrawPictureWipe(int x, int y, int picture, int pattern, int threshold, int borderRange,
                        int transparent) {
+    if (pictureWatcher != nullptr) {
+        KitPictureDraw d{};
+        d.how = "wipe";
+        d.picture = picture;
+        d.target = drawTarget;
+        d.x1 = d.x2 = x;
+        d.y1 = d.y2 = y;
+        d.transparent = transparent;
+        d.pattern = pattern;
+        d.threshold = threshold;
+        d.borderRange = borderRange;
+        pictureWatcher(d);
+    }
     if (nullDrawing) return 0;
     KitPrepareMovieFrame(picture);
     KitPictureRecord* src = KitPictureRecordOf(picture);

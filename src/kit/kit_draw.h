@@ -38,6 +38,25 @@ int KitDrawPictureRotated(int cx, int cy, double scale, double angle, int pictur
 int KitDrawPictureWipe(int x, int y, int picture, int pattern, int threshold, int borderRange,
                        int transparent);
 
+// A picture draw as a watcher sees it (in every drawing mode): how it was asked for
+// ("picture", "mirrored", "stretched", "rotated", "wipe"), the picture and the target,
+// the box (x1, y1)-(x2, y2) (a plain draw: its top-left corner twice; a rotated draw:
+// its centre twice), transparency, and the extras of a rotated draw (scale, angle,
+// mirrored) and of a wipe (pattern, threshold, border range).
+struct KitPictureDraw {
+    const char* how;
+    int picture;
+    int target;
+    int x1, y1, x2, y2;
+    int transparent;
+    double scale, angle;
+    int mirrored;
+    int pattern, threshold, borderRange;
+};
+using KitPictureWatcher = void (*)(const KitPictureDraw& draw);
+// Installs the watcher that sees every picture draw asked for (nullptr: none).
+void KitSetPictureWatcher(KitPictureWatcher watcher);
+
 int KitDrawBox(int x1, int y1, int x2, int y2, std::uint32_t color, int filled);
 // A line from pixel (x1, y1) to pixel (x2, y2) with the given thickness (below 1: 1).
 // It ends at its end points: both end pixels are drawn and nothing beyond them; across

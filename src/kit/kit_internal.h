@@ -44,6 +44,7 @@ struct KitPictureRecord {
     std::uint64_t contentSize;
     std::uint64_t contentHash;
     std::uint32_t contentVersion;
+    char label[64];            // what it was made from (a file's path, a cut-out, a screen), for watchers
     std::uint8_t* grey;        // grey levels for wipes, made on first use
     std::uint32_t greyVersion;
     void* movie;

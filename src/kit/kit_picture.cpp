@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,23 @@ void ReleaseRecord(KitPictureRecord* r) {
 KitPictureRecord* Live(int picture) {
     KitPictureRecord* r = Slot(picture);
     return r != nullptr && r->state == 1 ? r : nullptr;
+}
+
+// Names a picture made in a slot (a label too long keeps its end, where a path names
+// its file).
+void Label(int slot, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Label(int slot, const char* format, ...) {
+    KitPictureRecord* r = Live(slot);
+    if (r == nullptr) return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const std::size_t length = std::strlen(text);
+    const std::size_t keep = std::min(length, sizeof r->label - 1);
+    std::memcpy(r->label, text + (length - keep), keep);
+    r->label[keep] = '\0';
 }
 
 bool Waiting(const KitPictureRecord* root) { return root->encoded != nullptr || root->blank != 0; }
@@ -641,6 +659,7 @@ int KitCreateBackBuffer(int width, int height) {
         // Nothing is drawn: the pixels are made (opaque black) when first needed.
         const int slot = AddRoot(kBackBufferHandle, nullptr, width, height, 0);
         if (slot > 0) pictures[slot].blank = 1;
+        Label(slot, "back buffer");
         return slot;
     }
     std::uint32_t* pixels = KitAllocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -648,7 +667,9 @@ int KitCreateBackBuffer(int width, int height) {
     for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
         pixels[i] = 0xFF000000u;
     }
-    return AddRoot(kBackBufferHandle, pixels, width, height, 0);
+    const int slot = AddRoot(kBackBufferHandle, pixels, width, height, 0);
+    Label(slot, "back buffer");
+    return slot;
 }
 
 void KitReleaseBackBuffer() {
@@ -688,11 +709,15 @@ int KitLoadPicture(const char* path) {
             KitLog("kit: cannot play movie %s (no movie player)", path);
             return -1;
         }
-        return movieHooks.open(path);
+        const int movie = movieHooks.open(path);
+        Label(movie, "%s", path);
+        return movie;
     }
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) return -1;
-    return LoadFromFileBytes(&bytes, path);
+    const int picture = LoadFromFileBytes(&bytes, path);
+    Label(picture, "%s", path);
+    return picture;
 }
 
 int KitLoadPictureOfSize(const char* path, int width, int height) {
@@ -700,6 +725,7 @@ int KitLoadPictureOfSize(const char* path, int width, int height) {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes, false, WantedSize{width, height})) return -1;
     const int picture = LoadFromFileBytes(&bytes, path);
+    Label(picture, "%s", path);
     // The decoder reads the same header: a picture of another size means the bytes lie.
     int madeWidth = 0;
     int madeHeight = 0;
@@ -742,7 +768,9 @@ int KitLoadPictureFromMemory(const void* data, std::size_t size) {
     if (KitDecodeImage(static_cast<const std::uint8_t*>(data), size, nullptr, &image) != 0) {
         return -1;
     }
-    return AddDecoded(image);
+    const int picture = AddDecoded(image);
+    Label(picture, "memory %dx%d", image.width, image.height);
+    return picture;
 }
 
 int KitCutPicture(int source, int x, int y, int width, int height) {
@@ -774,6 +802,7 @@ int KitCutPicture(int source, int x, int y, int width, int height) {
         return -1;
     }
     ++pictures[r->owner].shares;
+    Label(slot, "%s@%d,%d", src->label, x, y);
     return slot;
 }
 
@@ -788,6 +817,7 @@ int KitMakeScreen(int width, int height, int hasAlpha) {
         // Nothing is drawn: the pixels are made (cleared) when first needed.
         slot = AddRoot(slot, nullptr, width, height, hasAlpha ? 1 : 0);
         if (slot > 0) pictures[slot].blank = 1;
+        Label(slot, "screen %dx%d", width, height);
         return slot;
     }
     std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -795,7 +825,9 @@ int KitMakeScreen(int width, int height, int hasAlpha) {
     if (pixels == nullptr) return -1;
     std::uint32_t fill = hasAlpha ? 0 : 0xFF000000u;
     for (std::size_t i = 0; i < count; ++i) pixels[i] = fill;
-    return AddRoot(slot, pixels, width, height, hasAlpha ? 1 : 0);
+    slot = AddRoot(slot, pixels, width, height, hasAlpha ? 1 : 0);
+    Label(slot, "screen %dx%d", width, height);
+    return slot;
 }
 
 int KitCreatePictureFromPixels(int width, int height, const std::uint32_t* pixels,
@@ -859,6 +891,11 @@ void KitDeleteAllPictures() {
     for (int i = kBackBufferHandle + 1; i < kKitMaxPictures; ++i) {
         if (pictures[i].state == 1) KitDeletePicture(i);
     }
+}
+
+const char* KitPictureLabel(int picture) {
+    const KitPictureRecord* r = Live(picture);
+    return r != nullptr ? r->label : "";
 }
 
 int KitGetPictureSize(int picture, int* width, int* height) {

@@ -1,6 +1,6 @@
 // The player of the continue test: plays a recorded demo journey by hand through the
-// program's own start-up, headless and without drawing, and writes down every text the
-// journey screen draws in each frame. It is a program of its own so that every
+// program's own start-up, headless and without drawing, and writes down every text and
+// picture the journey screen draws in each frame. It is a program of its own so that every
 // continued journey starts in a fresh process, with nothing but what its save holds.
 //
 //   tk_continue_player journey <lines|municipalities> <log> <texts> <points>
@@ -8,7 +8,7 @@
 //     frame of each kind of save point below (at a station, no dialog open, nothing
 //     pressed) the journey is saved into slot 1 as the program saves it and the save
 //     folder is moved aside as point-<n>; the texts of every frame of the following
-//     minutes are written to <texts>. Each save point is a line of <points>: kind,
+//     minutes are written to <texts>, with the pictures drawn. Each save point is a line of <points>: kind,
 //     its folder, trip minute and frame of the save, the trip minute where its
 //     comparison ends, the next command of the log and the trip minute of the last
 //     press.
@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
     hand.commands = InputCommands(ReadText(argv[journey ? 3 : 2]));
     if (hand.commands.empty()) return Fail("the log holds no command");
     WatchScreenTexts(true);
+    WatchScreenPictures(true);
     int status = 0;
     if (journey) {
         textsFile = std::fopen(argv[4], "wb");
@@ -274,6 +275,7 @@ int main(int argc, char** argv) {
         status = Play(argc, argv, choices);
     }
     std::fclose(textsFile);
+    WatchScreenPictures(false);
     WatchScreenTexts(false);
     return status;
 }

@@ -1,10 +1,14 @@
 #include "shell/screen_texts.h"
 
 #include <cinttypes>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "kit/kit_charset.h"
+#include "kit/kit_draw.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_surface.h"
 #include "kit/kit_text.h"
 
 namespace {
@@ -25,7 +29,28 @@ void NoteText(int x, int y, const char* text, std::uint32_t color, int font) {
     drawn += '\n';
 }
 
+void NotePicture(const KitPictureDraw& d) {
+    int red = 0, green = 0, blue = 0;
+    KitGetDrawBrightness(&red, &green, &blue);
+    char line[512];
+    std::snprintf(line, sizeof line, "#picture %s %s <- %s %d %d %d %d t%d light %d,%d,%d", d.how,
+                  KitPictureLabel(d.target), KitPictureLabel(d.picture), d.x1, d.y1, d.x2, d.y2, d.transparent, red,
+                  green, blue);
+    drawn += line;
+    if (std::strcmp(d.how, "rotated") == 0) {
+        std::snprintf(line, sizeof line, " scale %.4f angle %.4f mirrored %d", d.scale, d.angle, d.mirrored);
+        drawn += line;
+    } else if (std::strcmp(d.how, "wipe") == 0) {
+        std::snprintf(line, sizeof line, " through %s threshold %d border %d", KitPictureLabel(d.pattern), d.threshold,
+                      d.borderRange);
+        drawn += line;
+    }
+    drawn += '\n';
+}
+
 }  // namespace
+
+void WatchScreenPictures(bool on) { KitSetPictureWatcher(on ? NotePicture : nullptr); }
 
 void WatchScreenTexts(bool on) {
     KitSetTextWatcher(on ? NoteText : nullptr);

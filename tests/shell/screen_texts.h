@@ -16,6 +16,10 @@ struct FrameTexts {
 
 // Installs (or removes) the watcher that collects the texts drawn.
 void WatchScreenTexts(bool on);
+// Installs (or removes) the watcher that adds the pictures drawn to the same texts,
+// a line each: "#picture <how> <target> <- <picture> <box> ...", pictures named by
+// what they were made from (the same in every run).
+void WatchScreenPictures(bool on);
 // The texts drawn since the last call, and a fresh start.
 std::string TakeScreenTexts();
 

@@ -114,6 +114,13 @@ void RebuildUnsavedWords() {
     // The charge ticket's distance as the ticket panel shows it; the saved distance of
     // its last settlement stays as it was.
     if (gD.chargePathLength > 1) chargeDistanceShown = ChargeTicketDistance();
+    // Each route ticket's distance as its last fare was worked out for it: the fare
+    // itself is saved, and a new lookup now could give another (a discount earned
+    // since applies from the ticket's next ride on).
+    for (int slot = 1; slot < kTicketSlots; ++slot) {
+        const int n = RouteTicketLength(slot);
+        if (n > 1) slotDistanceShown[slot] = RouteTicketDistance(slot, n);
+    }
     RebuildScreenWordsOfLoadedJourney();
 }
 

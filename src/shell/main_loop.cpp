@@ -451,7 +451,7 @@ int RunMainLoopFrame() {
     if (journeyFrameHook != nullptr) journeyFrameHook();
     KitProcessMessages();
     if (KitWindowClosing() != 0) {
-        if (gD.situation <= FerryWaitingRoom && gD.openDialog == NoDialog) {
+        if (JourneySavable()) {
             ReloadMoneyTotals();
             SetSaveLabel();
             WriteSaveGame("11");

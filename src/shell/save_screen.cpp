@@ -7,6 +7,7 @@
 #include "assets/hit_table.h"
 #include "assets/layout.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "data/log.h"
 #include "data/options_file.h"
 #include "data/save_game.h"
@@ -274,8 +275,12 @@ int FrameInput() {
 
 }  // namespace
 
+bool JourneySavable() {
+    return gD.situation <= FerryWaitingRoom && gD.openDialog == NoDialog && RunPhase == Playing;
+}
+
 int SavingAllowed() {
-    return gD.situation <= FerryWaitingRoom && gD.openDialog == NoDialog && Options.ReplayMode == 0 ? 1 : 0;
+    return JourneySavable() && Options.ReplayMode == 0 ? 1 : 0;
 }
 
 int SideScreenUnattended() { return KitIsHeadless() != 0 && sideScreenFrameHook == nullptr ? 1 : 0; }

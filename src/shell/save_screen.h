@@ -8,8 +8,11 @@
 // journey at once.
 int RunSaveScreen();
 
-// 1 when the journey may be saved here: at a station or in the ferry waiting room,
-// no dialog open, no replay running.
+// Whether the journey stands where a save can hold it: at a station or in the ferry
+// waiting room, no dialog open, the journey still under way (a journey that has ended
+// in this minute is not saved to be continued). The window's close saves then.
+bool JourneySavable();
+// 1 when the player may save here: the journey savable and no replay running.
 int SavingAllowed();
 
 // Pages of the screen: 1 the buttons, 2 the slots, 0 the loop has ended.

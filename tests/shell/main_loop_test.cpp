@@ -399,6 +399,7 @@ struct CloseCase {
     int situation;
     int dialog;
     bool saved;
+    int runPhase = Playing;
 };
 
 class WindowCloseTest : public MainLoopTest, public ::testing::WithParamInterface<CloseCase> {};
@@ -408,6 +409,7 @@ TEST_P(WindowCloseTest, ClosingAtAStationSavesSlotElevenOnBoardNothing) {
     std::filesystem::create_directories("SaveData");
     gD.situation = static_cast<s16>(c.situation);
     gD.openDialog = static_cast<s16>(c.dialog);
+    RunPhase = c.runPhase;
     // Mid-minute, so that no minute step moves the traveller before the close is seen.
     gD.framesPerMinute = 40;
     gD.frameInMinute = 5;
@@ -422,7 +424,10 @@ TEST_P(WindowCloseTest, ClosingAtAStationSavesSlotElevenOnBoardNothing) {
 INSTANTIATE_TEST_SUITE_P(Places, WindowCloseTest,
                          ::testing::Values(CloseCase{OutsideGates, 0, true}, CloseCase{FerryWaitingRoom, 0, true},
                                            CloseCase{RunningBetweenStations, 0, false},
-                                           CloseCase{OutsideGates, TimetableDialog, false}));
+                                           CloseCase{OutsideGates, TimetableDialog, false},
+                                           // A journey that has ended is not saved to be continued.
+                                           CloseCase{OutsideGates, 0, false, GoalReachedNow},
+                                           CloseCase{OutsideGates, 0, false, Failed}));
 
 // ---- A whole headless run driven by a replay input ----
 

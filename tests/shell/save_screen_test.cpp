@@ -14,6 +14,7 @@
 #include "common/master_data_writer.h"
 #include "common/rules_fixture.h"
 #include "data/game_state.h"
+#include "data/journey_words.h"
 #include "data/log.h"
 #include "data/options_file.h"
 #include "data/save_game.h"
@@ -209,23 +210,28 @@ TEST_F(SaveScreenTest, AFailedSaveShowsNoBannerButIsLogged) {
     fs::remove("SaveData");
 }
 
-TEST_F(SaveScreenTest, SavingIsRefusedAwayFromStationsWithADialogAndInAReplay) {
+TEST_F(SaveScreenTest, SavingIsRefusedAwayFromStationsWithADialogInAReplayAndOnceTheJourneyHasEnded) {
     struct Case {
         int situation;
         int dialog;
         int replay;
         int allowed;
+        int runPhase = Playing;
     } cases[] = {
         {OutsideGates, NoDialog, 0, 1},       {InsideGates, NoDialog, 0, 1},
         {FerryWaitingRoom, NoDialog, 0, 1},   {StoppedAtStation, NoDialog, 0, 0},
         {Walking, NoDialog, 0, 0},            {TaxiRide, NoDialog, 0, 0},
         {AtInn, NoDialog, 0, 0},              {OutsideGates, TimetableDialog, 0, 0},
         {OutsideGates, NoDialog, 1, 0},
+        // The goal reached or the journey failed in this minute, and its last frame.
+        {OutsideGates, NoDialog, 0, 0, GoalReachedNow}, {OutsideGates, NoDialog, 0, 0, FailedNow},
+        {OutsideGates, NoDialog, 0, 0, GoalReached},    {InsideGates, NoDialog, 0, 0, Failed},
     };
     for (const Case& c : cases) {
         gD.situation = static_cast<s16>(c.situation);
         gD.openDialog = static_cast<s16>(c.dialog);
         Options.ReplayMode = c.replay;
+        RunPhase = c.runPhase;
         EXPECT_EQ(c.allowed, SavingAllowed());
         int page = -1;
         At(1, [] { PushClick(kSaveX, kButtonY); });
@@ -234,6 +240,7 @@ TEST_F(SaveScreenTest, SavingIsRefusedAwayFromStationsWithADialogAndInAReplay) {
         TapKey(7, SDL_SCANCODE_ESCAPE);
         EXPECT_EQ(0, RunSaveScreen());
         EXPECT_EQ(c.allowed != 0 ? SaveSlotPage : SaveButtonPage, page) << c.situation << " " << c.dialog;
+        RunPhase = Playing;
         TearDown();
         SetUp();
     }

@@ -61,16 +61,16 @@ struct ButtonColours {
 
 ButtonColours DialogColours(int n) {
     const KeypadButton& b = keypadButtons[n];
-    ButtonColours c = {MakeColor(192, 192, 192), MakeColor(128, 128, 128), MakeColor(144, 144, 144)};
+    ButtonColours c = {kButtonBoxOff, MakeColor(128, 128, 128), MakeColor(144, 144, 144)};
     auto active = [&c](std::uint32_t box) { c = {box, kActiveLabel, kActiveNumber}; };
     const bool facilities = gD.openDialog == StationFacilitiesDialog;
-    if (b.state == ButtonEnabled && n != 11) active(MakeColor(182, 182, 255));
-    if (b.state == ButtonEnabled && n == 11) active(MakeColor(160, 160, 250));
-    if (b.state == ButtonPressed) active(MakeColor(255, 208, 182));
-    if (b.state == ButtonHovered) active(MakeColor(208, 208, 255));
-    if (gD.keypadMarks[n] >= 1) active(MakeColor(255, 182, 225));
-    if (facilities && n >= 7 && n <= 9 && b.state == ButtonEnabled) active(MakeColor(182, 220, 255));
-    if (facilities && n >= 7 && n <= 9 && b.state == ButtonHovered) active(MakeColor(208, 224, 255));
+    if (b.state == ButtonEnabled && n != 11) active(kButtonBoxOn);
+    if (b.state == ButtonEnabled && n == 11) active(kBackButtonBoxOn);
+    if (b.state == ButtonPressed) active(kButtonBoxPressed);
+    if (b.state == ButtonHovered) active(kButtonBoxHovered);
+    if (gD.keypadMarks[n] >= 1) active(kButtonBoxMarked);
+    if (facilities && n >= 7 && n <= 9 && b.state == ButtonEnabled) active(kFacilityBoxOn);
+    if (facilities && n >= 7 && n <= 9 && b.state == ButtonHovered) active(kFacilityBoxHovered);
     return c;
 }
 
@@ -110,16 +110,15 @@ void DrawButtonPicture(int n, const KeypadButton& b, int bx, int by) {
         return;
     }
     const ButtonArea t = kTicketArea;
-    const std::uint32_t grey = MakeColor(96, 96, 96);
     if (n == kAdmissionTicketButton) {
-        KitDrawBox(bx + t.x, by + t.y, bx + t.x + t.width + 1, by + t.y + t.height + 1, grey, 1);
+        KitDrawBox(bx + t.x, by + t.y, bx + t.x + t.width + 1, by + t.y + t.height + 1, kTicketBoxColour, 1);
         DrawPictureIn(bx, by, t, AdmissionTicketPicture(b.picture), 1);
     } else if (n == kSouvenirTicketButton && b.picture == kSouvenirTicketPicture) {
-        KitDrawBox(bx + t.x, by + t.y, bx + t.x + t.width + 1, by + t.y + t.height + 1, grey, 1);
+        KitDrawBox(bx + t.x, by + t.y, bx + t.x + t.width + 1, by + t.y + t.height + 1, kTicketBoxColour, 1);
         DrawPictureIn(bx, by, t, PictureTable[49], 1);
     } else if (n == kStampButton) {
         const int place = onBoardStampStation >= 0 ? onBoardStampStation : gD.currentStation;
-        DrawPictureIn(bx, by, kIconArea, StampPicture(place), 0);
+        DrawPictureIn(bx, by, kStampArea, StampPicture(place), 0);
     }
 }
 

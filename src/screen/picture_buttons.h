@@ -6,7 +6,10 @@
 // such picture against them.
 #pragma once
 
+#include <cstdint>
+
 #include "assets/asset_load.h"
+#include "kit/kit_color.h"
 #include "rules/place_ranges.h"
 
 // A box of a button, from its top-left corner.
@@ -14,16 +17,40 @@ struct ButtonArea {
     int x, y, width, height;
 };
 
-// Item icons (every item dialog) and the stamp (the facilities dialog's button 8) are
-// stretched over kIconArea; the admission ticket (button 4) and the souvenir ticket
-// (button 5 with picture kSouvenirTicketPicture) over kTicketArea, on a grey box one
-// pixel wider and higher.
+// Item icons are stretched with transparency over kIconArea. The admission ticket
+// (button 4) and the souvenir ticket (button 5 with picture kSouvenirTicketPicture)
+// are stretched opaque over kTicketArea, on a grey box one pixel wider and higher; the
+// stamp (the facilities dialog's button 8) opaque over kStampArea. An opaque picture
+// covers the box's colour, which changes with the button's state, so the opaque boxes
+// keep clear of every text the button prints: the ticket between the label and the
+// note, the stamp right of the first label and above the note (with the demo fonts'
+// widths; the asset pack's build checks both against the texts).
 constexpr ButtonArea kIconArea = {84, 4, 172, 172};
-constexpr ButtonArea kTicketArea = {25, 50, 230, 102};
+constexpr ButtonArea kTicketArea = {25, 50, 212, 94};
+constexpr ButtonArea kStampArea = {140, 8, 114, 114};
 constexpr int kAdmissionTicketButton = 4;
 constexpr int kSouvenirTicketButton = 5;
 constexpr int kStampButton = 8;
 constexpr int kSouvenirTicketPicture = 9001;
+constexpr std::uint32_t kTicketBoxColour = MakeColor(96, 96, 96);
+
+// The box colours of a dialog button: not usable (or busy), usable (the back button
+// its own), pressed, under the mouse, marked, and the facilities dialog's buttons 7
+// to 9 usable and under the mouse.
+constexpr std::uint32_t kButtonBoxOff = MakeColor(192, 192, 192);
+constexpr std::uint32_t kButtonBoxOn = MakeColor(182, 182, 255);
+constexpr std::uint32_t kBackButtonBoxOn = MakeColor(160, 160, 250);
+constexpr std::uint32_t kButtonBoxPressed = MakeColor(255, 208, 182);
+constexpr std::uint32_t kButtonBoxHovered = MakeColor(208, 208, 255);
+constexpr std::uint32_t kButtonBoxMarked = MakeColor(255, 182, 225);
+constexpr std::uint32_t kFacilityBoxOn = MakeColor(182, 220, 255);
+constexpr std::uint32_t kFacilityBoxHovered = MakeColor(208, 224, 255);
+// The colours a picture button's box takes while it shows its picture: an item icon
+// or a ticket in every state, the stamp usable, under the mouse, pressed, and once
+// pressed at the station (not usable).
+constexpr std::uint32_t kSaleButtonBoxes[] = {kButtonBoxOn, kButtonBoxHovered, kButtonBoxPressed, kButtonBoxMarked,
+                                              kButtonBoxOff};
+constexpr std::uint32_t kStampButtonBoxes[] = {kFacilityBoxOn, kFacilityBoxHovered, kButtonBoxPressed, kButtonBoxOff};
 
 // Label line k (0..2) at (kPictureLabelX, kPictureLabelY[k]), all three in the font
 // of the first line's length in bytes.

@@ -31,6 +31,7 @@
 #include "pack_clear.h"
 #include "pack_ticket.h"
 #include "screen/place_panel.h"
+#include "screen/screen_state.h"
 
 namespace {
 
@@ -591,17 +592,15 @@ TEST_F(AssetPack, AdmissionTicketsPrintThePriceCharged) {
 }
 
 // The pictures of the dialogs' picture buttons leave the texts the screen prints over
-// them clear (screen/picture_buttons.h): an item icon is transparent under the names,
-// prices and refusals of every item shown with it, a stamp or ticket is plain paper
-// under its button's labels and notes (within what the JPEG coding changes).
+// them clear (screen/picture_buttons.h): each picture as its file decodes, drawn by
+// the kit as the dialog frame draws it (the box in every colour the button shows with
+// the picture, a ticket's grey box, the picture stretched into its area), leaves
+// nothing but the box colour under the labels and notes of every button that shows it.
 TEST_F(AssetPack, ButtonPicturesLeaveTheTextsOverThemClear) {
     struct Checked {
-        int picture;      // a loaded picture
-        int left, top;    // the button picture's corner in it
-        int size;         // of an icon (a square); 0 for the whole picture
+        int picture;  // a loaded picture, or one cut from a sheet
         std::vector<ButtonTexts> texts;
-        ButtonArea area;
-        bool transparent;
+        PictureShow show;
         std::string what;
     };
     std::vector<Checked> checked;
@@ -613,23 +612,19 @@ TEST_F(AssetPack, ButtonPicturesLeaveTheTextsOverThemClear) {
     for (int icon = 1; icon <= 248; ++icon) {
         const std::vector<ButtonTexts> texts = IconTexts(data, icon);
         if (texts.empty()) continue;
-        Checked c{0, 0, 0, 192, texts, kIconArea, true, Format("icon %d", icon)};
+        int picture = 0;
         if (icon >= 201 && icon <= 225) {
-            c.picture = sheet;
-            c.left = (icon - 201) % 5 * 192;
-            c.top = (icon - 201) / 5 * 192;
+            picture = KitCutPicture(sheet, (icon - 201) % 5 * 192, (icon - 201) / 5 * 192, 192, 192);
         } else if (icon >= 231 && icon <= 247) {
-            c.picture = small;
-            c.left = (icon - 226) % 5 * 192;
-            c.top = (icon - 226) / 5 * 192;
+            picture = KitCutPicture(small, (icon - 226) % 5 * 192, (icon - 226) / 5 * 192, 192, 192);
         } else if (icon == 248) {
-            c = {sheet, 960, 384, 64, texts, kIconArea, true, "icon 248"};
+            picture = KitCutPicture(sheet, 960, 384, 64, 64);
         } else {
-            c.picture = KitLoadPicture(Format("Tk951kmH\\%03d.png", icon).c_str());
-            loaded.push_back(c.picture);
+            picture = KitLoadPicture(Format("Tk951kmH\\%03d.png", icon).c_str());
         }
-        ASSERT_GT(c.picture, 0) << c.what;
-        checked.push_back(c);
+        ASSERT_GT(picture, 0) << "icon " << icon;
+        loaded.push_back(picture);
+        checked.push_back({picture, texts, kIconShow, Format("icon %d", icon)});
     }
     std::vector<int> places;
     for (int p = 1; p < kStationCapacity && places.size() < 4; ++p) {
@@ -640,40 +635,71 @@ TEST_F(AssetPack, ButtonPicturesLeaveTheTextsOverThemClear) {
         const int ticket = KitLoadPicture(Format("Tk951MunJ\\%03d.jpg", place).c_str());
         loaded.push_back(stamp);
         loaded.push_back(ticket);
-        checked.push_back({stamp, 0, 0, 0, StampTexts(), kIconArea, false, Format("stamp of place %d", place)});
-        checked.push_back({ticket, 0, 0, 0, AdmissionTicketTexts(), kTicketArea, false,
-                           Format("admission ticket of place %d", place)});
+        checked.push_back({stamp, StampTexts(), kStampShow, Format("stamp of place %d", place)});
+        checked.push_back({ticket, AdmissionTicketTexts(), kTicketShow, Format("admission ticket of place %d", place)});
     }
     const int souvenir = KitLoadPicture("Tk951MunJ\\x406.jpg");
     loaded.push_back(souvenir);
-    checked.push_back({souvenir, 0, 0, 0, SouvenirTicketTexts(), kTicketArea, false, "the souvenir ticket"});
+    checked.push_back({souvenir, SouvenirTicketTexts(), kTicketShow, "the souvenir ticket"});
+    const int button = KitMakeScreen(kWideButtonWidth, kWideButtonHeight, 0);
+    ASSERT_GT(button, 0);
     for (const Checked& c : checked) {
-        int w = c.size, h = c.size;
-        if (c.size == 0) {
-            ASSERT_EQ(0, KitGetPictureSize(c.picture, &w, &h)) << c.what;
-        }
+        ASSERT_GT(c.picture, 0) << c.what;
         std::vector<TextZone> zones;
-        for (const ButtonTexts& t : c.texts) AddTextZones(t, c.area, w, h, &zones);
+        for (const ButtonTexts& t : c.texts) AddButtonTextZones(t, &zones);
         ASSERT_FALSE(zones.empty()) << c.what;
-        const Argb paper = PixelOf(c.picture, c.left + zones.front().x0, c.top + zones.front().y0);
-        for (const TextZone& z : zones) {
-            int ink = 0;
-            for (int y = z.y0; y < z.y1; ++y) {
-                for (int x = z.x0; x < z.x1; ++x) {
-                    const Argb p = PixelOf(c.picture, c.left + x, c.top + y);
-                    if (c.transparent ? p.a != 0
-                                      : std::abs(p.r - paper.r) + std::abs(p.g - paper.g) + std::abs(p.b - paper.b) > 48) {
-                        ++ink;
+        const ButtonArea a = c.show.area;
+        for (const std::uint32_t box : c.show.boxes) {
+            ASSERT_EQ(0, KitSetDrawTarget(button));
+            KitDrawBox(0, 0, kWideButtonWidth, kWideButtonHeight, box, 1);
+            if (c.show.ticketBox) KitDrawBox(a.x, a.y, a.x + a.width + 1, a.y + a.height + 1, kTicketBoxColour, 1);
+            KitDrawPictureStretched(a.x, a.y, a.x + a.width, a.y + a.height, c.picture, c.show.transparent ? 1 : 0);
+            for (const TextZone& z : zones) {
+                int other = 0;
+                for (int y = std::max(0, z.y0); y < std::min(kWideButtonHeight, z.y1); ++y) {
+                    for (int x = std::max(0, z.x0); x < std::min(kWideButtonWidth, z.x1); ++x) {
+                        std::uint32_t v = 0;
+                        KitGetPicturePixel(button, x, y, &v);
+                        if ((v & 0xFFFFFFu) != box) ++other;
                     }
                 }
+                EXPECT_EQ(0, other) << c.what << " shows under a text at x " << z.x0 << ".." << z.x1 - 1 << ", y "
+                                    << z.y0 << ".." << z.y1 - 1 << " on the box colour " << std::hex << box;
             }
-            EXPECT_EQ(0, ink) << c.what << " lies under a text at x " << z.x0 << ".." << z.x1 - 1 << ", y " << z.y0
-                              << ".." << z.y1 - 1;
         }
     }
+    KitSetDrawTarget(KitBackBuffer());
+    KitDeletePicture(button);
     for (int p : loaded) KitDeletePicture(p);
     KitDeletePicture(small);
     KitDeletePicture(sheet);
+}
+
+// The stamp fills its picture: the ring reaches near every edge of the picture, which
+// the stamp button shows whole in its own box.
+TEST_F(AssetPack, TheStampFillsItsPicture) {
+    for (int place = 1, seen = 0; place < kStationCapacity && seen < 2; ++place) {
+        if (!Named(place)) continue;
+        ++seen;
+        const int stamp = KitLoadPicture(Format("Tk951MunJ\\s%03d.jpg", place).c_str());
+        ASSERT_GT(stamp, 0) << place;
+        int w = 0, h = 0;
+        ASSERT_EQ(0, KitGetPictureSize(stamp, &w, &h));
+        // Along the middle row and column the ring is met within a tenth of each edge.
+        auto inked = [&](int x, int y) {
+            const Argb p = PixelOf(stamp, x, y);
+            return p.r - p.g > 80;
+        };
+        bool left = false, right = false, top = false, bottom = false;
+        for (int d = 0; d < w / 10; ++d) {
+            left = left || inked(d, h / 2);
+            right = right || inked(w - 1 - d, h / 2);
+            top = top || inked(w / 2, d);
+            bottom = bottom || inked(w / 2, h - 1 - d);
+        }
+        EXPECT_TRUE(left && right && top && bottom) << "stamp of place " << place;
+        KitDeletePicture(stamp);
+    }
 }
 
 // A rectangle cut from a sheet.

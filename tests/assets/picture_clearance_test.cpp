@@ -1,11 +1,14 @@
 // The asset pack's check of its button pictures: the boxes of the texts the dialogs
-// print over a picture (from the screen's own numbers, in the picture's pixels) and
-// the refusal of a picture with ink under one of them.
+// print over a picture (from the screen's own numbers, in the button's and in the
+// picture's pixels) and the refusal of a picture that shows anything but the button's
+// box colour under one of them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "kit/kit_color.h"
 #include "pack_clear.h"
 #include "pack_draw.h"
 
@@ -62,12 +65,68 @@ TEST(PictureButtons, TextZonesAreTheScreensBoxesInThePicturesPixels) {
     EXPECT_TRUE(ZonesOf(shortName, kIconArea, kIcon, kIcon).empty());
 }
 
-// A picture with one pixel of ink: refused when the pixel lies under a text, at the
-// zone's last pixel, and accepted one pixel past it.
+// The stamp button's texts in the button's pixels, worked out by hand: "スタンプを"
+// (10 bytes, JNRF24, 120 pixels) at (12, 18) with its outline of 2 and the stretched
+// draw's pixel of 1 spans x 9 to 134 and y 15 to 45; "押す" at (12, 56) x 9 to 62 and
+// y 53 to 83; "(すでに押印済み)" (16 bytes, JNRF20, 160 pixels) at (28, 148) x 25 to
+// 190 and y 145 to 171.
+TEST(PictureButtons, TheStampButtonsTextsInTheButtonsPixels) {
+    std::vector<TextZone> zones;
+    for (const ButtonTexts& t : StampTexts()) AddButtonTextZones(t, &zones);
+    ASSERT_EQ(3u, zones.size());
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    const Box expected[] = {{9, 15, 135, 46}, {9, 53, 63, 84}, {25, 145, 191, 172}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(expected[i].x0, zones[i].x0) << i;
+        EXPECT_EQ(expected[i].y0, zones[i].y0) << i;
+        EXPECT_EQ(expected[i].x1, zones[i].x1) << i;
+        EXPECT_EQ(expected[i].y1, zones[i].y1) << i;
+    }
+}
+
+// The opaque boxes of the stamp and the tickets (a ticket's with its grey box one
+// pixel wider and higher) keep clear of every text of their buttons.
+TEST(PictureButtons, TheOpaqueBoxesKeepClearOfTheirButtonsTexts) {
+    struct Case {
+        ButtonArea box;
+        std::vector<ButtonTexts> texts;
+        const char* what;
+    };
+    const ButtonArea t = kTicketArea;
+    const ButtonArea greyBox = {t.x, t.y, t.width + 1, t.height + 1};
+    const Case cases[] = {{kStampArea, StampTexts(), "stamp"},
+                          {greyBox, AdmissionTicketTexts(), "admission ticket"},
+                          {greyBox, SouvenirTicketTexts(), "souvenir ticket"}};
+    for (const Case& c : cases) {
+        std::vector<TextZone> zones;
+        for (const ButtonTexts& texts : c.texts) AddButtonTextZones(texts, &zones);
+        ASSERT_FALSE(zones.empty()) << c.what;
+        for (const TextZone& z : zones) {
+            const bool apart = c.box.x >= z.x1 || c.box.x + c.box.width <= z.x0 || c.box.y >= z.y1 ||
+                               c.box.y + c.box.height <= z.y0;
+            EXPECT_TRUE(apart) << c.what << ": " << z.x0 << ".." << z.x1 - 1 << ", " << z.y0 << ".." << z.y1 - 1;
+        }
+        EXPECT_LE(c.box.x + c.box.width, kIconArea.x + kIconArea.width) << c.what;
+        EXPECT_LE(c.box.y + c.box.height, kIconArea.y + kIconArea.height) << c.what;
+    }
+}
+
+// The zones in the button's pixels of a picture button's texts.
+std::vector<TextZone> ButtonZonesOf(const std::vector<ButtonTexts>& texts) {
+    std::vector<TextZone> zones;
+    for (const ButtonTexts& t : texts) AddButtonTextZones(t, &zones);
+    return zones;
+}
+
+// An icon with one pixel of ink, composed into the button as the screen draws it:
+// refused when the pixel lies under a text, at the zone's last pixel, and accepted one
+// pixel past it.
 TEST(PictureButtons, ThePackRefusesInkUnderAText) {
     ButtonTexts t;
     t.lines[0] = "おにぎり";  // picture x 0 to 47, y 12 to 51
-    const std::vector<TextZone> zones = ZonesOf(t, kIconArea, kIcon, kIcon);
+    const std::vector<TextZone> zones = ButtonZonesOf({t});
     struct Case {
         int x, y;
         int refused;
@@ -77,26 +136,59 @@ TEST(PictureButtons, ThePackRefusesInkUnderAText) {
         Canvas canvas;
         ASSERT_TRUE(CanvasOpen(&canvas, kIcon, kIcon));
         FillBox(&canvas, c.x, c.y, 1, 1, MakeRgb(200, 40, 40));
-        EXPECT_EQ(c.refused, ZonesDrawnUnder(&canvas, 0, 0, kIcon, kIcon, kTransparentPaper, zones, "test", nullptr))
+        EXPECT_EQ(c.refused, PictureShownUnder(&canvas, 0, 0, kIcon, kIcon, kIconShow, zones, "test", nullptr))
             << c.x << ", " << c.y;
         CanvasClose(&canvas);
     }
 }
 
-// An opaque picture is refused for anything but its paper under a text.
-TEST(PictureButtons, AnOpaquePictureKeepsPlainPaperUnderItsTexts) {
-    ButtonTexts t;
-    t.note = kTicketBoughtNote;
-    const std::vector<TextZone> zones = ZonesOf(t, kTicketArea, 380, 168);
-    ASSERT_EQ(1u, zones.size());
-    const Paper paper = {false, 236, 222, 190};
-    Canvas canvas;
-    ASSERT_TRUE(CanvasOpen(&canvas, 380, 168));
-    FillAll(&canvas, MakeRgb(236, 222, 190));
-    EXPECT_EQ(0, ZonesDrawnUnder(&canvas, 0, 0, 380, 168, paper, zones, "test", nullptr));
-    FillBox(&canvas, 3, 164, 374, 2, MakeRgb(150, 110, 80));  // a frame along the bottom
-    EXPECT_EQ(1, ZonesDrawnUnder(&canvas, 0, 0, 380, 168, paper, zones, "test", nullptr));
-    CanvasClose(&canvas);
+// An opaque picture is refused for anything under a text, its paper too, whatever
+// the paper's colour: the button's box changes colour with its state. A stamp of
+// white or of the usable button's own colour, stretched over the whole icon area,
+// lies under the first label and the note; in its own box it lies under none. A
+// ticket over the ticket area of the dialog's first layout (230 x 102) lies, with
+// its grey box, under each of its notes; in the ticket area under none. An opaque icon is
+// refused where a transparent one is not.
+TEST(PictureButtons, AnOpaquePictureIsRefusedUnderATextWhateverItsPaper) {
+    const ButtonArea wideTicket = {25, 50, 230, 102};
+    const PictureShow stampOverIconArea = {kIconArea, false, false, kStampButtonBoxes};
+    const PictureShow wideTicketShow = {wideTicket, false, true, kSaleButtonBoxes};
+    struct Case {
+        int width, height;
+        std::uint32_t paper;  // 0x00RRGGBB; 0xFFFFFFFF: transparent
+        PictureShow show;
+        std::vector<ButtonTexts> texts;
+        int refused;
+        const char* what;
+    };
+    const std::uint32_t white = MakeColor(255, 255, 255);
+    const std::uint32_t transparent = 0xFFFFFFFFu;
+    ButtonTexts item;
+    item.lines[0] = "おにぎり";
+    item.note = "（220円）";
+    const Case cases[] = {
+        {464, 464, white, stampOverIconArea, StampTexts(), 2, "white stamp over the icon area"},
+        {464, 464, kFacilityBoxOn, stampOverIconArea, StampTexts(), 2, "stamp of the button's colour"},
+        {464, 464, white, kStampShow, StampTexts(), 0, "white stamp in its own box"},
+        {464, 464, kFacilityBoxOn, kStampShow, StampTexts(), 0, "stamp of the button's colour in its box"},
+        {380, 168, MakeColor(236, 222, 190), wideTicketShow, AdmissionTicketTexts(), 3, "wide admission ticket"},
+        {460, 204, MakeColor(236, 226, 236), wideTicketShow, SouvenirTicketTexts(), 2, "wide souvenir ticket"},
+        {380, 168, MakeColor(236, 222, 190), kTicketShow, AdmissionTicketTexts(), 0, "admission ticket"},
+        {460, 204, MakeColor(236, 226, 236), kTicketShow, SouvenirTicketTexts(), 0, "souvenir ticket"},
+        {kIcon, kIcon, white, kIconShow, {item}, 2, "opaque icon"},
+        {kIcon, kIcon, transparent, kIconShow, {item}, 0, "transparent icon"},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas;
+        ASSERT_TRUE(CanvasOpen(&canvas, c.width, c.height));
+        if (c.paper != transparent) {
+            FillAll(&canvas, MakeRgb(ColorRed(c.paper), ColorGreen(c.paper), ColorBlue(c.paper)));
+        }
+        EXPECT_EQ(c.refused, PictureShownUnder(&canvas, 0, 0, c.width, c.height, c.show, ButtonZonesOf(c.texts), "test",
+                                               nullptr))
+            << c.what;
+        CanvasClose(&canvas);
+    }
 }
 
 // The square an icon's item is drawn in keeps clear of every zone.

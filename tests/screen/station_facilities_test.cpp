@@ -1,12 +1,30 @@
 // The station facilities dialog and the ticket window's sale buttons: the buttons
-// declared by the game state, their notes, the offers for the dispatch and the
-// pictures remembered for the confirmations.
+// declared by the game state, their notes, the offers for the dispatch, the pictures
+// remembered for the confirmations, and the picture buttons drawn with nothing but
+// their box colour under their labels and notes.
+#include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "assets/font_sizes.h"
+#include "assets/layout.h"
+#include "golden_check.h"
+#include "kit/kit_picture.h"
+#include "kit/kit_text.h"
 #include "rules/daylight.h"
+#include "screen/picture_buttons.h"
 #include "screen_fixture.h"
 
 namespace {
+
+constexpr int kOx = 290;  // origin of the large dialogs
+constexpr int kOy = 130;
+
+std::uint32_t BackPixel(int x, int y) {
+    std::uint32_t argb = 0;
+    KitGetPicturePixel(KitBackBuffer(), x, y, &argb);
+    return argb & 0xFFFFFFu;
+}
 
 class FacilitiesTest : public ScreenTest {
 protected:
@@ -220,6 +238,115 @@ TEST_F(FacilitiesTest, TicketWindowRemembersItsPicturesAndStepsThePhase) {
     gD.framesPerMinute = 0;
     Draw();
     EXPECT_EQ(1, gD.framesPerMinute);
+}
+
+// The picture buttons with the worst pictures for their texts, opaque white over the
+// whole picture (a stamp card, a ticket's paper), drawn in every state in which they
+// show their picture: with the texts left out, each pixel under the box of a label or
+// the note (with its outline, as the dialog declares them; for a stamp not pressed yet
+// the note it shows once pressed) is the button's box colour, while the picture shows
+// in its own box.
+TEST_F(FacilitiesTest, PictureButtonsShowOnlyTheirBoxColourUnderTheirTexts) {
+    ASSERT_NO_FATAL_FAILURE(LoadProgramFonts());
+    PutStation(406, "K", 0, 3);
+    stationTable[100].stampClass = 1;
+    std::vector<std::uint32_t> white(464 * 464, 0xFFFFFFFFu);
+    const int stamp = KitCreatePictureFromPixels(464, 464, white.data(), 464, 0);
+    const int ticket = KitCreatePictureFromPixels(380, 168, white.data(), 380, 0);
+    const int souvenir = KitCreatePictureFromPixels(460, 204, white.data(), 460, 0);
+    ASSERT_GT(stamp, 0);
+    ASSERT_GT(ticket, 0);
+    ASSERT_GT(souvenir, 0);
+    stampPictures[100] = stamp;
+    admissionTicketPictures[100] = ticket;
+    admissionTicketPictures[406] = ticket;
+    PictureTable[49] = souvenir;
+    enum Change { kNone, kStamped, kPending, kHovered, kMarked, kBought };
+    struct Case {
+        int station, button;
+        Change change;
+        std::uint32_t box;
+        ButtonArea picture;
+    };
+    const ButtonArea kStamp = kStampArea, kTicket = kTicketArea;
+    const Case cases[] = {
+        {100, kStampButton, kNone, kFacilityBoxOn, kStamp},
+        {100, kStampButton, kHovered, kFacilityBoxHovered, kStamp},
+        {100, kStampButton, kPending, kButtonBoxPressed, kStamp},
+        {100, kStampButton, kStamped, kButtonBoxOff, kStamp},
+        {100, kAdmissionTicketButton, kNone, kButtonBoxOn, kTicket},
+        {100, kAdmissionTicketButton, kHovered, kButtonBoxHovered, kTicket},
+        {100, kAdmissionTicketButton, kMarked, kButtonBoxMarked, kTicket},
+        {100, kAdmissionTicketButton, kBought, kButtonBoxOff, kTicket},
+        {406, kSouvenirTicketButton, kNone, kButtonBoxOn, kTicket},
+        {406, kSouvenirTicketButton, kBought, kButtonBoxOff, kTicket},
+    };
+    for (const Case& c : cases) {
+        gD.currentStation = static_cast<s16>(c.station);
+        panelPlace = c.station;
+        gD.stampCards = 1;
+        gD.stamped[100] = c.change == kStamped ? 723 : 0;
+        gD.admissionTicket[100] = c.change == kBought ? 723 : 0;
+        gD.kofukuTicketState = c.change == kBought ? 1 : 0;
+        std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+        gD.keypadMarks[c.button] = c.change == kMarked ? 1 : 0;
+        PendingCommand = c.change == kPending ? 48 + c.button : -1;
+        KitClearDrawTarget();
+        Draw();
+        KeypadButton& b = keypadButtons[c.button];
+        if (c.change == kHovered) b.state = ButtonHovered;
+        // The boxes of the texts as the dialog declared them, then the texts left out.
+        struct Box {
+            std::string text;
+            int x0, y0, x1, y1;
+        };
+        std::vector<Box> boxes;
+        auto add = [&boxes](const char* text, int x, int y, int font) {
+            const int width = KitGetTextWidth(text, static_cast<int>(std::strlen(text)), FontHandles[font]);
+            boxes.push_back({text, x - kTextOutline, y - kTextOutline, x + width + kTextOutline,
+                             y + DemoFontLineHeight(font) + kTextOutline});
+        };
+        const int labelFont = PictureLabelFont(static_cast<int>(std::strlen(b.line1)));
+        const char* lines[3] = {b.line1, b.line2, b.line3};
+        for (int k = 0; k < 3; ++k) {
+            if (lines[k][0] != '\0') add(lines[k], kPictureLabelX, kPictureLabelY[k], labelFont);
+        }
+        // A stamp not pressed yet has no note: the box of the note it shows once pressed.
+        const char* note = b.note[0] != '\0' || c.button != kStampButton ? b.note : kStampedNote;
+        const int noteBytes = static_cast<int>(std::strlen(note));
+        ASSERT_GT(noteBytes, 0) << c.button;
+        add(note, kPictureNoteX, PictureNoteY(noteBytes), PictureNoteFont(noteBytes));
+        ASSERT_GE(boxes.size(), 2u);
+        b.line1[0] = b.line2[0] = b.line3[0] = b.note[0] = '\0';
+        PressCountdown = 1;  // no input this frame: the states stand as declared
+        RunDialogInputAndButtons();
+        PressCountdown = 0;
+        const int bx = kOx + GetWideButtonX(c.button), by = kOy + GetWideButtonY(c.button);
+        const std::string what = std::to_string(c.button) + " (" + std::to_string(c.change) + ")";
+        for (const Box& z : boxes) {
+            int other = 0;
+            for (int y = z.y0; y < z.y1; ++y) {
+                for (int x = z.x0; x < z.x1; ++x) {
+                    if (x >= 0 && x < kWideButtonWidth && y >= 0 && y < kWideButtonHeight &&
+                        BackPixel(bx + x, by + y) != c.box) {
+                        ++other;
+                    }
+                }
+            }
+            EXPECT_EQ(0, other) << "button " << what << " under " << z.x0 << ".." << z.x1 - 1 << ", " << z.y0
+                                << ".." << z.y1 - 1;
+        }
+        const ButtonArea p = c.picture;
+        EXPECT_EQ(0xFFFFFFu, BackPixel(bx + p.x + p.width / 2, by + p.y + p.height / 2)) << "button " << what;
+        EXPECT_EQ(0xFFFFFFu, BackPixel(bx + p.x, by + p.y)) << "button " << what;
+        EXPECT_EQ(0xFFFFFFu, BackPixel(bx + p.x + p.width - 1, by + p.y + p.height - 1)) << "button " << what;
+    }
+    std::memset(gD.keypadMarks, 0, sizeof gD.keypadMarks);
+    PendingCommand = -1;
+    stampPictures[100] = 0;
+    admissionTicketPictures[100] = 0;
+    admissionTicketPictures[406] = 0;
+    PictureTable[49] = 0;
 }
 
 }  // namespace

@@ -72,9 +72,11 @@ void SavePicture(Pack* pack, Canvas* c, const char* folder, const char* name) {
     Count(pack, ok);
 }
 
-void CheckPictureClear(Pack* pack, Canvas* c, int left, int top, int width, int height, Paper paper,
-                       const std::vector<TextZone>& zones, const char* name) {
-    pack->failures += ZonesDrawnUnder(c, left, top, width, height, paper, zones, name, stderr);
+void CheckPictureClear(Pack* pack, Canvas* c, int left, int top, int width, int height, const PictureShow& show,
+                       const std::vector<ButtonTexts>& texts, const char* name) {
+    std::vector<TextZone> zones;
+    for (const ButtonTexts& t : texts) AddButtonTextZones(t, &zones);
+    pack->failures += PictureShownUnder(c, left, top, width, height, show, zones, name, stderr);
 }
 
 namespace {

@@ -54,11 +54,12 @@ void SaveMovie(Pack* pack, const char* folder, const char* name, int width, int 
 constexpr int kBlendWidth = 1920;
 constexpr int kBlendHeight = 1024;
 
-// The check of a button picture (the canvas box left, top, width x height) against the
-// texts the screen prints over it: each text with ink under it is said on stderr and
-// counts as a failure of the pack.
-void CheckPictureClear(Pack* pack, Canvas* c, int left, int top, int width, int height, Paper paper,
-                       const std::vector<TextZone>& zones, const char* name);
+// The check of a button picture (the canvas box left, top, width x height), shown as
+// `show`, against the texts the screen prints over it: each text under which the
+// button shows anything but its box colour is said on stderr and counts as a failure
+// of the pack.
+void CheckPictureClear(Pack* pack, Canvas* c, int left, int top, int width, int height, const PictureShow& show,
+                       const std::vector<ButtonTexts>& texts, const char* name);
 
 void MakePictures(Pack* pack);
 // The sheets of cut-outs the journey screen and the side screens draw from

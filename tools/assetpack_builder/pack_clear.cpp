@@ -8,6 +8,8 @@
 
 #include "assets/font_sizes.h"
 #include "assets/layout.h"
+#include "kit/kit_color.h"
+#include "screen/screen_state.h"
 
 namespace {
 
@@ -32,28 +34,49 @@ std::string Formatted(const char* format, int n) {
     return out;
 }
 
-// A text drawn at (x, y) of the button in a font, as a zone of the picture.
-void AddZone(const std::string& text, int x, int y, int font, ButtonArea area, int width, int height,
-             std::vector<TextZone>* zones) {
-    if (text.empty()) return;
-    const int grow = kTextOutline + kStretchBleed;
-    const int left = x - grow, right = x + ScreenTextWidth(text, font) + grow;
-    const int top = y - grow, bottom = y + DemoFontLineHeight(font) + grow;
-    // From the button's pixels to the picture's, rounded outwards.
-    auto toPicture = [](int v, int origin, int size, int extent) {
-        return static_cast<double>(v - origin) * size / extent;
-    };
-    TextZone z;
-    z.text = text;
-    z.x0 = std::max(0, static_cast<int>(std::floor(toPicture(left, area.x, width, area.width))));
-    z.x1 = std::min(width, static_cast<int>(std::ceil(toPicture(right, area.x, width, area.width))));
-    z.y0 = std::max(0, static_cast<int>(std::floor(toPicture(top, area.y, height, area.height))));
-    z.y1 = std::min(height, static_cast<int>(std::ceil(toPicture(bottom, area.y, height, area.height))));
+void AddUnlisted(const TextZone& z, std::vector<TextZone>* zones) {
     if (z.x0 >= z.x1 || z.y0 >= z.y1) return;
     for (const TextZone& o : *zones) {
         if (o.text == z.text && o.x0 == z.x0 && o.y0 == z.y0 && o.x1 == z.x1 && o.y1 == z.y1) return;
     }
     zones->push_back(z);
+}
+
+// A text drawn at (x, y) of the button in a font, as a zone of the button.
+TextZone ButtonZone(const std::string& text, int x, int y, int font) {
+    const int grow = kTextOutline + kStretchBleed;
+    return {text, x - grow, y - grow, x + ScreenTextWidth(text, font) + grow, y + DemoFontLineHeight(font) + grow};
+}
+
+// A zone of the button as a zone of the picture stretched over the area, rounded
+// outwards and clipped to the picture.
+TextZone PictureZone(const TextZone& b, ButtonArea area, int width, int height) {
+    auto toPicture = [](int v, int origin, int size, int extent) {
+        return static_cast<double>(v - origin) * size / extent;
+    };
+    TextZone z;
+    z.text = b.text;
+    z.x0 = std::max(0, static_cast<int>(std::floor(toPicture(b.x0, area.x, width, area.width))));
+    z.x1 = std::min(width, static_cast<int>(std::ceil(toPicture(b.x1, area.x, width, area.width))));
+    z.y0 = std::max(0, static_cast<int>(std::floor(toPicture(b.y0, area.y, height, area.height))));
+    z.y1 = std::min(height, static_cast<int>(std::ceil(toPicture(b.y1, area.y, height, area.height))));
+    return z;
+}
+
+// The zones of a button's texts in the button's pixels, in the order the screen
+// prints them.
+std::vector<TextZone> ButtonZones(const ButtonTexts& texts) {
+    std::vector<TextZone> zones;
+    const int labelFont = PictureLabelFont(static_cast<int>(texts.lines[0].size()));
+    for (int k = 0; k < 3; ++k) {
+        if (texts.lines[k].empty()) continue;
+        zones.push_back(ButtonZone(texts.lines[k], kPictureLabelX, kPictureLabelY[k], labelFont));
+    }
+    const int noteBytes = static_cast<int>(texts.note.size());
+    if (!texts.note.empty()) {
+        zones.push_back(ButtonZone(texts.note, kPictureNoteX, PictureNoteY(noteBytes), PictureNoteFont(noteBytes)));
+    }
+    return zones;
 }
 
 // The icons a record's icon is shown as, at any place of the region, by any item
@@ -71,14 +94,12 @@ std::vector<int> ShownIcons(const MasterImage* data, int icon) {
 
 }  // namespace
 
+void AddButtonTextZones(const ButtonTexts& texts, std::vector<TextZone>* zones) {
+    for (const TextZone& z : ButtonZones(texts)) AddUnlisted(z, zones);
+}
+
 void AddTextZones(const ButtonTexts& texts, ButtonArea area, int width, int height, std::vector<TextZone>* zones) {
-    const int labelFont = PictureLabelFont(static_cast<int>(texts.lines[0].size()));
-    for (int k = 0; k < 3; ++k) {
-        AddZone(texts.lines[k], kPictureLabelX, kPictureLabelY[k], labelFont, area, width, height, zones);
-    }
-    const int noteBytes = static_cast<int>(texts.note.size());
-    AddZone(texts.note, kPictureNoteX, PictureNoteY(noteBytes), PictureNoteFont(noteBytes), area, width, height,
-            zones);
+    for (const TextZone& z : ButtonZones(texts)) AddUnlisted(PictureZone(z, area, width, height), zones);
 }
 
 std::vector<ButtonTexts> IconTexts(const MasterImage* data, int icon) {
@@ -171,32 +192,62 @@ ClearSquare LargestClearSquare(const std::vector<TextZone>& zones, int width, in
     return best;
 }
 
-int ZonesDrawnUnder(Canvas* c, int left, int top, int width, int height, Paper paper,
-                    const std::vector<TextZone>& zones, const char* name, std::FILE* out) {
+int PictureShownUnder(Canvas* c, int left, int top, int width, int height, const PictureShow& show,
+                      const std::vector<TextZone>& zones, const char* name, std::FILE* out) {
+    Canvas button;
+    if (width < 1 || height < 1 || !CanvasOpen(&button, kWideButtonWidth, kWideButtonHeight)) return 0;
     cairo_surface_flush(c->surface);
-    const unsigned char* px = cairo_image_surface_get_data(c->surface);
+    unsigned char* px = cairo_image_surface_get_data(c->surface);
     const int stride = cairo_image_surface_get_stride(c->surface);
-    const std::uint32_t plain = 0xFF000000u | (static_cast<std::uint32_t>(paper.r) << 16) |
-                                (static_cast<std::uint32_t>(paper.g) << 8) | paper.b;
-    int refused = 0;
-    for (const TextZone& z : zones) {
-        int ink = 0;
-        for (int y = std::max(0, z.y0); y < std::min(height, z.y1); ++y) {
-            for (int x = std::max(0, z.x0); x < std::min(width, z.x1); ++x) {
-                std::uint32_t v = 0;
-                std::memcpy(&v, px + static_cast<std::size_t>(top + y) * stride + static_cast<std::size_t>(left + x) * 4,
-                            4);
-                if (paper.transparent ? (v >> 24) != 0 : v != plain) ++ink;
+    // The picture's box of the canvas; without transparency its alpha is not read.
+    cairo_surface_t* picture = cairo_image_surface_create_for_data(
+        px + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left) * 4,
+        show.transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height, stride);
+    std::vector<bool> refused(zones.size(), false);
+    auto rgb = [](std::uint32_t colour) { return MakeRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour)); };
+    for (const std::uint32_t box : show.boxes) {
+        const ButtonArea& a = show.area;
+        cairo_t* cr = button.cr;
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        FillAll(&button, rgb(box));
+        if (show.ticketBox) FillBox(&button, a.x, a.y, a.width + 1, a.height + 1, rgb(kTicketBoxColour));
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_save(cr);
+        cairo_rectangle(cr, a.x, a.y, a.width, a.height);
+        cairo_clip(cr);
+        cairo_translate(cr, a.x, a.y);
+        cairo_scale(cr, static_cast<double>(a.width) / width, static_cast<double>(a.height) / height);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_flush(button.surface);
+        const unsigned char* shown = cairo_image_surface_get_data(button.surface);
+        const int shownStride = cairo_image_surface_get_stride(button.surface);
+        for (std::size_t i = 0; i < zones.size(); ++i) {
+            const TextZone& z = zones[i];
+            int other = 0;
+            for (int y = std::max(0, z.y0); y < std::min(kWideButtonHeight, z.y1); ++y) {
+                for (int x = std::max(0, z.x0); x < std::min(kWideButtonWidth, z.x1); ++x) {
+                    std::uint32_t v = 0;
+                    const std::size_t at = static_cast<std::size_t>(y) * shownStride + static_cast<std::size_t>(x) * 4;
+                    std::memcpy(&v, shown + at, 4);
+                    if (v != (0xFF000000u | box)) ++other;
+                }
+            }
+            if (other == 0 || refused[i]) continue;
+            refused[i] = true;
+            if (out != nullptr) {
+                std::fprintf(out,
+                             "assetpack_builder: %s: drawn under \"%s\", which the screen prints over it (button "
+                             "pixels x %d..%d, y %d..%d; %d pixels are not the box colour %d, %d, %d)\n",
+                             name, ToUtf8(z.text.c_str()).c_str(), z.x0, z.x1 - 1, z.y0, z.y1 - 1, other,
+                             ColorRed(box), ColorGreen(box), ColorBlue(box));
             }
         }
-        if (ink == 0) continue;
-        ++refused;
-        if (out != nullptr) {
-            std::fprintf(out,
-                         "assetpack_builder: %s: drawn under \"%s\", which the screen prints over it (picture pixels "
-                         "x %d..%d, y %d..%d; %d pixels are not its paper)\n",
-                         name, ToUtf8(z.text.c_str()).c_str(), z.x0, z.x1 - 1, z.y0, z.y1 - 1, ink);
-        }
     }
-    return refused;
+    cairo_surface_destroy(picture);
+    CanvasClose(&button);
+    return static_cast<int>(std::count(refused.begin(), refused.end(), true));
 }

@@ -612,36 +612,22 @@ void DrawSmallPictures(Pack* pack) {
 // ---- Places: photos, stamps, admission tickets ----
 
 // The stamp of a place (464 x 464, opaque): a ring with the place's name, on white
-// paper; the ring keeps to the largest square that the stamp button's labels and note
-// leave clear.
+// paper. The stamp button shows the whole picture in a box of its own that its labels
+// and note leave clear (kStampArea), so the stamp fills the picture.
 constexpr int kStampSize = 464;
 constexpr Rgb kStampInk = MakeRgb(190, 25, 40);
 
 void DrawStamp(Pack* pack, Canvas* c, const std::string& name, int place) {
-    std::vector<TextZone> zones;
-    for (const ButtonTexts& t : StampTexts()) AddTextZones(t, kIconArea, kStampSize, kStampSize, &zones);
-    const ClearSquare square = LargestClearSquare(zones, kStampSize, kStampSize, 8);
-    const double k = square.side / static_cast<double>(kStampSize);
-    const double x = square.x, y = square.y;
     FillAll(c, kWhite);
     cairo_set_source_rgb(c->cr, kStampInk.r, kStampInk.g, kStampInk.b);
-    cairo_set_line_width(c->cr, 10 * k);
+    cairo_set_line_width(c->cr, 10);
     cairo_new_sub_path(c->cr);
-    cairo_arc(c->cr, x + 232 * k, y + 232 * k, 200 * k, 0, 2 * M_PI);
+    cairo_arc(c->cr, 232, 232, 200, 0, 2 * M_PI);
     cairo_stroke(c->cr);
-    TextInBox(c, x + 60 * k, y + 150 * k, 344 * k, 100 * k, 72 * k, kStampInk, name.c_str());
-    Text(c, x + 232 * k, y + 320 * k, 30 * k, kStampInk, U8(u8"記念スタンプ 1983"), kAlignCentre);
-    CheckPictureClear(pack, c, 0, 0, kStampSize, kStampSize, Paper{false, 255, 255, 255}, zones,
+    TextInBox(c, 60, 150, 344, 100, 72, kStampInk, name.c_str());
+    Text(c, 232, 320, 30, kStampInk, U8(u8"記念スタンプ 1983"), kAlignCentre);
+    CheckPictureClear(pack, c, 0, 0, kStampSize, kStampSize, kStampShow, StampTexts(),
                       Format("Tk951MunJ\\s%03d.jpg", place).c_str());
-}
-
-// A ticket button's picture (the whole canvas) against the ticket button's texts.
-void CheckTicketClear(Pack* pack, Canvas* c, const std::vector<ButtonTexts>& texts, Rgb paper, const char* name) {
-    std::vector<TextZone> zones;
-    for (const ButtonTexts& t : texts) AddTextZones(t, kTicketArea, c->width, c->height, &zones);
-    const Paper plain = {false, static_cast<std::uint8_t>(paper.r * 255 + 0.5),
-                         static_cast<std::uint8_t>(paper.g * 255 + 0.5), static_cast<std::uint8_t>(paper.b * 255 + 0.5)};
-    CheckPictureClear(pack, c, 0, 0, c->width, c->height, plain, zones, name);
 }
 
 void DrawPlacePictures(Pack* pack) {
@@ -668,21 +654,21 @@ void DrawPlacePictures(Pack* pack) {
         // Admission ticket.
         if (!CanvasOpen(&c, kTicketWidth, kTicketHeight)) return;
         DrawAdmissionTicket(&c, name, AdmissionPrice(pack->data, p));
-        CheckTicketClear(pack, &c, AdmissionTicketTexts(), kTicketPaper, Format("Tk951MunJ\\%03d.jpg", p).c_str());
+        CheckPictureClear(pack, &c, 0, 0, kTicketWidth, kTicketHeight, kTicketShow, AdmissionTicketTexts(),
+                          Format("Tk951MunJ\\%03d.jpg", p).c_str());
         SavePicture(pack, &c, "Tk951MunJ", Format("%03d.jpg", p).c_str());
         CanvasClose(&c);
     }
-    // The souvenir ticket of place 406 ("幸福ゆき乗車券", 180 yen at its window); its
-    // frame and words keep above the note the button prints under its left half.
+    // The souvenir ticket of place 406 ("幸福ゆき乗車券", 180 yen at its window).
     Canvas c;
     if (!CanvasOpen(&c, 460, 204)) return;
     const Rgb paper = MakeRgb(236, 226, 236);
     FillAll(&c, paper);
-    FrameBox(&c, 4, 4, 452, 180, MakeRgb(170, 90, 130), 3);
-    Text(&c, 240, 66, 36, kNavy, U8(u8"乗 車 券"), kAlignCentre);
-    Text(&c, 240, 124, 40, MakeRgb(190, 40, 90), U8(u8"幸福ゆき"), kAlignCentre);
-    Text(&c, 440, 170, 24, kInk, U8(u8"180円"), kAlignRight);
-    CheckTicketClear(pack, &c, SouvenirTicketTexts(), paper, "Tk951MunJ\\x406.jpg");
+    FrameBox(&c, 4, 4, 452, 196, MakeRgb(170, 90, 130), 3);
+    Text(&c, 240, 72, 36, kNavy, U8(u8"乗 車 券"), kAlignCentre);
+    Text(&c, 240, 132, 40, MakeRgb(190, 40, 90), U8(u8"幸福ゆき"), kAlignCentre);
+    Text(&c, 440, 182, 24, kInk, U8(u8"180円"), kAlignRight);
+    CheckPictureClear(pack, &c, 0, 0, c.width, c.height, kTicketShow, SouvenirTicketTexts(), "Tk951MunJ\\x406.jpg");
     SavePicture(pack, &c, "Tk951MunJ", "x406.jpg");
     CanvasClose(&c);
 }

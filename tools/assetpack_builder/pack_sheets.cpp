@@ -563,7 +563,7 @@ void DrawIconPicture(Pack* pack, Canvas* c, int x, int y, int size, int n, const
     ClearSquare square = {0, 0, size};
     if (!zones.empty()) square = LargestClearSquare(zones, size, size, std::max(1, size / 48));
     DrawItemIcon(c, x + square.x, y + square.y, square.side, n, ShapeOfIcon(pack->data, n));
-    CheckPictureClear(pack, c, x, y, size, size, kTransparentPaper, zones, Format(file, n).c_str());
+    CheckPictureClear(pack, c, x, y, size, size, kIconShow, PictureTexts(pack->data, n), Format(file, n).c_str());
 }
 
 }  // namespace

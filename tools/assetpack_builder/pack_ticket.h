@@ -14,16 +14,15 @@ int AdmissionPrice(const MasterImage* data, int place);
 
 // The ticket is 380 x 168. The screens print the date of purchase over its left strip
 // (x 9 to 39), so its words keep to the right of the perforation; the price stands in
-// the box below. The ticket window prints its note (the price, or that the ticket has
-// been bought) over the ticket's lowest rows, so the frame and the words end above
-// them, on plain paper.
+// the box below. The ticket window shows it whole between its button's label and
+// note.
 constexpr int kTicketWidth = 380;
 constexpr int kTicketHeight = 168;
 struct TicketBox {
     int x, y, w, h;
 };
-constexpr TicketBox kTicketPriceBox{286, 116, 84, 32};
-constexpr TicketBox kTicketDateStrip{9, 8, 30, 138};  // the strip inside the ticket's frame
+constexpr TicketBox kTicketPriceBox{286, 124, 84, 32};
+constexpr TicketBox kTicketDateStrip{9, 8, 30, 152};  // the strip inside the ticket's frame
 inline constexpr Rgb kTicketPaper = MakeRgb(236, 222, 190);
 
 // Draws the ticket of a place (name in UTF-8) at the price in yen.

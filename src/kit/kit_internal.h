@@ -102,8 +102,9 @@ struct KitDecodedImage {
 // used for the log line).
 int KitDecodeImage(const std::uint8_t* data, std::size_t size, const char* name,
                    KitDecodedImage* out);
-// The size and alpha of PNG or JPEG bytes from their header alone (other formats are
-// decoded to learn them). 0, or -1 with a log line.
+// The size and alpha of PNG or JPEG bytes from their header alone, of BMP bytes from
+// the checks of their decoding without the pixels (a BMP that passes decodes). 0, or -1
+// with a log line.
 int KitPeekImage(const std::uint8_t* data, std::size_t size, const char* name, int* width, int* height,
                  int* hasAlpha);
 // The size of PNG, JPEG or BMP bytes from their header alone, never decoding the pixels

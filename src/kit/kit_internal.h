@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct KitPictureRecord {
     int state;                 // 0 free, 1 live, 2 deleted but its pixels still shared
@@ -33,8 +34,7 @@ struct KitPictureRecord {
     int inkBottom;
     // A root made in the null drawing mode gets its pixels on first use: decoded from
     // its file bytes, or cleared (a screen). Until then pixels and images are nullptr.
-    std::uint8_t* encoded;
-    std::size_t encodedSize;
+    std::vector<std::uint8_t>* encoded;  // the file bytes as read (new'd)
     char* encodedName;         // its path, for the log
     int blank;
     int cutX;                  // on a cut-out: its place in the root

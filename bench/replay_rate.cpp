@@ -10,7 +10,8 @@
 // The label names the drawing mode and a hash of the journey record at the end (the
 // same for a replay in either mode, before and after any change that keeps behaviour).
 // The replay is data/demo/replay/Tk951MunI.log unless TK_REPLAY_LOG names another
-// "<<(input)" log of a new journey. The drawing mode is null unless TK_BENCH_DRAW=raster.
+// "<<(input)" log of a new journey (a relative path is read against the folder the
+// benchmark was started from). The drawing mode is null unless TK_BENCH_DRAW=raster.
 // The program's records are process-wide: one replay per process.
 #include <benchmark/benchmark.h>
 
@@ -60,18 +61,33 @@ std::uint64_t RecordHash() {
     return h;
 }
 
-// A run folder of its own: the demo master data, the built fonts and archives, the
-// replay and an options file that turns the replay on.
-bool MakeRunFolder(fs::path* folderOut) {
-    *folderOut = EnterRunFolder("/tmp/tk_bench_replayXXXXXX");
-    if (folderOut->empty()) return false;
-    std::error_code ignored;
+// The replay: TK_REPLAY_LOG, a path read against the folder the benchmark was started
+// from, made absolute before the run folder is entered; else the demo's own.
+fs::path ReplayLog() {
     const char* log = std::getenv("TK_REPLAY_LOG");
-    const fs::path replay = log != nullptr && log[0] != '\0' ? fs::path(log)
-                                                            : fs::path(TK_SOURCE_DIR) / "data/demo/replay/Tk951MunI.log";
-    fs::copy_file(replay, "Tk951MunI.log", ignored);
+    if (log == nullptr || log[0] == '\0') return fs::path(TK_SOURCE_DIR) / "data/demo/replay/Tk951MunI.log";
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(log, ignored);
+    return absolute.empty() ? fs::path(log) : absolute;
+}
+
+// A run folder of its own: the demo master data, the built fonts and archives, the
+// replay and an options file that turns the replay on. Empty, or what went wrong.
+std::string MakeRunFolder(fs::path* folderOut) {
+    const fs::path replay = ReplayLog();
+    std::error_code error;
+    if (!fs::is_regular_file(replay, error) || !std::ifstream(replay, std::ios::binary)) {
+        return "the replay log " + replay.string() + " cannot be read";
+    }
+    *folderOut = EnterRunFolder("/tmp/tk_bench_replayXXXXXX");
+    if (folderOut->empty()) return "the run folder could not be made";
+    if (!fs::copy_file(replay, "Tk951MunI.log", error)) {
+        return "the replay log " + replay.string() + " could not be copied into the run folder (" + error.message() +
+               ")";
+    }
     std::ofstream("Tk951MunD.cnf") << "modeAR=1\n";
-    return fs::exists("Tk951MunB.bin") && fs::exists("Tk951MunI.log");
+    if (!fs::exists("Tk951MunB.bin")) return "the run folder has no master data (" TK_PLAY_DIR "/Tk951MunB.bin)";
+    return {};
 }
 
 void BM_Replay(benchmark::State& state) {
@@ -88,8 +104,15 @@ void BM_Replay(benchmark::State& state) {
                                   AutoplayNew, 0, nullptr};
     const fs::path home = fs::current_path();
     fs::path folder;
-    if (!MakeRunFolder(&folder)) {
-        state.SkipWithError("the run folder could not be made");
+    const std::string failure = MakeRunFolder(&folder);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "bench_replay_rate: %s\n", failure.c_str());
+        state.SkipWithError(failure.c_str());
+        if (!folder.empty()) {
+            std::error_code ignored;
+            fs::current_path(home, ignored);
+            fs::remove_all(folder, ignored);
+        }
         return;
     }
     double startup = 0.0;

@@ -1,4 +1,5 @@
-// Picture codecs: PNG (libpng), JPEG (libjpeg) and BMP (our own reader and writer).
+// Picture codecs: PNG (libpng), JPEG (libjpeg) and BMP (our own reader and writer; the
+// reader takes 1, 4, 8 (also run-length coded), 16, 24 and 32 bits a pixel).
 // Every size is checked against the caps before pixel memory is allocated.
 #include <cstddef>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -154,14 +156,26 @@ std::uint16_t Le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Extracts the channel under mask and scales it to 0..255.
-std::uint32_t MaskChannel(std::uint32_t value, std::uint32_t mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0) ++shift;
-    std::uint32_t m = mask >> shift;
-    std::uint32_t v = (value & mask) >> shift;
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(v) * 255 + m / 2) / m);
+// A channel of a 16- or 32-bit pixel: the bits under its mask, scaled to 0..255.
+struct MaskChannel {
+    std::uint32_t mask;
+    int shift;        // of the mask's lowest bit
+    std::uint32_t m;  // the mask shifted down: the channel's largest value
+};
+
+MaskChannel MakeMaskChannel(std::uint32_t mask) {
+    MaskChannel c = {mask, 0, 0};
+    if (mask == 0) return c;
+    while (((mask >> c.shift) & 1) == 0) ++c.shift;
+    c.m = mask >> c.shift;
+    return c;
+}
+
+std::uint32_t ChannelValue(std::uint32_t value, const MaskChannel& c) {
+    if (c.mask == 0) return 0;
+    const std::uint32_t v = (value & c.mask) >> c.shift;
+    if (c.m == 255) return v;  // an 8-bit channel is its own scale
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(v) * 255 + c.m / 2) / c.m);
 }
 
 // What a BMP header says: the picture's size and how its pixels are stored.
@@ -240,86 +254,223 @@ bool ReadBmpHeader(const std::uint8_t* data, std::size_t size, const char* name,
     return true;
 }
 
-int DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, KitDecodedImage* out) {
-    BmpHeader header;
-    if (!ReadBmpHeader(data, size, name, &header)) return -1;
-    const std::uint32_t dataOffset = header.dataOffset;
-    const std::int64_t width = header.width;
-    const std::int64_t height = header.height;
-    const bool topDown = header.topDown;
-    const int bits = header.bits;
-    const std::uint32_t compression = header.compression;
-    const std::uint32_t paletteCount = header.paletteCount;
-    const int paletteEntrySize = header.paletteEntrySize;
-    const std::uint32_t* masks = header.masks;
-    const std::uint32_t headerSize = header.headerSize;
-    bool supported = (compression == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 ||
-                                           bits == 24 || bits == 32)) ||
-                     (compression == 3 && (bits == 16 || bits == 32));
-    if (!supported) {
-        KitLog("kit: BMP picture %s has an unsupported format (%d bits, compression %u)", name,
-               bits, compression);
-        return -1;
+// Walks the run-length codes of an 8-bit BMP (n bytes from p) over a picture of w x h:
+// a pair (count, index) is a run of count pixels; 0 then 0 ends a row, 0 then 1 ends
+// the picture, 0 then 2 then dx, dy moves dx pixels right and dy rows on; 0 then n (3
+// or more) gives n indices as they are, padded to an even count of bytes. Rows come
+// bottom-up, or top-down when topDown is set. With pixels, they are written through
+// palette: those the codes pass over take the palette's first colour. False when the
+// codes run past the bytes or the picture, or end without the end code.
+bool WalkRle8(const std::uint8_t* p, std::size_t n, int w, int h, bool topDown, const std::uint32_t* palette,
+              std::uint32_t* pixels) {
+    int x = 0;
+    int row = 0;  // rows of the stream so far
+    // Fills the pixels from the current place to (toX, toRow) in stream order.
+    auto passOver = [&](int toX, int toRow) {
+        if (pixels == nullptr) return;
+        for (int r = row; r <= toRow && r < h; ++r) {
+            const int from = r == row ? x : 0;
+            const int to = r == toRow ? toX : w;
+            std::uint32_t* dst = pixels + static_cast<std::size_t>(topDown ? r : h - 1 - r) * w;
+            std::fill(dst + from, dst + to, palette[0]);
+        }
+    };
+    std::size_t at = 0;
+    while (at + 2 <= n) {
+        const int first = p[at];
+        const int second = p[at + 1];
+        at += 2;
+        if (first > 0) {
+            if (row >= h || first > w - x) return false;
+            if (pixels != nullptr) {
+                std::uint32_t* dst = pixels + static_cast<std::size_t>(topDown ? row : h - 1 - row) * w + x;
+                std::fill(dst, dst + first, palette[second]);
+            }
+            x += first;
+        } else if (second == 0) {
+            if (row >= h) return false;
+            passOver(w, row);
+            x = 0;
+            ++row;
+        } else if (second == 1) {
+            passOver(w, h - 1);
+            return true;
+        } else if (second == 2) {
+            if (at + 2 > n) return false;
+            const int dx = p[at];
+            const int dy = p[at + 1];
+            at += 2;
+            if (dx > w - x || dy > h - row || (dy == h - row && dx > 0)) return false;
+            passOver(x + dx, row + dy);
+            x += dx;
+            row += dy;
+        } else {
+            const std::size_t padded = static_cast<std::size_t>(second + (second & 1));
+            if (row >= h || second > w - x || padded > n - at) return false;
+            if (pixels != nullptr) {
+                std::uint32_t* dst = pixels + static_cast<std::size_t>(topDown ? row : h - 1 - row) * w + x;
+                for (int i = 0; i < second; ++i) dst[i] = palette[p[at + i]];
+            }
+            x += second;
+            at += padded;
+        }
     }
-    std::uint32_t palette[256] = {};
+    return false;
+}
+
+// A BMP whose header, palette and rows have been checked against the bytes: every row
+// the decoder reads lies inside them.
+struct BmpLayout {
+    BmpHeader header;
+    std::uint32_t palette[256];  // opaque ARGB, for 1, 4 and 8 bits
+    std::size_t rowBytes;
+    int hasAlpha;
+};
+
+// Everything of a BMP but its pixels. False, with a log line, when the format is not
+// one the decoder reads or the file is damaged or cut short.
+bool ReadBmpLayout(const std::uint8_t* data, std::size_t size, const char* name, BmpLayout* out) {
+    BmpHeader& b = out->header;
+    if (!ReadBmpHeader(data, size, name, &b)) return false;
+    const int bits = b.bits;
+    const bool supported = (b.compression == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 ||
+                                                   bits == 24 || bits == 32)) ||
+                           (b.compression == 1 && bits == 8) || (b.compression == 3 && (bits == 16 || bits == 32));
+    if (!supported) {
+        KitLog("kit: BMP picture %s has an unsupported format (%d bits, compression %u)", name, bits,
+               b.compression);
+        return false;
+    }
+    std::fill(out->palette, out->palette + 256, 0u);
     if (bits <= 8) {
-        std::uint32_t count = paletteCount == 0 ? (1u << bits) : paletteCount;
+        const std::uint32_t count = b.paletteCount == 0 ? (1u << bits) : b.paletteCount;
         if (count > 256) {
             KitLog("kit: damaged BMP picture %s (palette)", name);
-            return -1;
+            return false;
         }
-        std::size_t at = 14 + static_cast<std::size_t>(headerSize);
-        if (at + static_cast<std::size_t>(count) * paletteEntrySize > size) {
+        const std::size_t at = 14 + static_cast<std::size_t>(b.headerSize);
+        if (at + static_cast<std::size_t>(count) * b.paletteEntrySize > size) {
             KitLog("kit: damaged BMP picture %s (palette)", name);
-            return -1;
+            return false;
         }
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint8_t* e = data + at + static_cast<std::size_t>(i) * paletteEntrySize;
-            palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(e[2]) << 16) |
-                         (static_cast<std::uint32_t>(e[1]) << 8) | e[0];
+            const std::uint8_t* e = data + at + static_cast<std::size_t>(i) * b.paletteEntrySize;
+            out->palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(e[2]) << 16) |
+                              (static_cast<std::uint32_t>(e[1]) << 8) | e[0];
         }
     }
-    std::int64_t rowBytes = ((width * bits + 31) / 32) * 4;
-    if (dataOffset > size || static_cast<std::int64_t>(size - dataOffset) < rowBytes * height) {
+    out->hasAlpha = b.masks[3] != 0 ? 1 : 0;
+    if (b.dataOffset > size) {
         KitLog("kit: damaged BMP picture %s (pixel data cut short)", name);
-        return -1;
+        return false;
     }
-    int w = static_cast<int>(width);
-    int ht = static_cast<int>(height);
+    if (b.compression == 1) {
+        // Run-length codes: walked through once here without pixels, so that a damaged
+        // stream is refused before any pixel memory is taken.
+        out->rowBytes = 0;
+        if (!WalkRle8(data + b.dataOffset, size - b.dataOffset, static_cast<int>(b.width),
+                      static_cast<int>(b.height), b.topDown, nullptr, nullptr)) {
+            KitLog("kit: damaged BMP picture %s (run-length codes)", name);
+            return false;
+        }
+        return true;
+    }
+    // The size caps keep these products far inside 64 bits.
+    const std::int64_t rowBytes = ((b.width * bits + 31) / 32) * 4;
+    if (static_cast<std::int64_t>(size - b.dataOffset) < rowBytes * b.height) {
+        KitLog("kit: damaged BMP picture %s (pixel data cut short)", name);
+        return false;
+    }
+    out->rowBytes = static_cast<std::size_t>(rowBytes);
+    return true;
+}
+
+// One row of pixels of each storage, into premultiplied ARGB.
+void PaletteRow1(const std::uint8_t* row, int w, const std::uint32_t* palette, std::uint32_t* dst) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const std::uint32_t byte = row[x >> 3];
+        for (int k = 0; k < 8; ++k) dst[x + k] = palette[(byte >> (7 - k)) & 1];
+    }
+    for (; x < w; ++x) dst[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+}
+
+void PaletteRow4(const std::uint8_t* row, int w, const std::uint32_t* palette, std::uint32_t* dst) {
+    int x = 0;
+    for (; x + 2 <= w; x += 2) {
+        const std::uint32_t byte = row[x >> 1];
+        dst[x] = palette[byte >> 4];
+        dst[x + 1] = palette[byte & 0x0F];
+    }
+    if (x < w) dst[x] = palette[row[x >> 1] >> 4];
+}
+
+void PaletteRow8(const std::uint8_t* row, int w, const std::uint32_t* palette, std::uint32_t* dst) {
+    for (int x = 0; x < w; ++x) dst[x] = palette[row[x]];
+}
+
+void Row24(const std::uint8_t* row, int w, std::uint32_t* dst) {
+    for (int x = 0; x < w; ++x) {
+        const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
+        dst[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                 p[0];
+    }
+}
+
+template <int Bytes>
+void MaskedRow(const std::uint8_t* row, int w, const MaskChannel* c, bool alpha, std::uint32_t* dst) {
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t v = Bytes == 2 ? Le16(row + x * 2) : Le32(row + x * 4);
+        const std::uint32_t a = alpha ? ChannelValue(v, c[3]) : 255;
+        dst[x] = Premultiply((a << 24) | (ChannelValue(v, c[0]) << 16) | (ChannelValue(v, c[1]) << 8) |
+                             ChannelValue(v, c[2]));
+    }
+}
+
+int DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, KitDecodedImage* out) {
+    BmpLayout layout;
+    if (!ReadBmpLayout(data, size, name, &layout)) return -1;
+    const BmpHeader& b = layout.header;
+    const int w = static_cast<int>(b.width);
+    const int ht = static_cast<int>(b.height);
     std::uint32_t* pixels = AllocatePixels(w, ht);
     if (pixels == nullptr) {
         KitLog("kit: no memory for BMP picture %s", name);
         return -1;
     }
-    int hasAlpha = masks[3] != 0 ? 1 : 0;
+    const MaskChannel channels[4] = {MakeMaskChannel(b.masks[0]), MakeMaskChannel(b.masks[1]),
+                                     MakeMaskChannel(b.masks[2]), MakeMaskChannel(b.masks[3])};
+    const bool alpha = layout.hasAlpha != 0;
+    if (b.compression == 1) {
+        // ReadBmpLayout walked the same codes without pixels: this walk ends as that one did.
+        if (!WalkRle8(data + b.dataOffset, size - b.dataOffset, w, ht, b.topDown, layout.palette, pixels)) {
+            std::free(pixels);
+            KitLog("kit: damaged BMP picture %s (run-length codes)", name);
+            return -1;
+        }
+        out->pixels = pixels;
+        out->width = w;
+        out->height = ht;
+        out->hasAlpha = layout.hasAlpha;
+        return 0;
+    }
     for (int y = 0; y < ht; ++y) {
-        const std::uint8_t* row = data + dataOffset + static_cast<std::size_t>(topDown ? y : ht - 1 - y) * rowBytes;
+        const std::uint8_t* row =
+            data + b.dataOffset + static_cast<std::size_t>(b.topDown ? y : ht - 1 - y) * layout.rowBytes;
         std::uint32_t* dst = pixels + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t p;
-            switch (bits) {
-                case 1: p = palette[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-                case 4: p = palette[(row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F]; break;
-                case 8: p = palette[row[x]]; break;
-                case 24:
-                    p = 0xFF000000u | (static_cast<std::uint32_t>(row[x * 3 + 2]) << 16) |
-                        (static_cast<std::uint32_t>(row[x * 3 + 1]) << 8) | row[x * 3];
-                    break;
-                default: {
-                    std::uint32_t v = bits == 16 ? Le16(row + x * 2) : Le32(row + x * 4);
-                    std::uint32_t a = hasAlpha ? MaskChannel(v, masks[3]) : 255;
-                    p = Premultiply((a << 24) | (MaskChannel(v, masks[0]) << 16) |
-                                    (MaskChannel(v, masks[1]) << 8) | MaskChannel(v, masks[2]));
-                    break;
-                }
-            }
-            dst[x] = p;
+        switch (b.bits) {
+            case 1: PaletteRow1(row, w, layout.palette, dst); break;
+            case 4: PaletteRow4(row, w, layout.palette, dst); break;
+            case 8: PaletteRow8(row, w, layout.palette, dst); break;
+            case 24: Row24(row, w, dst); break;
+            case 16: MaskedRow<2>(row, w, channels, alpha, dst); break;
+            default: MaskedRow<4>(row, w, channels, alpha, dst); break;
         }
     }
     out->pixels = pixels;
     out->width = w;
     out->height = ht;
-    out->hasAlpha = hasAlpha;
+    out->hasAlpha = layout.hasAlpha;
     return 0;
 }
 
@@ -446,7 +597,17 @@ int KitPeekImage(const std::uint8_t* data, std::size_t size, const char* name, i
         return -1;
     }
     if (peeked == 1) return 0;
-    // Anything else (BMP, unknown) is decoded whole to learn what it is.
+    // A BMP is checked as its decoding checks it, all but its pixels: its size and alpha
+    // come from the header and its bytes are known to hold every row.
+    if (data != nullptr && size >= 4 && data[0] == 'B' && data[1] == 'M') {
+        BmpLayout layout;
+        if (!ReadBmpLayout(data, size, name, &layout)) return -1;
+        *width = static_cast<int>(layout.header.width);
+        *height = static_cast<int>(layout.header.height);
+        *hasAlpha = layout.hasAlpha;
+        return 0;
+    }
+    // Anything else (unknown, too short) is given to the decoder for its log line.
     KitDecodedImage image{};
     if (KitDecodeImage(data, size, name, &image) != 0) return -1;
     *width = image.width;

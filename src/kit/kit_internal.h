@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct KitPictureRecord {
     int state;                 // 0 free, 1 live, 2 deleted but its pixels still shared
@@ -33,8 +34,7 @@ struct KitPictureRecord {
     int inkBottom;
     // A root made in the null drawing mode gets its pixels on first use: decoded from
     // its file bytes, or cleared (a screen). Until then pixels and images are nullptr.
-    std::uint8_t* encoded;
-    std::size_t encodedSize;
+    std::vector<std::uint8_t>* encoded;  // the file bytes as read (new'd)
     char* encodedName;         // its path, for the log
     int blank;
     int cutX;                  // on a cut-out: its place in the root
@@ -103,8 +103,9 @@ struct KitDecodedImage {
 // used for the log line).
 int KitDecodeImage(const std::uint8_t* data, std::size_t size, const char* name,
                    KitDecodedImage* out);
-// The size and alpha of PNG or JPEG bytes from their header alone (other formats are
-// decoded to learn them). 0, or -1 with a log line.
+// The size and alpha of PNG or JPEG bytes from their header alone, of BMP bytes from
+// the checks of their decoding without the pixels (a BMP that passes decodes). 0, or -1
+// with a log line.
 int KitPeekImage(const std::uint8_t* data, std::size_t size, const char* name, int* width, int* height,
                  int* hasAlpha);
 // The size of PNG, JPEG or BMP bytes from their header alone, never decoding the pixels

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/kit_draw.h"
@@ -78,7 +80,7 @@ void ReleaseRecord(KitPictureRecord* r) {
     if (r->opaque != nullptr) pixman_image_unref(r->opaque);
     std::free(r->grey);
     std::free(r->allocation);
-    std::free(r->encoded);
+    delete r->encoded;
     std::free(r->encodedName);
     *r = KitPictureRecord{};
 }
@@ -153,7 +155,7 @@ void MakePixelsReady(int rootSlot) {
     std::uint32_t* pixels = root->allocation;
     if (root->encoded != nullptr) {
         KitDecodedImage image{};
-        if (KitDecodeImage(root->encoded, root->encodedSize, root->encodedName, &image) == 0 &&
+        if (KitDecodeImage(root->encoded->data(), root->encoded->size(), root->encodedName, &image) == 0 &&
             image.width == root->width && image.height == root->height) {
             std::free(pixels);
             pixels = image.pixels;
@@ -164,11 +166,10 @@ void MakePixelsReady(int rootSlot) {
     } else {
         std::fill(pixels, pixels + count, root->hasAlpha ? 0u : 0xFF000000u);
     }
-    std::free(root->encoded);
+    delete root->encoded;
     std::free(root->encodedName);
     root->encoded = nullptr;
     root->encodedName = nullptr;
-    root->encodedSize = 0;
     root->blank = 0;
     root->pixels = pixels;
     root->allocation = pixels;
@@ -224,28 +225,23 @@ int AddDecoded(const KitDecodedImage& image) {
     return slot;
 }
 
-// In the null drawing mode a loaded picture keeps its file bytes and is decoded only
-// when its pixels are first needed; its size and alpha come from the header.
+// In the null drawing mode a loaded picture keeps its file bytes (taken over from
+// bytes, not copied) and is decoded only when its pixels are first needed; its size and
+// alpha come from the header.
 int AddEncoded(std::vector<std::uint8_t>* bytes, const char* name) {
     int width = 0;
     int height = 0;
     int hasAlpha = 0;
     if (KitPeekImage(bytes->data(), bytes->size(), name, &width, &height, &hasAlpha) != 0) return -1;
-    std::uint8_t* kept = static_cast<std::uint8_t*>(std::malloc(bytes->size()));
-    if (kept == nullptr) return -1;
-    std::memcpy(kept, bytes->data(), bytes->size());
     int slot = FindFreeSlot();
-    if (slot < 0) {
-        std::free(kept);
-        return -1;
-    }
+    if (slot < 0) return -1;
     slot = AddRoot(slot, nullptr, width, height, hasAlpha);
-    if (slot < 0) {
-        std::free(kept);
+    if (slot < 0) return -1;
+    pictures[slot].encoded = new (std::nothrow) std::vector<std::uint8_t>(std::move(*bytes));
+    if (pictures[slot].encoded == nullptr) {
+        ReleaseRecord(&pictures[slot]);
         return -1;
     }
-    pictures[slot].encoded = kept;
-    pictures[slot].encodedSize = bytes->size();
     pictures[slot].encodedName = name != nullptr ? strdup(name) : nullptr;
     return slot;
 }

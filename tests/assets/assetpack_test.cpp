@@ -330,6 +330,18 @@ TEST_F(AssetPack, TheWipePatternCoversTheScreenWithoutSeams) {
     EXPECT_LE(low, 2);
     EXPECT_GE(high, 253);
     EXPECT_LE(steepest, 1) << "an edge inside the wipe pattern";
+    // Every pixel: the grey level of its diagonal x + y, from 0 at the top-left corner
+    // to 255 at the bottom-right one.
+    const int span = (w - 1) + (h - 1);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Argb p = PixelOf(pattern, x, y);
+            const int level = (x + y) * 255 / span;
+            if (p.a != 255 || p.r != level || p.g != level || p.b != level) ++wrong;
+        }
+    }
+    EXPECT_EQ(0, wrong) << "pixels off the ramp";
     KitDeletePicture(pattern);
 }
 

@@ -126,3 +126,34 @@ inline std::vector<std::uint8_t> MakePaletteBmp(int width, int height, bool topD
     }
     return v;
 }
+
+// A BMP of any storage: a 40-byte info header (56 bytes with an alpha mask), the masks
+// after it when compression is 3, the palette entries (0x00RRGGBB), then data as given.
+// A negative height stores the rows top-down.
+inline std::vector<std::uint8_t> MakeBmp(int width, int height, int bits, int compression,
+                                         const std::vector<std::uint32_t>& palette,
+                                         const std::vector<std::uint32_t>& masks,
+                                         const std::vector<std::uint8_t>& data) {
+    const std::size_t infoSize = masks.size() > 3 ? 56 : 40;
+    const std::size_t maskBytes = compression == 3 ? (masks.size() > 3 ? 0 : 12) : 0;
+    const std::size_t offset = 14 + infoSize + maskBytes + palette.size() * 4;
+    std::vector<std::uint8_t> v(offset, 0);
+    v.insert(v.end(), data.begin(), data.end());
+    v[0] = 'B';
+    v[1] = 'M';
+    PutLe32(&v, 2, static_cast<std::uint32_t>(v.size()));
+    PutLe32(&v, 10, static_cast<std::uint32_t>(offset));
+    PutLe32(&v, 14, static_cast<std::uint32_t>(infoSize));
+    PutLe32(&v, 18, static_cast<std::uint32_t>(width));
+    PutLe32(&v, 22, static_cast<std::uint32_t>(height));
+    v[26] = 1;
+    v[28] = static_cast<std::uint8_t>(bits);
+    PutLe32(&v, 30, static_cast<std::uint32_t>(compression));
+    PutLe32(&v, 34, static_cast<std::uint32_t>(data.size()));
+    PutLe32(&v, 46, static_cast<std::uint32_t>(palette.size()));
+    if (compression == 3) {
+        for (std::size_t i = 0; i < masks.size(); ++i) PutLe32(&v, 54 + 4 * i, masks[i]);
+    }
+    for (std::size_t i = 0; i < palette.size(); ++i) PutLe32(&v, 14 + infoSize + maskBytes + 4 * i, palette[i]);
+    return v;
+}

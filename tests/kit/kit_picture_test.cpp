@@ -65,6 +65,193 @@ TEST_F(KitPictureTest, JpegAndBmpLoad) {
     }
 }
 
+// The rows of a BMP of width x 3 from its rows in picture order (each made by row(y)),
+// padded to 4 bytes, stored bottom-up or top-down.
+template <typename RowBytes>
+std::vector<std::uint8_t> BmpRows(int height, bool topDown, RowBytes row) {
+    std::vector<std::uint8_t> data;
+    for (int i = 0; i < height; ++i) {
+        std::vector<std::uint8_t> bytes = row(topDown ? i : height - 1 - i);
+        bytes.resize((bytes.size() + 3) & ~static_cast<std::size_t>(3), 0);
+        data.insert(data.end(), bytes.begin(), bytes.end());
+    }
+    return data;
+}
+
+// Every storage the BMP reader takes gives the pixels it stores, bottom-up and top-down.
+// The picture is 11 x 3 (a whole byte of 1-bit pixels and a part; an odd count of 4-bit
+// ones), its pixel (x, y) the entry (x + 2y) % 4 of a table of four.
+TEST_F(KitPictureTest, EveryBmpStorageDecodesToItsPixelsInEitherRowOrder) {
+    constexpr int kWidth = 11;
+    constexpr int kHeight = 3;
+    auto entry = [](int x, int y) { return (x + 2 * y) % 4; };
+    const std::vector<std::uint32_t> palette = {0x000000, 0x102030, 0xFFFFFF, 0xC08040};
+    const std::uint32_t paletteArgb[4] = {0xFF000000u, 0xFF102030u, 0xFFFFFFFFu, 0xFFC08040u};
+    struct Storage {
+        const char* what;
+        int bits;
+        int compression;
+        std::vector<std::uint32_t> palette;
+        std::vector<std::uint32_t> masks;
+        std::uint32_t stored[4];  // the stored value of each entry (direct storages)
+        std::uint32_t argb[4];    // the picture's pixel of each entry
+        int alpha;
+    };
+    const Storage storages[] = {
+        {"1 bit", 1, 0, {0x000000, 0xC08040}, {}, {}, {0xFF000000u, 0xFFC08040u, 0xFF000000u, 0xFFC08040u}, 0},
+        {"4 bits", 4, 0, palette, {}, {}, {paletteArgb[0], paletteArgb[1], paletteArgb[2], paletteArgb[3]}, 0},
+        {"8 bits", 8, 0, palette, {}, {}, {paletteArgb[0], paletteArgb[1], paletteArgb[2], paletteArgb[3]}, 0},
+        {"8 bits run-length", 8, 1, palette, {}, {}, {paletteArgb[0], paletteArgb[1], paletteArgb[2], paletteArgb[3]}, 0},
+        {"16 bits 5-5-5", 16, 0, {}, {}, {0x0000, 0x7FFF, 0x4104, 0x7C10},
+         {0xFF000000u, 0xFFFFFFFFu, 0xFF844221u, 0xFFFF0084u}, 0},
+        {"16 bits 5-6-5", 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {0x0000, 0xFFFF, 0x8408, 0xF810},
+         {0xFF000000u, 0xFFFFFFFFu, 0xFF848242u, 0xFFFF0084u}, 0},
+        {"24 bits", 24, 0, {}, {}, {0x000000, 0x102030, 0xFFFFFF, 0xC08040},
+         {paletteArgb[0], paletteArgb[1], paletteArgb[2], paletteArgb[3]}, 0},
+        {"32 bits, the fourth byte unused", 32, 0, {}, {}, {0x55000000, 0x00102030, 0xAAFFFFFF, 0x01C08040},
+         {paletteArgb[0], paletteArgb[1], paletteArgb[2], paletteArgb[3]}, 0},
+        // (read back with straight alpha)
+        {"32 bits with alpha", 32, 3, {}, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+         {0xFF102030, 0x80FF4000, 0x00FFFFFF, 0xFFFFFFFF}, {0xFF102030u, 0x80FF4000u, 0u, 0xFFFFFFFFu}, 1},
+    };
+    for (const Storage& st : storages) {
+        auto row = [&](int y) {
+            std::vector<std::uint8_t> bytes;
+            if (st.bits == 1 || st.bits == 4) {
+                const int perByte = 8 / st.bits;
+                bytes.assign((kWidth + perByte - 1) / perByte, 0);
+                for (int x = 0; x < kWidth; ++x) {
+                    const int value = st.bits == 1 ? entry(x, y) % 2 : entry(x, y);
+                    bytes[x / perByte] |= static_cast<std::uint8_t>(value << (8 - st.bits * (x % perByte + 1)));
+                }
+            } else if (st.bits == 8 && st.compression == 0) {
+                for (int x = 0; x < kWidth; ++x) bytes.push_back(static_cast<std::uint8_t>(entry(x, y)));
+            } else if (st.bits == 8) {
+                // Five indices as they are (padded to six bytes), then runs of one.
+                bytes = {0, 5};
+                for (int x = 0; x < 5; ++x) bytes.push_back(static_cast<std::uint8_t>(entry(x, y)));
+                bytes.push_back(0);
+                for (int x = 5; x < kWidth; ++x) {
+                    bytes.push_back(1);
+                    bytes.push_back(static_cast<std::uint8_t>(entry(x, y)));
+                }
+                bytes.push_back(0);
+                bytes.push_back(0);
+            } else {
+                for (int x = 0; x < kWidth; ++x) {
+                    const std::uint32_t v = st.stored[entry(x, y)];
+                    for (int k = 0; k < st.bits / 8; ++k) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+                }
+            }
+            return bytes;
+        };
+        for (bool topDown : {false, true}) {
+            std::vector<std::uint8_t> data;
+            if (st.compression == 1) {
+                for (int i = 0; i < kHeight; ++i) {
+                    const std::vector<std::uint8_t> bytes = row(topDown ? i : kHeight - 1 - i);
+                    data.insert(data.end(), bytes.begin(), bytes.end());
+                }
+                data.back() = 1;  // the last row ends the picture
+            } else {
+                data = BmpRows(kHeight, topDown, row);
+            }
+            const auto bmp = MakeBmp(kWidth, topDown ? -kHeight : kHeight, st.bits, st.compression, st.palette,
+                                     st.masks, data);
+            KitLogLines().clear();
+            const int pic = KitLoadPictureFromMemory(bmp.data(), bmp.size());
+            ASSERT_GT(pic, 0) << st.what << (topDown ? ", top-down" : "");
+            EXPECT_TRUE(KitLogLines().empty()) << st.what;
+            EXPECT_EQ(st.alpha, KitPictureHasAlpha(pic)) << st.what;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    EXPECT_EQ(st.argb[entry(x, y)], Pixel(pic, x, y))
+                        << st.what << (topDown ? ", top-down" : "") << " at " << x << ", " << y;
+                }
+            }
+            int width = 0;
+            int height = 0;
+            int alpha = -1;
+            EXPECT_EQ(0, KitPeekImage(bmp.data(), bmp.size(), "x.bmp", &width, &height, &alpha)) << st.what;
+            EXPECT_EQ(kWidth, width);
+            EXPECT_EQ(kHeight, height);
+            EXPECT_EQ(st.alpha, alpha) << st.what;
+            EXPECT_EQ(0, KitDeletePicture(pic));
+        }
+    }
+}
+
+// Run-length codes that pass pixels over (a move, a row or the picture ended early)
+// leave them the palette's first colour; a run ends at its row's last pixel.
+TEST_F(KitPictureTest, PixelsRunLengthCodesPassOverTakeThePalettesFirstColour) {
+    const std::vector<std::uint32_t> palette = {0x0000FF, 0xFF0000, 0x00FF00};
+    const std::uint32_t k = 0xFF0000FFu;  // entry 0
+    const std::uint32_t r = 0xFFFF0000u;
+    const std::uint32_t g = 0xFF00FF00u;
+    // 5 x 4, bottom-up. Bottom row: 2 red, a move 2 right and 1 up; the row above: from
+    // x 4, 1 green, end of row; then 5 red (the whole row); then 1 green and the end.
+    const std::vector<std::uint8_t> codes = {2, 1, 0, 2, 2, 1, 1, 2, 0, 0, 5, 1, 0, 0, 1, 2, 0, 1};
+    const auto bmp = MakeBmp(5, 4, 8, 1, palette, {}, codes);
+    const int pic = KitLoadPictureFromMemory(bmp.data(), bmp.size());
+    ASSERT_GT(pic, 0);
+    const std::uint32_t want[4][5] = {
+        {g, k, k, k, k},
+        {r, r, r, r, r},
+        {k, k, k, k, g},
+        {r, r, k, k, k},
+    };
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(want[y][x], Pixel(pic, x, y)) << x << ", " << y;
+    }
+}
+
+// Run-length codes that leave the picture or the bytes are refused, by the decoding
+// and by the checks without pixels alike, with a log line.
+TEST_F(KitPictureTest, RunLengthCodesOutsideThePictureOrTheBytesAreRefused) {
+    struct Codes {
+        const char* what;
+        std::vector<std::uint8_t> codes;
+    };
+    // A picture of 4 x 2.
+    const Codes cases[] = {
+        {"no end code", {4, 1, 0, 0, 4, 1, 0, 0}},
+        {"cut inside a pair", {4, 1, 0, 0, 4, 1, 0}},
+        {"a run one past the row", {5, 1, 0, 0, 4, 1, 0, 1}},
+        {"runs one past the row", {3, 1, 2, 1, 0, 1}},
+        {"a run on a third row", {0, 0, 0, 0, 1, 1, 0, 1}},
+        {"a third end of row", {0, 0, 0, 0, 0, 0, 0, 1}},
+        {"a move one past the row", {1, 1, 0, 2, 4, 0, 0, 1}},
+        {"a move one past the last row", {0, 2, 0, 3, 0, 1}},
+        {"a move cut short", {0, 2, 1}},
+        {"indices one past the row", {0, 5, 1, 1, 1, 1, 1, 0, 0, 1}},
+        {"indices past the bytes", {0, 4, 1, 1, 1}},
+        {"indices without their pad byte", {0, 3, 1, 1, 1}},
+    };
+    for (const Codes& c : cases) {
+        const auto bmp = MakeBmp(4, 2, 8, 1, {0x000000, 0xFFFFFF}, {}, c.codes);
+        KitLogLines().clear();
+        EXPECT_EQ(-1, KitLoadPictureFromMemory(bmp.data(), bmp.size())) << c.what;
+        EXPECT_FALSE(KitLogLines().empty()) << c.what;
+        int width = 0;
+        int height = 0;
+        int alpha = 0;
+        EXPECT_EQ(-1, KitPeekImage(bmp.data(), bmp.size(), "x.bmp", &width, &height, &alpha)) << c.what;
+    }
+    // At the bounds: a run to the row's last pixel, a move onto the last row's end, the
+    // rows ended and then the picture.
+    const Codes whole[] = {
+        {"a run to the row's end", {4, 1, 0, 0, 4, 1, 0, 1}},
+        {"a move to the last row's last place", {0, 2, 4, 1, 0, 1}},
+        {"every row ended, then the picture", {0, 0, 0, 0, 0, 1}},
+    };
+    for (const Codes& c : whole) {
+        const auto bmp = MakeBmp(4, 2, 8, 1, {0x000000, 0xFFFFFF}, {}, c.codes);
+        const int pic = KitLoadPictureFromMemory(bmp.data(), bmp.size());
+        EXPECT_GT(pic, 0) << c.what;
+        EXPECT_EQ(0, KitDeletePicture(pic));
+    }
+}
+
 TEST_F(KitPictureTest, BmpWrittenByTheKitReadsBack) {
     std::vector<std::uint32_t> pixels(5 * 3);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -358,6 +545,8 @@ TEST_F(KitNullPictureTest, SizeAndAlphaAtOnceAndTheSamePixelsWhenRead) {
         {"rgba.png", MakeRgbaPng(6, 3, rgba), 6, 3, 1},
         {"plain.jpg", MakeJpeg(16, 8, 200, 100, 50), 16, 8, 0},
         {"plain.bmp", MakePaletteBmp(3, 2, false, {0, 1, 2, 2, 1, 0}, {0x000000, 0x102030, 0xFFFFFF}), 3, 2, 0},
+        {"runs.bmp", MakeBmp(3, 2, 8, 1, {0x000000, 0x102030, 0xFFFFFF}, {}, {1, 2, 2, 1, 0, 0, 0, 3, 0, 1, 2, 0, 0, 1}),
+         3, 2, 0},
     };
     for (const FileCase& c : cases) {
         ASSERT_NO_FATAL_FAILURE(Write(c.name, c.bytes));

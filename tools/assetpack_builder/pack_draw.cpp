@@ -320,9 +320,23 @@ bool SaveJpeg(Canvas* c, const std::string& path, int quality) {
 bool SaveGreyBmp(Canvas* c, const std::string& path) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(c->width) * c->height * 3);
     CanvasRgb(c, rgb.data());
-    const std::size_t rowBytes = (static_cast<std::size_t>(c->width) + 3) & ~static_cast<std::size_t>(3);
     const std::size_t head = 14 + 40 + 256 * 4;
-    std::vector<std::uint8_t> b(head + rowBytes * c->height, 0);
+    std::vector<std::uint8_t> b(head, 0);
+    // Run-length codes, bottom row first: runs of one level (at most 255 pixels each),
+    // each row closed by the end-of-row code, the last by the end-of-picture code.
+    for (int y = c->height - 1; y >= 0; --y) {
+        const std::uint8_t* row = rgb.data() + static_cast<std::size_t>(y) * c->width * 3;
+        for (int x = 0; x < c->width;) {
+            const std::uint8_t level = row[static_cast<std::size_t>(x) * 3];
+            int run = 1;
+            while (run < 255 && x + run < c->width && row[static_cast<std::size_t>(x + run) * 3] == level) ++run;
+            b.push_back(static_cast<std::uint8_t>(run));
+            b.push_back(level);
+            x += run;
+        }
+        b.push_back(0);
+        b.push_back(y == 0 ? 1 : 0);
+    }
     b[0] = 'B';
     b[1] = 'M';
     PutLe32(b, 2, static_cast<std::uint32_t>(b.size()));
@@ -332,17 +346,14 @@ bool SaveGreyBmp(Canvas* c, const std::string& path) {
     PutLe32(b, 22, static_cast<std::uint32_t>(c->height));
     PutLe16(b, 26, 1);
     PutLe16(b, 28, 8);
-    PutLe32(b, 34, static_cast<std::uint32_t>(rowBytes * c->height));
+    PutLe32(b, 30, 1);  // run-length coded
+    PutLe32(b, 34, static_cast<std::uint32_t>(b.size() - head));
     PutLe32(b, 46, 256);
     for (int i = 0; i < 256; ++i) {
         std::uint8_t v = static_cast<std::uint8_t>(i);
         b[54 + 4 * i] = v;
         b[54 + 4 * i + 1] = v;
         b[54 + 4 * i + 2] = v;
-    }
-    for (int y = 0; y < c->height; ++y) {
-        std::uint8_t* row = b.data() + head + rowBytes * static_cast<std::size_t>(c->height - 1 - y);
-        for (int x = 0; x < c->width; ++x) row[x] = rgb[(static_cast<std::size_t>(y) * c->width + x) * 3];
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {

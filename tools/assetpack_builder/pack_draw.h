@@ -72,7 +72,8 @@ std::string Format(const char* format, int n);
 // Writers of a host path. false (and a message on stderr) on failure.
 bool SavePng(Canvas* c, const std::string& path);
 bool SaveJpeg(Canvas* c, const std::string& path, int quality);
-// An 8-bit grey BMP of the red channel.
+// An 8-bit grey BMP of the red channel, run-length coded (a picture of few levels, such
+// as a ramp, takes a fraction of its plain size).
 bool SaveGreyBmp(Canvas* c, const std::string& path);
 
 // The canvas's pixels as 24-bit RGB rows (alpha over black).

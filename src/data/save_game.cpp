@@ -122,6 +122,14 @@ int FillWithLogCopy(KitWriteSink* sink, void* context) {
     return KitSinkWrite(sink, separator, kSeparatorWidth + 1);
 }
 
+// Logs a file of the slot that is in place but whose folder could not be synced: it
+// stands, but is not known to be on disk yet.
+void LogFolderNotSynced(const char* word, const char* programPath) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%sファイル：%sを作成しましたが、フォルダの同期に失敗しました。", word, programPath);
+    LogMessage(line);
+}
+
 // Copies one of the program's own logs to a slot's copy through the replacing writer,
 // every byte of it however long it has grown. The slot's former copy is gone by then
 // (it belonged to the save just replaced), so a copy that fails leaves the new save
@@ -135,6 +143,10 @@ void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     if (OpenForReading(source, &copy.from)) {
         result = KitWriteFileReplacingFrom(copyPath, FillWithLogCopy, &copy);
         std::fclose(copy.from);
+    }
+    if (result == -2) {
+        LogFolderNotSynced(word, copyPath);
+        return;
     }
     if (result == 0)
         std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", word, copyPath);
@@ -377,11 +389,15 @@ int WriteSaveGame(const char* slot) {
         if (placed != -1 && pictureReady) KitCommitPreparedFile(&picture);
         KitDiscardPreparedFile(&picture);
     }
-    if (placed != 0) {
+    if (placed == -1) {
         std::snprintf(line, sizeof line, "%sファイル：%s が作成できません。", "セーブ", path);
         LogMessage(line);
-        // In place but not known to be on disk: the slot is made whole all the same.
-        if (placed == -1) return -1;
+        return -1;
+    }
+    if (placed == -2) {
+        // In place, only not known to be on disk yet: the save is written, and the slot
+        // is made whole.
+        LogFolderNotSynced("セーブ", path);
     } else {
         std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", "セーブ", path);
         LogDetail(line);
@@ -391,7 +407,7 @@ int WriteSaveGame(const char* slot) {
     CopyLogToSlot('X', path, "セーブ(ログ)");
     SavePath(path, sizeof path, "Op", slot, "bin");
     CopyLogToSlot('O', path, "セーブ(操作ログ)");
-    return placed == 0 ? 0 : -1;
+    return 0;
 }
 
 int LoadSaveGame(const char* slot) {

@@ -86,7 +86,7 @@ std::FILE* KitOpenRegularFileForWriting(const char* hostPath, int append);
 // as it was and the temporary file removed. An existing path that may not be written
 // (a read-only file, or a folder, FIFO or device: nothing of it is opened) is such a
 // failure; a link at path is replaced by the new file (what it points to is left). When
-// only the final sync of the folder fails, the new file is in place but -1 tells that
+// only the final sync of the folder fails, the new file is in place and -2 tells that
 // it is not known to be on disk.
 int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size);
 

@@ -260,13 +260,13 @@ void KitDiscardPreparedFile(KitPreparedFile* prepared) {
 int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size) {
     KitPreparedFile prepared;
     if (KitPrepareFileReplacing(path, bytes, size, &prepared) != 0) return -1;
-    return KitCommitPreparedFile(&prepared) == 0 ? 0 : -1;
+    return KitCommitPreparedFile(&prepared);
 }
 
 int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context), void* context) {
     KitPreparedFile prepared;
     if (PrepareFrom(path, fill, context, &prepared) != 0) return -1;
-    return KitCommitPreparedFile(&prepared) == 0 ? 0 : -1;
+    return KitCommitPreparedFile(&prepared);
 }
 
 int KitRemoveFile(const char* path) {

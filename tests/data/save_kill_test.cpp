@@ -210,6 +210,7 @@ struct FailCase {
     KitWriteFault fault;
     int result;
     const char* state;
+    const char* notSynced = nullptr;  // the file logged as in place with its folder not synced
 };
 
 TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndNoTemporaryFile) {
@@ -219,8 +220,12 @@ TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndN
         {"the thumbnail and the log copies cannot be synced", {kKitWriteStepSync, -1, 0, 1}, 0, "B---"},
         {"the old operation-log copy cannot be removed", {kKitWriteStepRemove, -1, 0, 1}, -1, "AA-A"},
         {"the save file cannot be renamed", {kKitWriteStepRename, -1, 0, 0}, -1, "A---"},
-        // The save file is in place, not known to be on disk: the slot is made whole.
-        {"the folder cannot be synced after the save file", {kKitWriteStepFolderSync, -1, 0, 1}, -1, "BBBB"},
+        // The save file is in place, only not known to be on disk: it is written, and
+        // the slot is made whole.
+        {"the folder cannot be synced after the save file", {kKitWriteStepFolderSync, -1, 0, 1}, 0, "BBBB",
+         "セーブファイル：SaveData\\Tk951MunSv02.binを作成しましたが、フォルダの同期に失敗しました。"},
+        {"the folder cannot be synced after the operation-log copy", {kKitWriteStepFolderSync, -1, 0, 4}, 0, "BBBB",
+         "セーブ(操作ログ)ファイル：SaveData\\Tk951MunOp02.binを作成しましたが、フォルダの同期に失敗しました。"},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.step);
@@ -232,6 +237,11 @@ TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndN
         EXPECT_EQ(c.state, SlotState());
         EXPECT_FALSE(PartFilesLeft());
         EXPECT_EQ(c.result == 0, !Logged("セーブファイル：SaveData\\Tk951MunSv02.bin が作成できません。"));
+        EXPECT_EQ(c.notSynced != nullptr, Logged("フォルダの同期に失敗しました。"));
+        if (c.notSynced != nullptr) {
+            EXPECT_TRUE(Logged(c.notSynced)) << c.notSynced;
+            EXPECT_FALSE(Logged("Op02.binが作成できません。"));
+        }
     }
 }
 

@@ -101,10 +101,11 @@ TEST_F(FileWriteTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
     for (const FaultCase& c : kFaults) {
         WriteAll("SaveData/file.bin", old);
         KitSetWriteFault(&c.fault);
-        EXPECT_EQ(-1, KitWriteFileReplacing("SaveData\\file.bin", fresh.data(), fresh.size())) << c.what;
+        // Only the folder's sync comes after the rename: then the new file stands, and
+        // the caller hears (-2) that it is not known to be on disk.
+        EXPECT_EQ(c.newFileInPlace ? -2 : -1, KitWriteFileReplacing("SaveData\\file.bin", fresh.data(), fresh.size()))
+            << c.what;
         KitSetWriteFault(nullptr);
-        // Only the folder's sync comes after the rename: then the new file stands, but
-        // the caller hears that it is not known to be on disk.
         EXPECT_EQ(c.newFileInPlace ? fresh : old, ReadAll("SaveData/file.bin")) << c.what;
         EXPECT_FALSE(fs::exists("SaveData/file.bin.part")) << c.what;
     }
@@ -279,6 +280,14 @@ TEST_F(FileWriteTest, AWriteInPiecesMakesOneFileAndOneGivenUpOrCutLeavesTheOldFi
         &run);
     EXPECT_EQ(a + b, ReadAll("SaveData/file.bin"));
     EXPECT_EQ(25000u, fs::file_size("SaveData/file.bin.part"));
+
+    // Put in place (over the temporary file the kill left), its folder not synced: -2.
+    const KitWriteFault folderSync = {kKitWriteStepFolderSync, -1, 0};
+    KitSetWriteFault(&folderSync);
+    Pieces reversed = {{b, a}, false};
+    EXPECT_EQ(-2, KitWriteFileReplacingFrom("SaveData\\file.bin", FillWithPieces, &reversed));
+    KitSetWriteFault(nullptr);
+    EXPECT_EQ(b + a, ReadAll("SaveData/file.bin"));
 }
 
 TEST_F(FileWriteTest, OnlyRegularFilesAreOpenedForWriting) {

@@ -155,13 +155,31 @@ void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     LogDetail(line);
 }
 
+// The files that go with a slot's save: log copies and thumbnail.
+const char* const kCompanionKinds[][2] = {{"Lg", "bin"}, {"Op", "bin"}, {"Sv", "bmp"}};
+
+// 0 when every file that goes with the slot's save may be replaced; else -1, with the
+// one that may not (read-only, or a folder, FIFO or device) logged. A save would have
+// to remove it, so it refuses the save as a save file that may not be replaced does.
+int CheckSlotCompanions(const char* slot) {
+    char path[128];
+    char line[512];
+    for (const auto& kind : kCompanionKinds) {
+        SavePath(path, sizeof path, kind[0], slot, kind[1]);
+        if (KitMayReplaceFile(path) == 0) continue;
+        std::snprintf(line, sizeof line, "%sファイル：%s は書き換えられないので、セーブしません。", "セーブ", path);
+        LogMessage(line);
+        return -1;
+    }
+    return 0;
+}
+
 // Removes the files that go with a slot's save (thumbnail, log copies) and syncs the
 // folder, so that none of them is still there when another save is put in place. 0, or
 // -1 when one could not be removed (the others may be gone).
 int RemoveSlotCompanions(const char* slot) {
-    static const char* const kKinds[][2] = {{"Lg", "bin"}, {"Op", "bin"}, {"Sv", "bmp"}};
     char path[128];
-    for (const auto& kind : kKinds) {
+    for (const auto& kind : kCompanionKinds) {
         SavePath(path, sizeof path, kind[0], slot, kind[1]);
         if (KitRemoveFile(path) != 0) return -1;
     }
@@ -339,10 +357,11 @@ int SaveSlotFromFileName(const char* name) {
 
 // The files of a slot change in an order that a stop at any point leaves either the
 // old save or the new one, each with its own thumbnail and log copies or without them,
-// never with another save's: the new save file and thumbnail are written whole to
-// their temporary files first (a save file that cannot be written stops the save here,
-// with nothing of the slot touched); then the old thumbnail and copies are removed;
-// then the save file and the thumbnail go into place, and the logs are copied.
+// never with another save's: a thumbnail or log copy that may not be replaced refuses
+// the save first; the new save file and thumbnail are written whole to their temporary
+// files (a save file that cannot be written stops the save here, with nothing of the
+// slot touched); then the old thumbnail and copies are removed; then the save file and
+// the thumbnail go into place, and the logs are copied.
 int WriteSaveGame(const char* slot) {
     if (slot == nullptr) return -1;
     char path[128];
@@ -352,6 +371,11 @@ int WriteSaveGame(const char* slot) {
     gD.programVersionAtSave = programVersion;
     SavePath(path, sizeof path, "Sv", slot, "bin");
     SavePath(picturePath, sizeof picturePath, "Sv", slot, "bmp");
+    if (CheckSlotCompanions(slot) != 0) {
+        std::snprintf(line, sizeof line, "%sファイル：%s が作成できません。", "セーブ", path);
+        LogMessage(line);
+        return -1;
+    }
 
     KeySet keys = {};
     GetKeySet(kKeyUseSaveGame, &keys);

@@ -98,6 +98,11 @@ int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, 
 // Adds bytes to the file being written. 0, or -1 when they could not be written.
 int KitSinkWrite(KitWriteSink* sink, const void* bytes, std::size_t size);
 
+// 0 when the replacing writer may put a new file at a program path: nothing stands
+// there, or a regular file that may be written; -1 for a read-only file, a folder, FIFO
+// or device, or a path that cannot be looked at.
+int KitMayReplaceFile(const char* path);
+
 // A replacing write in two halves, for files that must change together: the new file
 // is written, synced and checked in its temporary file first, with nothing of the
 // previous file touched, and put in place later (or dropped).

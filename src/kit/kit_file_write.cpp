@@ -223,6 +223,14 @@ int PrepareFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context)
 
 }  // namespace
 
+int KitMayReplaceFile(const char* path) {
+    char target[kHostPathSize];
+    if (path == nullptr || KitHostPath(path, target, sizeof target) != 0) return -1;
+    mode_t mode = 0666;
+    bool keepMode = false;
+    return CheckReplaceable(target, &mode, &keepMode);
+}
+
 int KitPrepareFileReplacing(const char* path, const void* bytes, std::size_t size, KitPreparedFile* prepared) {
     if (bytes == nullptr && size > 0) {
         if (prepared != nullptr) prepared->target[0] = '\0';

@@ -245,39 +245,51 @@ TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndN
     }
 }
 
-// A save file that may not be replaced refuses the save before anything of the slot
-// changes: the old thumbnail in particular stays, for the old save it shows.
+// A file of the slot that may not be replaced refuses the save before anything of the
+// slot changes: the save file (the old thumbnail in particular stays, for the old save
+// it shows), and a thumbnail or log copy the save would otherwise have to remove. The
+// permission bits refuse a file even where they bind no one (as root).
 TEST_F(SaveKillTest, ASaveRefusedLeavesTheSlotUntouched) {
     struct Case {
         const char* what;
-        void (*block)();
+        std::size_t blocked;  // the slot file that refuses the save
+        void (*block)(const char* path);
     };
+    const auto readOnly = [](const char* path) { ASSERT_EQ(0, chmod(path, 0444)); };
     const Case cases[] = {
-        {"a read-only save file", [] { ASSERT_EQ(0, chmod(kSlotFiles[0], 0444)); }},
-        {"a folder in place of the save file",
-         [] {
-             fs::remove(kSlotFiles[0]);
-             fs::create_directory(kSlotFiles[0]);
+        {"a read-only save file", 0, readOnly},
+        {"a folder in place of the save file", 0,
+         [](const char* path) {
+             fs::remove(path);
+             fs::create_directory(path);
          }},
-        {"a FIFO in place of the save file",
-         [] {
-             fs::remove(kSlotFiles[0]);
-             ASSERT_EQ(0, mkfifo(kSlotFiles[0], 0644));
+        {"a FIFO in place of the save file", 0,
+         [](const char* path) {
+             fs::remove(path);
+             ASSERT_EQ(0, mkfifo(path, 0644));
          }},
+        {"a read-only thumbnail", 1, readOnly},
+        {"a read-only program-log copy", 2, readOnly},
+        {"a read-only operation-log copy", 3, readOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RestoreOldSlot();
-        c.block();
+        c.block(kSlotFiles[c.blocked]);
         Begin(kNew);
         EXPECT_EQ(-1, WriteSaveGame("02"));
         EXPECT_TRUE(Logged("セーブファイル：SaveData\\Tk951MunSv02.bin が作成できません。"));
+        if (c.blocked != 0) {
+            std::string name = kSlotFiles[c.blocked];
+            name.replace(name.find('/'), 1, "\\");
+            EXPECT_TRUE(Logged("セーブファイル：" + name + " は書き換えられないので、セーブしません。")) << name;
+        }
         for (std::size_t i = 0; i < std::size(kSlotFiles); ++i) {
             if (fs::is_regular_file(kSlotFiles[i])) EXPECT_EQ(oldSlot_[i], ReadBytes(kSlotFiles[i])) << kSlotFiles[i];
-            else EXPECT_EQ(0u, i) << kSlotFiles[i];
+            else EXPECT_EQ(c.blocked, i) << kSlotFiles[i];
         }
         EXPECT_FALSE(PartFilesLeft());
-        fs::permissions(kSlotFiles[0], fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(kSlotFiles[c.blocked], fs::perms::owner_write, fs::perm_options::add);
     }
 }
 

@@ -136,6 +136,10 @@ TEST_F(FileWriteTest, AReadOnlyFileIsNeitherReplacedNorMadeWritable) {
     EXPECT_EQ(-1, KitWriteFileReplacing("pipe.bin", "new", 3));
     EXPECT_TRUE(fs::is_fifo("pipe.bin"));
     EXPECT_FALSE(fs::exists("pipe.bin.part"));
+
+    // Asked beforehand, the writer says the same.
+    for (const char* name : {"settings.bin", "folder.bin", "pipe.bin"}) EXPECT_EQ(-1, KitMayReplaceFile(name)) << name;
+    for (const char* name : {"private.bin", "missing.bin"}) EXPECT_EQ(0, KitMayReplaceFile(name)) << name;
 }
 
 TEST_F(FileWriteTest, APreparedFileGoesInPlaceOnlyWhenCommittedAndNeverOverWhatMayNotBeWritten) {

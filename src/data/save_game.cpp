@@ -176,12 +176,18 @@ int CheckSlotCompanions(const char* slot) {
 
 // Removes the files that go with a slot's save (thumbnail, log copies) and syncs the
 // folder, so that none of them is still there when another save is put in place. 0, or
-// -1 when one could not be removed (the others may be gone).
+// -1 when one could not be removed, a folder in its place too (logged; the others may
+// be gone).
 int RemoveSlotCompanions(const char* slot) {
     char path[128];
     for (const auto& kind : kCompanionKinds) {
         SavePath(path, sizeof path, kind[0], slot, kind[1]);
-        if (KitRemoveFile(path) != 0) return -1;
+        if (KitRemoveFile(path) != 0) {
+            char line[512];
+            std::snprintf(line, sizeof line, "%sファイル：%s が削除できません。", "セーブ", path);
+            LogMessage(line);
+            return -1;
+        }
     }
     return KitSyncFolder(path);
 }

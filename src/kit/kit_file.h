@@ -123,9 +123,9 @@ int KitCommitPreparedFile(KitPreparedFile* prepared);
 void KitDiscardPreparedFile(KitPreparedFile* prepared);
 
 // Removes the file at a program path: a regular file, or a link, FIFO or device node in
-// its place (what a link points to is left); a folder stays. The folder is not synced
-// (KitSyncFolder). 0 when no such file is left there (removed, never there, or a folder
-// there); -1 when it could not be removed.
+// its place (what a link points to is left). The folder is not synced (KitSyncFolder).
+// 0 when no such file is left there (removed, or never there); -1 when it could not be
+// removed, or when a folder stands there (it stays; logged).
 int KitRemoveFile(const char* path);
 // Syncs the folder that holds a program path, so that the renames and removals in it
 // are on disk. 0, or -1.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "kit/kit_file.h"
+#include "kit/kit_log.h"
 
 // The temporary file a replacing write fills, and how much it holds.
 struct KitWriteSink {
@@ -282,7 +283,11 @@ int KitRemoveFile(const char* path) {
     if (path == nullptr || KitHostPath(path, target, sizeof target) != 0) return -1;
     struct stat st;
     if (::lstat(target, &st) != 0) return errno == ENOENT ? 0 : -1;
-    if (S_ISDIR(st.st_mode)) return 0;
+    if (S_ISDIR(st.st_mode)) {
+        // A folder is never the file asked for: it stays, and the caller hears so.
+        KitLog("kit: cannot remove %s: a folder stands there", path);
+        return -1;
+    }
     if (FaultAt(kKitWriteStepRemove)) return -1;
     return ::unlink(target) == 0 || errno == ENOENT ? 0 : -1;
 }

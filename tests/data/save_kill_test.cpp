@@ -210,7 +210,8 @@ struct FailCase {
     KitWriteFault fault;
     int result;
     const char* state;
-    const char* notSynced = nullptr;  // the file logged as in place with its folder not synced
+    const char* notSynced = nullptr;    // the file logged as in place with its folder not synced
+    const char* notRemoved = nullptr;   // the line of a file the save could not remove
 };
 
 TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndNoTemporaryFile) {
@@ -218,7 +219,8 @@ TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndN
         {"the save file is cut short", {kKitWriteStepBytes, 1000, 0, 0}, -1, "AAAA"},
         // No sync from the thumbnail's on: the save stands alone.
         {"the thumbnail and the log copies cannot be synced", {kKitWriteStepSync, -1, 0, 1}, 0, "B---"},
-        {"the old operation-log copy cannot be removed", {kKitWriteStepRemove, -1, 0, 1}, -1, "AA-A"},
+        {"the old operation-log copy cannot be removed", {kKitWriteStepRemove, -1, 0, 1}, -1, "AA-A",
+         nullptr, "セーブファイル：SaveData\\Tk951MunOp02.bin が削除できません。"},
         {"the save file cannot be renamed", {kKitWriteStepRename, -1, 0, 0}, -1, "A---"},
         // The save file is in place, only not known to be on disk: it is written, and
         // the slot is made whole.
@@ -237,6 +239,8 @@ TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndN
         EXPECT_EQ(c.state, SlotState());
         EXPECT_FALSE(PartFilesLeft());
         EXPECT_EQ(c.result == 0, !Logged("セーブファイル：SaveData\\Tk951MunSv02.bin が作成できません。"));
+        EXPECT_EQ(c.notRemoved != nullptr, Logged(" が削除できません。"));
+        if (c.notRemoved != nullptr) EXPECT_TRUE(Logged(c.notRemoved)) << c.notRemoved;
         EXPECT_EQ(c.notSynced != nullptr, Logged("フォルダの同期に失敗しました。"));
         if (c.notSynced != nullptr) {
             EXPECT_TRUE(Logged(c.notSynced)) << c.notSynced;
@@ -271,6 +275,11 @@ TEST_F(SaveKillTest, ASaveRefusedLeavesTheSlotUntouched) {
         {"a read-only thumbnail", 1, readOnly},
         {"a read-only program-log copy", 2, readOnly},
         {"a read-only operation-log copy", 3, readOnly},
+        {"a folder in place of the program-log copy", 2,
+         [](const char* path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

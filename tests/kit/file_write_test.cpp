@@ -187,9 +187,11 @@ TEST_F(FileWriteTest, RemovingAFileTakesAnythingButAFolderAndLeavesWhatALinkPoin
     fs::create_symlink("../outside.txt", "SaveData/link.bin");
     ASSERT_EQ(0, mkfifo("SaveData/pipe.bin", 0644));
     fs::create_directory("SaveData/folder.bin");
-    for (const char* name : {"file.bin", "link.bin", "pipe.bin", "missing.bin", "folder.bin"}) {
+    for (const char* name : {"file.bin", "link.bin", "pipe.bin", "missing.bin"}) {
         EXPECT_EQ(0, KitRemoveFile((std::string("SaveData\\") + name).c_str())) << name;
     }
+    // A folder is not the file asked for: refused, and it stays.
+    EXPECT_EQ(-1, KitRemoveFile("SaveData\\folder.bin"));
     for (const char* name : {"file.bin", "link.bin", "pipe.bin"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(std::string("SaveData/") + name))) << name;
     EXPECT_EQ("keep me", ReadAll("outside.txt"));

@@ -166,6 +166,8 @@ struct BadSource {
     const char8_t* alsoFile = nullptr;
     const char8_t* alsoFind = nullptr;
     const char8_t* alsoReplace = nullptr;
+    // The build's refusals in all, when the row names them (0: not counted).
+    int refusals = 0;
 };
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -326,10 +328,12 @@ const BadSource kBadSources[] = {
      u8"\"◇ 改札外 ◇\" (shown at the places 1 to 810 or 851 to 860)",
      0, nullptr, nullptr, u8"place", 240, 861},
     // A railway station joined to nothing: the stations badge would leave it out and the
-    // remaining list name it for good.
+    // remaining list name it for good. Of class 3, whose admission ticket both the badge
+    // and the list count, it is refused for that alone.
     {u8"RailwayStationJoinedToNothing", u8"stations.tsv", u8"\n245\t温泉口\t",
-     u8"\n246\t孤島\t\t\t\t1\t6\t0\t9\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n245\t温泉口\t",
-     u8"place 246 is a railway station joined to no segment", 1},
+     u8"\n246\t孤島\t\t\t\t1\t3\t0\t9\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n245\t温泉口\t",
+     u8"place 246 is a railway station joined to no segment", 1, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr,
+     nullptr, 1},
     // The admission tickets badge counts the tickets of its places that sell one (class
     // below 5) up to the builder's total, and the remaining list names the missing
     // ones: a railway station of class 0 is counted by the one and never named by the
@@ -469,6 +473,9 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
     for (std::string l; std::getline(lines, l);)
         found = found || (l.compare(0, where.size(), where) == 0 && l.find(expected) != std::string::npos);
     EXPECT_TRUE(found) << "expected \"" << where << "..." << expected << "\" in:\n" << all;
+    if (bad.refusals > 0) {
+        EXPECT_EQ(bad.refusals, log.errors) << all;
+    }
     fs::remove_all(folder);
 }
 

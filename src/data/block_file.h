@@ -90,7 +90,8 @@ void BlockImageFree(BlockFileImage* image);
 // writer): a temporary file in the same folder, checked writes, flushed and synced,
 // renamed over path, the folder synced. Returns 0, or -1 with the previous file (if
 // any) untouched and the temporary file removed; an existing file that may not be
-// written (read-only) is refused with -1. Paths are the program's own texts.
+// written (read-only) is refused with -1. -2: the new file is in place, but the final
+// sync of the folder failed. Paths are the program's own texts.
 int WriteFileReplacing(const char* path, const void* bytes, std::size_t size);
 
 // Test seam: makes the writes of WriteFileReplacing fail once the temporary file holds

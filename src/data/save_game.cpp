@@ -122,6 +122,14 @@ int FillWithLogCopy(KitWriteSink* sink, void* context) {
     return KitSinkWrite(sink, separator, kSeparatorWidth + 1);
 }
 
+// Logs a file of the slot that is in place but whose folder could not be synced: it
+// stands, but is not known to be on disk yet.
+void LogFolderNotSynced(const char* word, const char* programPath) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%sファイル：%sを作成しましたが、フォルダの同期に失敗しました。", word, programPath);
+    LogMessage(line);
+}
+
 // Copies one of the program's own logs to a slot's copy through the replacing writer,
 // every byte of it however long it has grown. The slot's former copy is gone by then
 // (it belonged to the save just replaced), so a copy that fails leaves the new save
@@ -136,6 +144,10 @@ void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
         result = KitWriteFileReplacingFrom(copyPath, FillWithLogCopy, &copy);
         std::fclose(copy.from);
     }
+    if (result == -2) {
+        LogFolderNotSynced(word, copyPath);
+        return;
+    }
     if (result == 0)
         std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", word, copyPath);
     else
@@ -143,15 +155,39 @@ void CopyLogToSlot(char suffix, const char* copyPath, const char* word) {
     LogDetail(line);
 }
 
+// The files that go with a slot's save: log copies and thumbnail.
+const char* const kCompanionKinds[][2] = {{"Lg", "bin"}, {"Op", "bin"}, {"Sv", "bmp"}};
+
+// 0 when every file that goes with the slot's save may be replaced; else -1, with the
+// one that may not (read-only, or a folder, FIFO or device) logged. A save would have
+// to remove it, so it refuses the save as a save file that may not be replaced does.
+int CheckSlotCompanions(const char* slot) {
+    char path[128];
+    char line[512];
+    for (const auto& kind : kCompanionKinds) {
+        SavePath(path, sizeof path, kind[0], slot, kind[1]);
+        if (KitMayReplaceFile(path) == 0) continue;
+        std::snprintf(line, sizeof line, "%sファイル：%s は書き換えられないので、セーブしません。", "セーブ", path);
+        LogMessage(line);
+        return -1;
+    }
+    return 0;
+}
+
 // Removes the files that go with a slot's save (thumbnail, log copies) and syncs the
 // folder, so that none of them is still there when another save is put in place. 0, or
-// -1 when one could not be removed (the others may be gone).
+// -1 when one could not be removed, a folder in its place too (logged; the others may
+// be gone).
 int RemoveSlotCompanions(const char* slot) {
-    static const char* const kKinds[][2] = {{"Lg", "bin"}, {"Op", "bin"}, {"Sv", "bmp"}};
     char path[128];
-    for (const auto& kind : kKinds) {
+    for (const auto& kind : kCompanionKinds) {
         SavePath(path, sizeof path, kind[0], slot, kind[1]);
-        if (KitRemoveFile(path) != 0) return -1;
+        if (KitRemoveFile(path) != 0) {
+            char line[512];
+            std::snprintf(line, sizeof line, "%sファイル：%s が削除できません。", "セーブ", path);
+            LogMessage(line);
+            return -1;
+        }
     }
     return KitSyncFolder(path);
 }
@@ -327,10 +363,11 @@ int SaveSlotFromFileName(const char* name) {
 
 // The files of a slot change in an order that a stop at any point leaves either the
 // old save or the new one, each with its own thumbnail and log copies or without them,
-// never with another save's: the new save file and thumbnail are written whole to
-// their temporary files first (a save file that cannot be written stops the save here,
-// with nothing of the slot touched); then the old thumbnail and copies are removed;
-// then the save file and the thumbnail go into place, and the logs are copied.
+// never with another save's: a thumbnail or log copy that may not be replaced refuses
+// the save first; the new save file and thumbnail are written whole to their temporary
+// files (a save file that cannot be written stops the save here, with nothing of the
+// slot touched); then the old thumbnail and copies are removed; then the save file and
+// the thumbnail go into place, and the logs are copied.
 int WriteSaveGame(const char* slot) {
     if (slot == nullptr) return -1;
     char path[128];
@@ -340,6 +377,11 @@ int WriteSaveGame(const char* slot) {
     gD.programVersionAtSave = programVersion;
     SavePath(path, sizeof path, "Sv", slot, "bin");
     SavePath(picturePath, sizeof picturePath, "Sv", slot, "bmp");
+    if (CheckSlotCompanions(slot) != 0) {
+        std::snprintf(line, sizeof line, "%sファイル：%s が作成できません。", "セーブ", path);
+        LogMessage(line);
+        return -1;
+    }
 
     KeySet keys = {};
     GetKeySet(kKeyUseSaveGame, &keys);
@@ -377,11 +419,15 @@ int WriteSaveGame(const char* slot) {
         if (placed != -1 && pictureReady) KitCommitPreparedFile(&picture);
         KitDiscardPreparedFile(&picture);
     }
-    if (placed != 0) {
+    if (placed == -1) {
         std::snprintf(line, sizeof line, "%sファイル：%s が作成できません。", "セーブ", path);
         LogMessage(line);
-        // In place but not known to be on disk: the slot is made whole all the same.
-        if (placed == -1) return -1;
+        return -1;
+    }
+    if (placed == -2) {
+        // In place, only not known to be on disk yet: the save is written, and the slot
+        // is made whole.
+        LogFolderNotSynced("セーブ", path);
     } else {
         std::snprintf(line, sizeof line, "%sファイル：%sを作成しました。", "セーブ", path);
         LogDetail(line);
@@ -391,7 +437,7 @@ int WriteSaveGame(const char* slot) {
     CopyLogToSlot('X', path, "セーブ(ログ)");
     SavePath(path, sizeof path, "Op", slot, "bin");
     CopyLogToSlot('O', path, "セーブ(操作ログ)");
-    return placed == 0 ? 0 : -1;
+    return 0;
 }
 
 int LoadSaveGame(const char* slot) {

@@ -86,7 +86,7 @@ std::FILE* KitOpenRegularFileForWriting(const char* hostPath, int append);
 // as it was and the temporary file removed. An existing path that may not be written
 // (a read-only file, or a folder, FIFO or device: nothing of it is opened) is such a
 // failure; a link at path is replaced by the new file (what it points to is left). When
-// only the final sync of the folder fails, the new file is in place but -1 tells that
+// only the final sync of the folder fails, the new file is in place and -2 tells that
 // it is not known to be on disk.
 int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size);
 
@@ -97,6 +97,11 @@ struct KitWriteSink;
 int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context), void* context);
 // Adds bytes to the file being written. 0, or -1 when they could not be written.
 int KitSinkWrite(KitWriteSink* sink, const void* bytes, std::size_t size);
+
+// 0 when the replacing writer may put a new file at a program path: nothing stands
+// there, or a regular file that may be written; -1 for a read-only file, a folder, FIFO
+// or device, or a path that cannot be looked at.
+int KitMayReplaceFile(const char* path);
 
 // A replacing write in two halves, for files that must change together: the new file
 // is written, synced and checked in its temporary file first, with nothing of the
@@ -118,9 +123,9 @@ int KitCommitPreparedFile(KitPreparedFile* prepared);
 void KitDiscardPreparedFile(KitPreparedFile* prepared);
 
 // Removes the file at a program path: a regular file, or a link, FIFO or device node in
-// its place (what a link points to is left); a folder stays. The folder is not synced
-// (KitSyncFolder). 0 when no such file is left there (removed, never there, or a folder
-// there); -1 when it could not be removed.
+// its place (what a link points to is left). The folder is not synced (KitSyncFolder).
+// 0 when no such file is left there (removed, or never there); -1 when it could not be
+// removed, or when a folder stands there (it stays; logged).
 int KitRemoveFile(const char* path);
 // Syncs the folder that holds a program path, so that the renames and removals in it
 // are on disk. 0, or -1.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "kit/kit_file.h"
+#include "kit/kit_log.h"
 
 // The temporary file a replacing write fills, and how much it holds.
 struct KitWriteSink {
@@ -223,6 +224,14 @@ int PrepareFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context)
 
 }  // namespace
 
+int KitMayReplaceFile(const char* path) {
+    char target[kHostPathSize];
+    if (path == nullptr || KitHostPath(path, target, sizeof target) != 0) return -1;
+    mode_t mode = 0666;
+    bool keepMode = false;
+    return CheckReplaceable(target, &mode, &keepMode);
+}
+
 int KitPrepareFileReplacing(const char* path, const void* bytes, std::size_t size, KitPreparedFile* prepared) {
     if (bytes == nullptr && size > 0) {
         if (prepared != nullptr) prepared->target[0] = '\0';
@@ -260,13 +269,13 @@ void KitDiscardPreparedFile(KitPreparedFile* prepared) {
 int KitWriteFileReplacing(const char* path, const void* bytes, std::size_t size) {
     KitPreparedFile prepared;
     if (KitPrepareFileReplacing(path, bytes, size, &prepared) != 0) return -1;
-    return KitCommitPreparedFile(&prepared) == 0 ? 0 : -1;
+    return KitCommitPreparedFile(&prepared);
 }
 
 int KitWriteFileReplacingFrom(const char* path, int (*fill)(KitWriteSink* sink, void* context), void* context) {
     KitPreparedFile prepared;
     if (PrepareFrom(path, fill, context, &prepared) != 0) return -1;
-    return KitCommitPreparedFile(&prepared) == 0 ? 0 : -1;
+    return KitCommitPreparedFile(&prepared);
 }
 
 int KitRemoveFile(const char* path) {
@@ -274,7 +283,11 @@ int KitRemoveFile(const char* path) {
     if (path == nullptr || KitHostPath(path, target, sizeof target) != 0) return -1;
     struct stat st;
     if (::lstat(target, &st) != 0) return errno == ENOENT ? 0 : -1;
-    if (S_ISDIR(st.st_mode)) return 0;
+    if (S_ISDIR(st.st_mode)) {
+        // A folder is never the file asked for: it stays, and the caller hears so.
+        KitLog("kit: cannot remove %s: a folder stands there", path);
+        return -1;
+    }
     if (FaultAt(kKitWriteStepRemove)) return -1;
     return ::unlink(target) == 0 || errno == ENOENT ? 0 : -1;
 }

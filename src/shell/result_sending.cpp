@@ -71,19 +71,6 @@ bool IsHostText(const char* text, std::size_t size) {
     return true;
 }
 
-// A TCP port in decimal digits, 1 to 65535 (a larger number must not wrap around).
-bool IsPortText(const char* text, std::size_t size) {
-    if (!TerminatedWithin(text, size)) return false;
-    const std::size_t n = std::strlen(text);
-    if (n < 1 || n > 5) return false;
-    long value = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value >= 1 && value <= 65535;
-}
-
 // A header value: not empty, no control character.
 bool IsHeaderText(const char* text, std::size_t size) {
     if (!TerminatedWithin(text, size)) return false;
@@ -354,9 +341,9 @@ void PostResult(const ResultServerSettings& server, const char* proxyHostText,
     if (!BuildRequest(server, viaProxy, encoded, &request)) return;
     const char* host = viaProxy ? proxyHostText : server.primaryHost;
     const char* port = viaProxy ? proxyPortText : server.port;
-    // A port outside 1 to 65535 (the proxy file's is not checked when it is read)
-    // would reach another port; nothing is sent.
-    if (!IsPortText(port, kResultPortSize)) return;
+    // A port outside 1 to 65535 would reach another port; nothing is sent (the proxy
+    // file's reader refuses such a port and says so).
+    if (!IsPortNumberText(port, kResultPortSize)) return;
     addrinfo* list = Resolve(host, port);
     if (list == nullptr && !viaProxy) list = Resolve(server.fallbackHost, port);
     if (list == nullptr) return;
@@ -393,7 +380,7 @@ int SetResultServerSettings(const ResultServerSettings* settings) {
     if (settings == nullptr) settings = &kBuiltInServer;
     const ResultServerSettings& s = *settings;
     if (!IsHostText(s.primaryHost, sizeof s.primaryHost) ||
-        !IsHostText(s.fallbackHost, sizeof s.fallbackHost) || !IsPortText(s.port, sizeof s.port) ||
+        !IsHostText(s.fallbackHost, sizeof s.fallbackHost) || !IsPortNumberText(s.port, sizeof s.port) ||
         !IsHeaderText(s.referer, sizeof s.referer) || s.connectTimeoutMs < 1 ||
         s.sendTimeoutMs < 1 || s.replyTimeoutMs < 1) {
         return -1;

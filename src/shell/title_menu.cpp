@@ -715,12 +715,6 @@ int RunTitleMenu(int choice, int continueSlot, const char* firstFrameShot) {
     BeginMenuState();
     menu.autoplay = choice;
     menu.autoplaySlot = continueSlot;
-    if (menu.autoplay == AutoplayNone && KitIsHeadless() != 0) {
-        // The program's own run takes its choice from TK_AUTOPLAY, a tool's from its StartChoices.
-        std::fprintf(stderr, "title menu: no choice was made for the player, and nobody can choose in a headless run; "
-                             "quitting\n");
-        menu.autoplay = AutoplayQuit;
-    }
 
     LoadMenuPictures();
     SetMenuMarksFromSettings();
@@ -728,6 +722,13 @@ int RunTitleMenu(int choice, int continueSlot, const char* firstFrameShot) {
     FadeIn();
     // A valid replay input skips the menu: the journey starts with the marks as set.
     if (Options.ReplayMode == 1 && OpenReplayInput() == 0) menu.phase = kPhaseReplay;
+    if (menu.phase < kPhaseEndAbove && menu.autoplay == AutoplayNone && KitIsHeadless() != 0) {
+        // The menu runs and nobody can choose in it: quit. The program's own run takes its
+        // choice from TK_AUTOPLAY, a tool's from its StartChoices.
+        std::fprintf(stderr, "title menu: no choice was made for the player, and nobody can choose in a headless run; "
+                             "quitting\n");
+        menu.autoplay = AutoplayQuit;
+    }
 
     while (menu.phase < kPhaseEndAbove) {
         const std::int64_t frameStart = KitMilliseconds();

@@ -1,5 +1,6 @@
 // The enumerated words of the game state that the check of a loaded game state reads,
-// each with its code list of game_state.h, and the states the program writes beyond
+// each with its codes written out as numbers (the lists of game_state.h must hold just
+// these), and the states the program writes beyond
 // the recorded demo journeys: the rows a save check must accept beside every frame of
 // those journeys.
 #pragma once
@@ -31,7 +32,7 @@ struct CodeWordInfo {
     std::size_t offset;      // of the word, or of its first slot
     std::size_t stride;      // bytes from one slot to the next
     int slots;
-    std::vector<int> codes;  // the code list of game_state.h
+    std::vector<int> codes;  // every code the word may hold, as numbers
 };
 
 // Every enumerated word the check reads.

@@ -1,8 +1,9 @@
 // The check of a loaded game state against the code lists of game_state.h: each
 // enumerated word it reads (situation, panels, dialogs, the ticket in use, the rest
 // state, the gates, the map view, the traversal rule, the goal type and the kinds of
-// the notification strips) holds one of the codes of its one list, whatever that list
-// holds; and every state the program writes beyond the recorded demo journeys passes.
+// the notification strips) holds one of the codes its writers store, written out here
+// as numbers, and nothing else; and every state the program writes beyond the
+// recorded demo journeys passes.
 #include "data/game_state_check.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "common/game_state_words.h"
@@ -26,6 +29,32 @@ GameState SoundState() {
     return s;
 }
 
+template <typename Code, std::size_t N>
+std::vector<int> Listed(const Code (&list)[N]) {
+    return std::vector<int>(std::begin(list), std::end(list));
+}
+
+// The lists of game_state.h hold just the codes written out, in their order.
+TEST(GameStateCheck, TheCodeListsHoldTheWrittenCodes) {
+    const std::pair<CodeWord, std::vector<int>> lists[] = {
+        {CodeWord::Situation, Listed(kSituations)},
+        {CodeWord::ActionPanel, Listed(kActionPanels)},
+        {CodeWord::LastPanel, Listed(kLastPanels)},
+        {CodeWord::OpenDialog, Listed(kOpenDialogs)},
+        {CodeWord::ReturnDialog, Listed(kReturnDialogs)},
+        {CodeWord::SelectedTicket, Listed(kTicketChoices)},
+        {CodeWord::RestState, Listed(kRestStates)},
+        {CodeWord::GateState, Listed(kGateStates)},
+        {CodeWord::MapView, Listed(kMapViews)},
+        {CodeWord::TraversalRule, Listed(kTraversalRules)},
+        {CodeWord::GoalTypeSaved, Listed(kGoalTypes)},
+        {CodeWord::NotificationKind, Listed(kNotificationKinds)},
+    };
+    ASSERT_EQ(std::size(lists), CodeWords().size());
+    for (const auto& [word, listed] : lists) EXPECT_EQ(CodeWordOf(word).codes, listed) << CodeWordOf(word).name;
+}
+
+// Every code written out is taken, every other value refused at its word.
 TEST(GameStateCheck, EnumeratedWordsHoldACodeOfTheirList) {
     ASSERT_EQ(CodeWords().size(), 12u);
     for (const CodeWordInfo& w : CodeWords()) {

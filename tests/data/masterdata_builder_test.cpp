@@ -17,7 +17,14 @@
 #include "data/master_data.h"
 #include "data/settings_record.h"
 #include "masterdata_builder.h"
+#include "data/journey_words.h"
+#include "rules/calendar.h"
+#include "rules/fares.h"
+#include "rules/rules_drawing.h"
+#include "rules/shopping.h"
 #include "rules/table_access.h"
+#include "rules/tickets.h"
+#include "rules/timetable.h"
 #include "source_text.h"
 #include "common/master_data_writer.h"
 
@@ -166,6 +173,8 @@ struct BadSource {
     const char8_t* alsoFile = nullptr;
     const char8_t* alsoFind = nullptr;
     const char8_t* alsoReplace = nullptr;
+    // The build's refusals in all, when the row names them (0: not counted).
+    int refusals = 0;
 };
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -326,10 +335,12 @@ const BadSource kBadSources[] = {
      u8"\"◇ 改札外 ◇\" (shown at the places 1 to 810 or 851 to 860)",
      0, nullptr, nullptr, u8"place", 240, 861},
     // A railway station joined to nothing: the stations badge would leave it out and the
-    // remaining list name it for good.
+    // remaining list name it for good. Of class 3, whose admission ticket both the badge
+    // and the list count, it is refused for that alone.
     {u8"RailwayStationJoinedToNothing", u8"stations.tsv", u8"\n245\t温泉口\t",
-     u8"\n246\t孤島\t\t\t\t1\t6\t0\t9\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n245\t温泉口\t",
-     u8"place 246 is a railway station joined to no segment", 1},
+     u8"\n246\t孤島\t\t\t\t1\t3\t0\t9\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n245\t温泉口\t",
+     u8"place 246 is a railway station joined to no segment", 1, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr,
+     nullptr, 1},
     // The admission tickets badge counts the tickets of its places that sell one (class
     // below 5) up to the builder's total, and the remaining list names the missing
     // ones: a railway station of class 0 is counted by the one and never named by the
@@ -469,6 +480,9 @@ TEST_P(BuilderRejects, NamingTheFileAndLine) {
     for (std::string l; std::getline(lines, l);)
         found = found || (l.compare(0, where.size(), where) == 0 && l.find(expected) != std::string::npos);
     EXPECT_TRUE(found) << "expected \"" << where << "..." << expected << "\" in:\n" << all;
+    if (bad.refusals > 0) {
+        EXPECT_EQ(bad.refusals, log.errors) << all;
+    }
     fs::remove_all(folder);
 }
 
@@ -532,6 +546,157 @@ TEST(MasterDataBuilder, BuildLeavesTheProcessRecordsAsItFoundThem) {
     EXPECT_EQ(guardWords.money, after.money);
     EXPECT_EQ(guardWords.expenseTotal, after.expenseTotal);
     EXPECT_EQ(hadLog, fs::exists("Tk951MunX.log"));
+}
+
+// The process-wide words of the rules layer (and those of the journey the rules
+// write), set to values of their own for a test and put back afterwards.
+class RulesWordsSet {
+public:
+    RulesWordsSet() : saved_(Now()) {
+        for (int i = 0; i < 6; ++i) slotDistanceShown[i] = 1000 + i;
+        chargeDistanceShown = 2000;
+        std::snprintf(fareDiscountLabel, sizeof fareDiscountLabel, "%s", "(junk)");
+        taxiMeter = {301, 302, {303, 304}, 305, 1, {306, 307}, 1};
+        todayPeriod = 3;
+        tomorrowPeriod = 4;
+        municipalityLayer = 5;
+        for (int& overlay : municipalityOverlays) overlay = 6;
+        buyFullnessGain = 7;
+        buyHealthGain = 8;
+        buyExcess = 9;
+        buyFoodFlag = 1;
+        departureCount = 0;
+        departuresSkipped = 4;
+        departureCursor = 2;
+        cursorMoved = 1;
+        departureHover = 3;
+        queryDate = 801;
+        queryHour = 12;
+        queryStation = 82;
+        queryDirection = 1;
+        queryVia = 101;
+        querySegment = 20;
+        walkSegment = 17;
+        onBoardStampSlot = 18;
+        onBoardStampStation = 19;
+        set_ = Now();
+    }
+    ~RulesWordsSet() { Put(saved_); }
+    RulesWordsSet(const RulesWordsSet&) = delete;
+    RulesWordsSet& operator=(const RulesWordsSet&) = delete;
+
+    // The words still hold the values set.
+    bool Unchanged() const { return Now().bytes == set_.bytes; }
+
+private:
+    struct Words {
+        std::vector<unsigned char> bytes;
+    };
+    template <typename T>
+    static void Add(Words* w, const T& word) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&word);
+        w->bytes.insert(w->bytes.end(), b, b + sizeof word);
+    }
+    template <typename T>
+    static const unsigned char* Take(const unsigned char* at, T* word) {
+        std::memcpy(word, at, sizeof *word);
+        return at + sizeof *word;
+    }
+    static Words Now() {
+        Words w;
+        Add(&w, slotDistanceShown);
+        Add(&w, chargeDistanceShown);
+        Add(&w, fareDiscountLabel);
+        Add(&w, taxiMeter);
+        Add(&w, todayPeriod);
+        Add(&w, tomorrowPeriod);
+        Add(&w, municipalityLayer);
+        Add(&w, municipalityOverlays);
+        Add(&w, buyFullnessGain);
+        Add(&w, buyHealthGain);
+        Add(&w, buyExcess);
+        Add(&w, buyFoodFlag);
+        Add(&w, departureCount);
+        Add(&w, departuresSkipped);
+        Add(&w, departureCursor);
+        Add(&w, cursorMoved);
+        Add(&w, departureHover);
+        Add(&w, queryDate);
+        Add(&w, queryHour);
+        Add(&w, queryStation);
+        Add(&w, queryDirection);
+        Add(&w, queryVia);
+        Add(&w, querySegment);
+        Add(&w, walkSegment);
+        Add(&w, onBoardStampSlot);
+        Add(&w, onBoardStampStation);
+        return w;
+    }
+    static void Put(const Words& w) {
+        const unsigned char* at = w.bytes.data();
+        at = Take(at, &slotDistanceShown);
+        at = Take(at, &chargeDistanceShown);
+        at = Take(at, &fareDiscountLabel);
+        at = Take(at, &taxiMeter);
+        at = Take(at, &todayPeriod);
+        at = Take(at, &tomorrowPeriod);
+        at = Take(at, &municipalityLayer);
+        at = Take(at, &municipalityOverlays);
+        at = Take(at, &buyFullnessGain);
+        at = Take(at, &buyHealthGain);
+        at = Take(at, &buyExcess);
+        at = Take(at, &buyFoodFlag);
+        at = Take(at, &departureCount);
+        at = Take(at, &departuresSkipped);
+        at = Take(at, &departureCursor);
+        at = Take(at, &cursorMoved);
+        at = Take(at, &departureHover);
+        at = Take(at, &queryDate);
+        at = Take(at, &queryHour);
+        at = Take(at, &queryStation);
+        at = Take(at, &queryDirection);
+        at = Take(at, &queryVia);
+        at = Take(at, &querySegment);
+        at = Take(at, &walkSegment);
+        at = Take(at, &onBoardStampSlot);
+        Take(at, &onBoardStampStation);
+    }
+
+    Words saved_;
+    Words set_;
+};
+
+std::string BuiltDemoBytes(const char* file) {
+    BuildLog log;
+    ImagePtr image = BuildDemo(&log);
+    EXPECT_EQ(WriteMasterDataFile(image.get(), file, &log), 0) << log.text;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    in.close();
+    std::remove(file);
+    return bytes.str();
+}
+
+// Whatever the rules' process-wide words and the journey's hold when the builder asks
+// the gates, the data written is the same, and the words are left as they were.
+TEST(MasterDataBuilder, TheGatesAskedLeaveTheRulesWordsAndTheDataAlone) {
+    ProcessStateGuard guard;
+    const std::string plain = BuiltDemoBytes("plain.bin");
+    ASSERT_FALSE(plain.empty());
+    RulesWordsSet words;
+    gD.currentStation = 82;
+    gD.selectedTicket = 3;
+    gD.pathLength[3] = 2;
+    gD.pathStations[3][0] = 851;
+    gD.pathStations[3][1] = 82;
+    gD.chargePathLength = 2;
+    GoalType = AllMunicipalities;
+    const std::vector<unsigned char> state(reinterpret_cast<const unsigned char*>(&gD),
+                                           reinterpret_cast<const unsigned char*>(&gD) + sizeof gD);
+    EXPECT_EQ(BuiltDemoBytes("worded.bin"), plain);
+    EXPECT_TRUE(words.Unchanged());
+    EXPECT_EQ(std::memcmp(state.data(), &gD, sizeof gD), 0);
 }
 
 TEST(MasterDataBuilder, MissingSourceIsReported) {

@@ -157,16 +157,69 @@ TEST_F(TextFilesTest, ProxyLinesSetHostAndPort) {
     }
 }
 
-TEST_F(TextFilesTest, ProxyTextsAreCutToTheirLimits) {
-    std::string longHost(120, 'h');
-    std::string longPort(40, '9');
-    WriteText("Tk951MunP.ini", "PROXY=" + longHost + "\nPPORT=" + longPort + "\n");
-    ASSERT_EQ(LoadProxyFile(), 0);
-    EXPECT_EQ(std::string(proxyHost), std::string(96, 'h'));
-    EXPECT_EQ(std::string(proxyPort), std::string(24, '9'));
+// A host or a port the sender could not use is refused where it is read, and the log
+// says why: a host cut short would name another host, a port outside 1 to 65535 is
+// never connected to, and a host without a port sends nothing.
+TEST_F(TextFilesTest, ProxyValuesTheSenderCannotUseAreRefusedAndLogged) {
+    const std::string host96(96, 'h');
+    const std::string host97(97, 'h');
+    const struct {
+        std::string text;
+        const char* host;
+        const char* port;
+        std::string log;  // after the time stamp of each line
+    } cases[] = {
+        {"PROXY=" + host96 + "\nPPORT=8080\n", nullptr, "8080",
+         "PROXY: アドレス " + host96 + " を設定しました。\nPROXY: ポート 8080 を設定しました。\n"},
+        {"PROXY=" + host97 + "\nPPORT=8080\n", "", "8080",
+         "PROXY: アドレス " + host97 + " は 96 文字を超えるので、設定しません。\nPROXY: ポート 8080 を設定しました。\n"},
+        {"PROXY=proxy.example.com\nPPORT=1\n", "proxy.example.com", "1",
+         "PROXY: アドレス proxy.example.com を設定しました。\nPROXY: ポート 1 を設定しました。\n"},
+        {"PPORT=65535\n", "", "65535", "PROXY: ポート 65535 を設定しました。\n"},
+        {"PPORT=65536\n", "", "", "PROXY: ポート 65536 は 1 から 65535 までの数ではないので、設定しません。\n"},
+        {"PPORT=95536\n", "", "", "PROXY: ポート 95536 は 1 から 65535 までの数ではないので、設定しません。\n"},
+        {"PPORT=0\n", "", "", "PROXY: ポート 0 は 1 から 65535 までの数ではないので、設定しません。\n"},
+        {"PPORT=808O\n", "", "", "PROXY: ポート 808O は 1 から 65535 までの数ではないので、設定しません。\n"},
+        {"PPORT=008080\n", "", "", "PROXY: ポート 008080 は 1 から 65535 までの数ではないので、設定しません。\n"},
+        {"PPORT=" + std::string(40, '9') + "\n", "", "",
+         "PROXY: ポート " + std::string(40, '9') + " は 1 から 65535 までの数ではないので、設定しません。\n"},
+        // A refused port leaves the one set before it.
+        {"PPORT=8080\nPPORT=95536\n", "", "8080",
+         "PROXY: ポート 8080 を設定しました。\nPROXY: ポート 95536 は 1 から 65535 までの数ではないので、設定しません。\n"},
+        {"PROXY=proxy.example.com\nPPORT=95536\n", "proxy.example.com", "",
+         "PROXY: アドレス proxy.example.com を設定しました。\n"
+         "PROXY: ポート 95536 は 1 から 65535 までの数ではないので、設定しません。\n"
+         "PROXY: ポートが設定されていないので、成績はプロキシを通して送信できません。\n"},
+        {"PROXY=proxy.example.com\n", "proxy.example.com", "",
+         "PROXY: アドレス proxy.example.com を設定しました。\n"
+         "PROXY: ポートが設定されていないので、成績はプロキシを通して送信できません。\n"},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        WriteText("Tk951MunP.ini", c.text);
+        WriteText("Tk951MunX.log", "");
+        ASSERT_EQ(LoadProxyFile(), 0) << c.text;
+        EXPECT_EQ(std::string(proxyHost), c.host != nullptr ? std::string(c.host) : host96) << c.text;
+        EXPECT_STREQ(proxyPort, c.port) << c.text;
+        std::string expected;
+        for (std::size_t at = 0; at < c.log.size();) {
+            const std::size_t end = c.log.find('\n', at);
+            expected += "24/05/06 07:08:09 " + c.log.substr(at, end + 1 - at);
+            at = end + 1;
+        }
+        EXPECT_EQ(Log(), expected) << c.text;
+    }
 
     std::remove("Tk951MunP.ini");
     EXPECT_EQ(LoadProxyFile(), -1);
+}
+
+TEST(PortNumberText, DigitsOfOneTo65535) {
+    for (const char* port : {"1", "80", "8080", "65535", "00080"}) EXPECT_TRUE(IsPortNumberText(port, 32)) << port;
+    for (const char* port : {"", "0", "00000", "65536", "95536", "99999", "008080", "-80", "+80", "8 0", "80a"})
+        EXPECT_FALSE(IsPortNumberText(port, 32)) << port;
+    const char unterminated[4] = {'8', '0', '8', '0'};
+    EXPECT_FALSE(IsPortNumberText(unterminated, sizeof unterminated));
 }
 
 TEST_F(TextFilesTest, DeleteTempFilesRemovesOnlyWorkFiles) {

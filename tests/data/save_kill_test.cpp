@@ -210,6 +210,8 @@ struct FailCase {
     KitWriteFault fault;
     int result;
     const char* state;
+    const char* notSynced = nullptr;    // the file logged as in place with its folder not synced
+    const char* notRemoved = nullptr;   // the line of a file the save could not remove
 };
 
 TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndNoTemporaryFile) {
@@ -217,10 +219,15 @@ TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndN
         {"the save file is cut short", {kKitWriteStepBytes, 1000, 0, 0}, -1, "AAAA"},
         // No sync from the thumbnail's on: the save stands alone.
         {"the thumbnail and the log copies cannot be synced", {kKitWriteStepSync, -1, 0, 1}, 0, "B---"},
-        {"the old operation-log copy cannot be removed", {kKitWriteStepRemove, -1, 0, 1}, -1, "AA-A"},
+        {"the old operation-log copy cannot be removed", {kKitWriteStepRemove, -1, 0, 1}, -1, "AA-A",
+         nullptr, "セーブファイル：SaveData\\Tk951MunOp02.bin が削除できません。"},
         {"the save file cannot be renamed", {kKitWriteStepRename, -1, 0, 0}, -1, "A---"},
-        // The save file is in place, not known to be on disk: the slot is made whole.
-        {"the folder cannot be synced after the save file", {kKitWriteStepFolderSync, -1, 0, 1}, -1, "BBBB"},
+        // The save file is in place, only not known to be on disk: it is written, and
+        // the slot is made whole.
+        {"the folder cannot be synced after the save file", {kKitWriteStepFolderSync, -1, 0, 1}, 0, "BBBB",
+         "セーブファイル：SaveData\\Tk951MunSv02.binを作成しましたが、フォルダの同期に失敗しました。"},
+        {"the folder cannot be synced after the operation-log copy", {kKitWriteStepFolderSync, -1, 0, 4}, 0, "BBBB",
+         "セーブ(操作ログ)ファイル：SaveData\\Tk951MunOp02.binを作成しましたが、フォルダの同期に失敗しました。"},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.step);
@@ -232,42 +239,66 @@ TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndN
         EXPECT_EQ(c.state, SlotState());
         EXPECT_FALSE(PartFilesLeft());
         EXPECT_EQ(c.result == 0, !Logged("セーブファイル：SaveData\\Tk951MunSv02.bin が作成できません。"));
+        EXPECT_EQ(c.notRemoved != nullptr, Logged(" が削除できません。"));
+        if (c.notRemoved != nullptr) EXPECT_TRUE(Logged(c.notRemoved)) << c.notRemoved;
+        EXPECT_EQ(c.notSynced != nullptr, Logged("フォルダの同期に失敗しました。"));
+        if (c.notSynced != nullptr) {
+            EXPECT_TRUE(Logged(c.notSynced)) << c.notSynced;
+            EXPECT_FALSE(Logged("Op02.binが作成できません。"));
+        }
     }
 }
 
-// A save file that may not be replaced refuses the save before anything of the slot
-// changes: the old thumbnail in particular stays, for the old save it shows.
+// A file of the slot that may not be replaced refuses the save before anything of the
+// slot changes: the save file (the old thumbnail in particular stays, for the old save
+// it shows), and a thumbnail or log copy the save would otherwise have to remove. The
+// permission bits refuse a file even where they bind no one (as root).
 TEST_F(SaveKillTest, ASaveRefusedLeavesTheSlotUntouched) {
     struct Case {
         const char* what;
-        void (*block)();
+        std::size_t blocked;  // the slot file that refuses the save
+        void (*block)(const char* path);
     };
+    const auto readOnly = [](const char* path) { ASSERT_EQ(0, chmod(path, 0444)); };
     const Case cases[] = {
-        {"a read-only save file", [] { ASSERT_EQ(0, chmod(kSlotFiles[0], 0444)); }},
-        {"a folder in place of the save file",
-         [] {
-             fs::remove(kSlotFiles[0]);
-             fs::create_directory(kSlotFiles[0]);
+        {"a read-only save file", 0, readOnly},
+        {"a folder in place of the save file", 0,
+         [](const char* path) {
+             fs::remove(path);
+             fs::create_directory(path);
          }},
-        {"a FIFO in place of the save file",
-         [] {
-             fs::remove(kSlotFiles[0]);
-             ASSERT_EQ(0, mkfifo(kSlotFiles[0], 0644));
+        {"a FIFO in place of the save file", 0,
+         [](const char* path) {
+             fs::remove(path);
+             ASSERT_EQ(0, mkfifo(path, 0644));
+         }},
+        {"a read-only thumbnail", 1, readOnly},
+        {"a read-only program-log copy", 2, readOnly},
+        {"a read-only operation-log copy", 3, readOnly},
+        {"a folder in place of the program-log copy", 2,
+         [](const char* path) {
+             fs::remove(path);
+             fs::create_directory(path);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RestoreOldSlot();
-        c.block();
+        c.block(kSlotFiles[c.blocked]);
         Begin(kNew);
         EXPECT_EQ(-1, WriteSaveGame("02"));
         EXPECT_TRUE(Logged("セーブファイル：SaveData\\Tk951MunSv02.bin が作成できません。"));
+        if (c.blocked != 0) {
+            std::string name = kSlotFiles[c.blocked];
+            name.replace(name.find('/'), 1, "\\");
+            EXPECT_TRUE(Logged("セーブファイル：" + name + " は書き換えられないので、セーブしません。")) << name;
+        }
         for (std::size_t i = 0; i < std::size(kSlotFiles); ++i) {
             if (fs::is_regular_file(kSlotFiles[i])) EXPECT_EQ(oldSlot_[i], ReadBytes(kSlotFiles[i])) << kSlotFiles[i];
-            else EXPECT_EQ(0u, i) << kSlotFiles[i];
+            else EXPECT_EQ(c.blocked, i) << kSlotFiles[i];
         }
         EXPECT_FALSE(PartFilesLeft());
-        fs::permissions(kSlotFiles[0], fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(kSlotFiles[c.blocked], fs::perms::owner_write, fs::perm_options::add);
     }
 }
 

@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Options.screenDebug != 0 && Options.screenDebug != 1 && Options.screenDebug != 9) std::abort();
     if (Options.ReplayMode < 0 || Options.ReplayMode > 2) std::abort();
     if (Options.oldWindowPlacement < 0 || Options.oldWindowPlacement > 1) std::abort();
-    if (std::strlen(proxyHost) > 96 || std::strlen(proxyPort) > 24) std::abort();
+    if (std::strlen(proxyHost) > 96) std::abort();
+    if (proxyPort[0] != '\0' && !IsPortNumberText(proxyPort, sizeof proxyPort)) std::abort();
     return 0;
 }

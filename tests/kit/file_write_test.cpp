@@ -101,10 +101,11 @@ TEST_F(FileWriteTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
     for (const FaultCase& c : kFaults) {
         WriteAll("SaveData/file.bin", old);
         KitSetWriteFault(&c.fault);
-        EXPECT_EQ(-1, KitWriteFileReplacing("SaveData\\file.bin", fresh.data(), fresh.size())) << c.what;
+        // Only the folder's sync comes after the rename: then the new file stands, and
+        // the caller hears (-2) that it is not known to be on disk.
+        EXPECT_EQ(c.newFileInPlace ? -2 : -1, KitWriteFileReplacing("SaveData\\file.bin", fresh.data(), fresh.size()))
+            << c.what;
         KitSetWriteFault(nullptr);
-        // Only the folder's sync comes after the rename: then the new file stands, but
-        // the caller hears that it is not known to be on disk.
         EXPECT_EQ(c.newFileInPlace ? fresh : old, ReadAll("SaveData/file.bin")) << c.what;
         EXPECT_FALSE(fs::exists("SaveData/file.bin.part")) << c.what;
     }
@@ -135,6 +136,10 @@ TEST_F(FileWriteTest, AReadOnlyFileIsNeitherReplacedNorMadeWritable) {
     EXPECT_EQ(-1, KitWriteFileReplacing("pipe.bin", "new", 3));
     EXPECT_TRUE(fs::is_fifo("pipe.bin"));
     EXPECT_FALSE(fs::exists("pipe.bin.part"));
+
+    // Asked beforehand, the writer says the same.
+    for (const char* name : {"settings.bin", "folder.bin", "pipe.bin"}) EXPECT_EQ(-1, KitMayReplaceFile(name)) << name;
+    for (const char* name : {"private.bin", "missing.bin"}) EXPECT_EQ(0, KitMayReplaceFile(name)) << name;
 }
 
 TEST_F(FileWriteTest, APreparedFileGoesInPlaceOnlyWhenCommittedAndNeverOverWhatMayNotBeWritten) {
@@ -182,9 +187,11 @@ TEST_F(FileWriteTest, RemovingAFileTakesAnythingButAFolderAndLeavesWhatALinkPoin
     fs::create_symlink("../outside.txt", "SaveData/link.bin");
     ASSERT_EQ(0, mkfifo("SaveData/pipe.bin", 0644));
     fs::create_directory("SaveData/folder.bin");
-    for (const char* name : {"file.bin", "link.bin", "pipe.bin", "missing.bin", "folder.bin"}) {
+    for (const char* name : {"file.bin", "link.bin", "pipe.bin", "missing.bin"}) {
         EXPECT_EQ(0, KitRemoveFile((std::string("SaveData\\") + name).c_str())) << name;
     }
+    // A folder is not the file asked for: refused, and it stays.
+    EXPECT_EQ(-1, KitRemoveFile("SaveData\\folder.bin"));
     for (const char* name : {"file.bin", "link.bin", "pipe.bin"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(std::string("SaveData/") + name))) << name;
     EXPECT_EQ("keep me", ReadAll("outside.txt"));
@@ -279,6 +286,14 @@ TEST_F(FileWriteTest, AWriteInPiecesMakesOneFileAndOneGivenUpOrCutLeavesTheOldFi
         &run);
     EXPECT_EQ(a + b, ReadAll("SaveData/file.bin"));
     EXPECT_EQ(25000u, fs::file_size("SaveData/file.bin.part"));
+
+    // Put in place (over the temporary file the kill left), its folder not synced: -2.
+    const KitWriteFault folderSync = {kKitWriteStepFolderSync, -1, 0};
+    KitSetWriteFault(&folderSync);
+    Pieces reversed = {{b, a}, false};
+    EXPECT_EQ(-2, KitWriteFileReplacingFrom("SaveData\\file.bin", FillWithPieces, &reversed));
+    KitSetWriteFault(nullptr);
+    EXPECT_EQ(b + a, ReadAll("SaveData/file.bin"));
 }
 
 TEST_F(FileWriteTest, OnlyRegularFilesAreOpenedForWriting) {

@@ -439,7 +439,10 @@ TEST_F(MainLoopTest, HeadlessRunPlaysTheReplayInputToItsEnd) {
     std::string input = OperationLine(7, 23, 1, 270, 0, 40, ">>(option) [ 1, 0, 0, 0, 0, 0]") + "\n";
     for (int minute : {275, 300, 360, 480}) input += InputLine(1, minute, 3, 205, 0, 851) + "\n";
     WriteLines("Tk951MunI.log", input);
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(Run(nullptr), 0);  // nobody chooses in the menu: the replay does
+    // The menu never ran, so the run does not say that it quits for want of a choice.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     const std::string log = ProgramLog();
     const std::size_t start = log.find("再現実行モードで起動します。");
     ASSERT_NE(start, std::string::npos);
@@ -448,6 +451,21 @@ TEST_F(MainLoopTest, HeadlessRunPlaysTheReplayInputToItsEnd) {
     EXPECT_EQ(gD.replayStarts, 1);
     EXPECT_EQ(RunPhase, QuitRequested);
     EXPECT_NE(OperationLog().find("=====（再現実行データ終了）"), std::string::npos);
+}
+
+// Without a replay input the menu runs, nobody can choose in it, and the run quits saying why.
+TEST_F(MainLoopTest, HeadlessRunWithoutItsReplayInputQuitsAtTheMenu) {
+    EndKit();  // the program starts its own kit
+    ResetProgramState();
+    PutDemoData();
+    WriteLines("Tk951MunD.cnf", "modeAR=1\n");
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(Run(nullptr), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "title menu: no choice was made for the player, and nobody can choose in a headless run; quitting\n");
+    const std::string log = ProgramLog();
+    EXPECT_NE(log.find("プログラムを終了しました。(メニュー)"), std::string::npos);
+    EXPECT_EQ(log.find("再現実行モードで起動します。"), std::string::npos);
 }
 
 }  // namespace

@@ -4,12 +4,19 @@
 // derived from that); the kind of line each segment's number stands for, the lengths
 // of the city lines, the ferries that end the route tickets; the junction data of the
 // route-ticket watch.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "builder_context.h"
@@ -33,31 +40,16 @@ using namespace place_ranges;
 // The rules' own gates and ride start, run on a scratch journey over the image's
 // stations: what entering the gates for a ride on a segment leaves (the gate state and
 // the gotOff mark the ride start gives the place), and the gotOff mark leaving the
-// gates after a ride on a segment leaves. The process-wide records they read and
-// write are put back when the probe ends.
+// gates after a ride on a segment leaves. It runs only in a process of its own (see
+// RideMarks), so it sets the process-wide records freely and puts nothing back.
 class GateProbe {
 public:
     explicit GateProbe(const MasterImage* image)
-        : image_(image),
-          stations_(image->stations, image->stations + kStationCapacity),
-          savedState_(new GameState(gD)),
-          savedGoal_(GoalType),
-          savedLogLevel_(gC.logLevel),
-          savedStations_(stationTable) {
-        haveGuard_ = ReadGuardWords(&savedGuard_);
+        : image_(image), stations_(image->stations, image->stations + kStationCapacity) {
         GoalType = AllLines;  // no municipality overlays are drawn
         gC.logLevel = 0;      // and no trace lines written
         stationTable = stations_.data();
     }
-    ~GateProbe() {
-        gD = *savedState_;
-        GoalType = savedGoal_;
-        gC.logLevel = savedLogLevel_;
-        stationTable = savedStations_;
-        if (haveGuard_) WriteGuardWords(savedGuard_);
-    }
-    GateProbe(const GateProbe&) = delete;
-    GateProbe& operator=(const GateProbe&) = delete;
 
     struct Boarding {
         int gateState;
@@ -100,12 +92,6 @@ private:
 
     const MasterImage* image_;
     std::vector<StationRecord> stations_;
-    std::unique_ptr<GameState> savedState_;
-    s32 savedGoal_;
-    std::int16_t savedLogLevel_;
-    StationRecord* savedStations_;
-    LedgerWords savedGuard_{};
-    bool haveGuard_ = false;
     std::map<std::pair<int, int>, Boarding> boarded_;
     std::map<std::tuple<int, int, int>, int> alighted_;
 };
@@ -140,8 +126,8 @@ int ColumnMark(int place) {
 // What the rides of the timetable leave in gotOff at each place: a ride boards a
 // train at one of its stops through the gates for the segment it leaves on, and
 // leaves the gates at a later stop, where the gates it entered by and the segment it
-// arrived on decide the mark.
-std::vector<PlaceMarks> RideMarks(const BuildContext& c) {
+// arrived on decide the mark. Changes the process-wide records the gates use.
+std::vector<PlaceMarks> ProbeRideMarks(const BuildContext& c) {
     GateProbe probe(c.image);
     std::vector<PlaceMarks> marks(kStationCapacity);
     for (const SourceTrain& tr : c.trains) {
@@ -166,6 +152,73 @@ std::vector<PlaceMarks> RideMarks(const BuildContext& c) {
         }
     }
     return marks;
+}
+
+static_assert(std::is_trivially_copyable_v<PlaceMarks>, "the marks are handed over as bytes");
+
+// Reads what a child hands over until it closes its end: true when exactly size bytes came.
+bool ReadAll(int fd, unsigned char* into, std::size_t size) {
+    std::size_t got = 0;
+    for (;;) {
+        unsigned char spare;
+        unsigned char* at = got < size ? into + got : &spare;
+        const ssize_t n = ::read(fd, at, got < size ? size - got : 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0 && got == size;
+        got += static_cast<std::size_t>(n);
+        if (got > size) return false;
+    }
+}
+
+bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// ProbeRideMarks, run in a child process: whatever the gates and the ride start write
+// (the game state, the money guard, the process-wide words of the rules, those of
+// today and any a later change adds) stays in the child, and the build reads only the
+// marks handed back. false (with a build error) when the child could not give them.
+bool RideMarks(BuildContext& c, std::vector<PlaceMarks>* marks) {
+    marks->assign(kStationCapacity, PlaceMarks{});
+    const std::string tp = PathOf(c, "timetable.tsv");
+    const std::size_t size = marks->size() * sizeof(PlaceMarks);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        BuildError(c.log, tp.c_str(), 0, "the gates could not be asked what the rides mark (no pipe: %s)",
+                   std::strerror(errno));
+        return false;
+    }
+    std::fflush(nullptr);  // nothing buffered is written twice
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const std::vector<PlaceMarks> found = ProbeRideMarks(c);
+        const bool sent = WriteAll(fds[1], reinterpret_cast<const unsigned char*>(found.data()), size);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    bool ok = child > 0 && ReadAll(fds[0], reinterpret_cast<unsigned char*>(marks->data()), size);
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0) {
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!ok) {
+        marks->assign(kStationCapacity, PlaceMarks{});
+        BuildError(c.log, tp.c_str(), 0,
+                   "the gates could not be asked what the rides mark (%s)",
+                   child < 0 ? "no process for them" : "their process failed");
+    }
+    return ok;
 }
 
 // The numbers of first..last that `in` holds, in words for a message: "811 to 850,
@@ -450,9 +503,11 @@ void CheckTicketsAndStampsAgree(BuildContext& c) {
 }  // namespace
 
 void CheckPlaceAndSegmentNumbers(BuildContext& c) {
-    const std::vector<PlaceMarks> marks = RideMarks(c);
-    CheckGettingOff(c, marks);
-    CheckListOrder(c, marks);
+    std::vector<PlaceMarks> marks;
+    if (RideMarks(c, &marks)) {
+        CheckGettingOff(c, marks);
+        CheckListOrder(c, marks);
+    }
     CheckGatesLabel(c);
     CheckStamps(c);
     CheckTicketsAndStampsAgree(c);

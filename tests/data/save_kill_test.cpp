@@ -240,7 +240,9 @@ TEST_F(SaveKillTest, AStepThatFailsLeavesOneSaveWithItsOwnFilesOrWithoutThemAndN
         EXPECT_FALSE(PartFilesLeft());
         EXPECT_EQ(c.result == 0, !Logged("セーブファイル：SaveData\\Tk951MunSv02.bin が作成できません。"));
         EXPECT_EQ(c.notRemoved != nullptr, Logged(" が削除できません。"));
-        if (c.notRemoved != nullptr) EXPECT_TRUE(Logged(c.notRemoved)) << c.notRemoved;
+        if (c.notRemoved != nullptr) {
+            EXPECT_TRUE(Logged(c.notRemoved)) << c.notRemoved;
+        }
         EXPECT_EQ(c.notSynced != nullptr, Logged("フォルダの同期に失敗しました。"));
         if (c.notSynced != nullptr) {
             EXPECT_TRUE(Logged(c.notSynced)) << c.notSynced;

@@ -529,8 +529,7 @@ namespace {
 
 KitPictureWatcher pictureWatcher = nullptr;
 
-void Watch(const char* how, int picture, int x1, int y1, int x2, int y2, int transparent) {
-    if (pictureWatcher == nullptr) return;
+KitPictureDraw Described(const char* how, int picture, int x1, int y1, int x2, int y2, int transparent) {
     KitPictureDraw d{};
     d.how = how;
     d.picture = picture;
@@ -540,7 +539,11 @@ void Watch(const char* how, int picture, int x1, int y1, int x2, int y2, int tra
     d.x2 = x2;
     d.y2 = y2;
     d.transparent = transparent;
-    pictureWatcher(d);
+    return d;
+}
+
+void Watch(const char* how, int picture, int x1, int y1, int x2, int y2, int transparent) {
+    if (pictureWatcher != nullptr) pictureWatcher(Described(how, picture, x1, y1, x2, y2, transparent));
 }
 
 }  // namespace
@@ -596,13 +599,7 @@ int KitDrawPictureStretched(int x1, int y1, int x2, int y2, int picture, int tra
 int KitDrawPictureRotated(int cx, int cy, double scale, double angle, int picture,
                           int transparent, int mirrored) {
     if (pictureWatcher != nullptr) {
-        KitPictureDraw d{};
-        d.how = "rotated";
-        d.picture = picture;
-        d.target = drawTarget;
-        d.x1 = d.x2 = cx;
-        d.y1 = d.y2 = cy;
-        d.transparent = transparent;
+        KitPictureDraw d = Described("rotated", picture, cx, cy, cx, cy, transparent);
         d.scale = scale;
         d.angle = angle;
         d.mirrored = mirrored;
@@ -644,13 +641,7 @@ int KitDrawPictureRotated(int cx, int cy, double scale, double angle, int pictur
 int KitDrawPictureWipe(int x, int y, int picture, int pattern, int threshold, int borderRange,
                        int transparent) {
     if (pictureWatcher != nullptr) {
-        KitPictureDraw d{};
-        d.how = "wipe";
-        d.picture = picture;
-        d.target = drawTarget;
-        d.x1 = d.x2 = x;
-        d.y1 = d.y2 = y;
-        d.transparent = transparent;
+        KitPictureDraw d = Described("wipe", picture, x, y, x, y, transparent);
         d.pattern = pattern;
         d.threshold = threshold;
         d.borderRange = borderRange;

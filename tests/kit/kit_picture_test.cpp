@@ -569,6 +569,66 @@ TEST_F(KitNullPictureTest, SizeAndAlphaAtOnceAndTheSamePixelsWhenRead) {
     }
 }
 
+// A picture is named by what it was made from, the same in every run that makes it;
+// a watcher sees every picture draw asked for, in either drawing mode, with that name.
+namespace {
+
+std::vector<std::string> watchedDraws;
+void NoteDraw(const KitPictureDraw& d) {
+    watchedDraws.push_back(std::string(d.how) + " " + KitPictureLabel(d.picture) + " -> " + KitPictureLabel(d.target) +
+                           " " + std::to_string(d.x1) + "," + std::to_string(d.y1) + "," + std::to_string(d.x2) + "," +
+                           std::to_string(d.y2) + " t" + std::to_string(d.transparent));
+}
+
+void CheckNamesAndWatchedDraws() {
+    const std::vector<std::uint8_t> bmp = MakePaletteBmp(4, 2, false, {0, 1, 1, 0, 1, 0, 0, 1}, {0x000000, 0xFFFFFF});
+    std::FILE* f = std::fopen("tile.bmp", "wb");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(bmp.data(), 1, bmp.size(), f);
+    std::fclose(f);
+    const int tile = KitLoadPicture("tile.bmp");
+    ASSERT_GT(tile, 0);
+    const int cut = KitCutPicture(tile, 1, 0, 2, 2);
+    const int screen = KitMakeScreen(8, 6, 1);
+    const int memory = KitLoadPictureFromMemory(bmp.data(), bmp.size());
+    EXPECT_STREQ("tile.bmp", KitPictureLabel(tile));
+    EXPECT_STREQ("tile.bmp@1,0", KitPictureLabel(cut));
+    EXPECT_STREQ("screen 8x6", KitPictureLabel(screen));
+    EXPECT_STREQ("memory 4x2", KitPictureLabel(memory));
+    EXPECT_STREQ("back buffer", KitPictureLabel(KitBackBuffer()));
+    EXPECT_STREQ("", KitPictureLabel(-1));
+    EXPECT_EQ(0, KitDeletePicture(memory));
+    EXPECT_STREQ("", KitPictureLabel(memory));
+
+    watchedDraws.clear();
+    KitSetPictureWatcher(NoteDraw);
+    KitDrawPicture(3, 4, tile, 1);
+    KitDrawPictureStretched(0, 0, 16, 8, cut, 0);
+    KitSetDrawTarget(screen);
+    KitDrawPictureMirrored(1, 2, tile, 0);
+    KitSetDrawTarget(KitBackBuffer());
+    KitDrawPictureWipe(5, 6, screen, tile, 100, 255, 1);
+    KitSetPictureWatcher(nullptr);
+    KitDrawPicture(0, 0, tile, 1);  // unwatched
+    const std::vector<std::string> expected = {
+        "picture tile.bmp -> back buffer 3,4,3,4 t1",
+        "stretched tile.bmp@1,0 -> back buffer 0,0,16,8 t0",
+        "mirrored tile.bmp -> screen 8x6 1,2,1,2 t0",
+        "wipe screen 8x6 -> back buffer 5,6,5,6 t1",
+    };
+    EXPECT_EQ(expected, watchedDraws);
+}
+
+}  // namespace
+
+TEST_F(KitPictureTest, PicturesAreNamedByWhatTheyWereMadeFromAndEveryDrawIsWatched) {
+    CheckNamesAndWatchedDraws();
+}
+
+TEST_F(KitNullPictureTest, PicturesAreNamedByWhatTheyWereMadeFromAndEveryDrawIsWatched) {
+    CheckNamesAndWatchedDraws();
+}
+
 TEST_F(KitNullPictureTest, DamagedHeaderFailsAtOnceDamagedDataWhenRead) {
     auto png = MakeRgbaPng(8, 8, std::vector<std::uint8_t>(256, 200));
     auto huge = png;

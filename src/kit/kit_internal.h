@@ -44,7 +44,10 @@ struct KitPictureRecord {
     std::uint64_t contentSize;
     std::uint64_t contentHash;
     std::uint32_t contentVersion;
-    char label[64];            // what it was made from (a file's path, a cut-out, a screen), for watchers
+    // What it was made from, for watchers: a kind (KitMadeFrom) and, for a file, its
+    // path (owned); a cut-out is named by its root and its place in it.
+    int madeFrom;
+    char* madePath;
     std::uint8_t* grey;        // grey levels for wipes, made on first use
     std::uint32_t greyVersion;
     void* movie;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +81,7 @@ void ReleaseRecord(KitPictureRecord* r) {
     std::free(r->allocation);
     delete r->encoded;
     std::free(r->encodedName);
+    std::free(r->madePath);
     *r = KitPictureRecord{};
 }
 
@@ -91,21 +91,16 @@ KitPictureRecord* Live(int picture) {
     return r != nullptr && r->state == 1 ? r : nullptr;
 }
 
-// Names a picture made in a slot (a label too long keeps its end, where a path names
-// its file).
-void Label(int slot, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Label(int slot, const char* format, ...) {
+// What a picture was made from, kept as it is and put into words only when a watcher
+// asks (a screen is made for every notification strip of every frame).
+enum KitMadeFrom { kMadeUnknown = 0, kMadeFromFile, kMadeAsScreen, kMadeFromMemory, kMadeAsBackBuffer, kMadeAsCutOut };
+
+void NoteMadeFrom(int slot, int kind, const char* path = nullptr) {
     KitPictureRecord* r = Live(slot);
     if (r == nullptr) return;
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    const std::size_t length = std::strlen(text);
-    const std::size_t keep = std::min(length, sizeof r->label - 1);
-    std::memcpy(r->label, text + (length - keep), keep);
-    r->label[keep] = '\0';
+    r->madeFrom = kind;
+    std::free(r->madePath);
+    r->madePath = path != nullptr ? strdup(path) : nullptr;
 }
 
 bool Waiting(const KitPictureRecord* root) { return root->encoded != nullptr || root->blank != 0; }
@@ -655,7 +650,7 @@ int KitCreateBackBuffer(int width, int height) {
         // Nothing is drawn: the pixels are made (opaque black) when first needed.
         const int slot = AddRoot(kBackBufferHandle, nullptr, width, height, 0);
         if (slot > 0) pictures[slot].blank = 1;
-        Label(slot, "back buffer");
+        NoteMadeFrom(slot, kMadeAsBackBuffer);
         return slot;
     }
     std::uint32_t* pixels = KitAllocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -664,7 +659,7 @@ int KitCreateBackBuffer(int width, int height) {
         pixels[i] = 0xFF000000u;
     }
     const int slot = AddRoot(kBackBufferHandle, pixels, width, height, 0);
-    Label(slot, "back buffer");
+    NoteMadeFrom(slot, kMadeAsBackBuffer);
     return slot;
 }
 
@@ -706,13 +701,13 @@ int KitLoadPicture(const char* path) {
             return -1;
         }
         const int movie = movieHooks.open(path);
-        Label(movie, "%s", path);
+        NoteMadeFrom(movie, kMadeFromFile, path);
         return movie;
     }
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) return -1;
     const int picture = LoadFromFileBytes(&bytes, path);
-    Label(picture, "%s", path);
+    NoteMadeFrom(picture, kMadeFromFile, path);
     return picture;
 }
 
@@ -721,7 +716,7 @@ int KitLoadPictureOfSize(const char* path, int width, int height) {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes, false, WantedSize{width, height})) return -1;
     const int picture = LoadFromFileBytes(&bytes, path);
-    Label(picture, "%s", path);
+    NoteMadeFrom(picture, kMadeFromFile, path);
     // The decoder reads the same header: a picture of another size means the bytes lie.
     int madeWidth = 0;
     int madeHeight = 0;
@@ -765,7 +760,7 @@ int KitLoadPictureFromMemory(const void* data, std::size_t size) {
         return -1;
     }
     const int picture = AddDecoded(image);
-    Label(picture, "memory %dx%d", image.width, image.height);
+    NoteMadeFrom(picture, kMadeFromMemory);
     return picture;
 }
 
@@ -798,7 +793,7 @@ int KitCutPicture(int source, int x, int y, int width, int height) {
         return -1;
     }
     ++pictures[r->owner].shares;
-    Label(slot, "%s@%d,%d", src->label, x, y);
+    NoteMadeFrom(slot, kMadeAsCutOut);
     return slot;
 }
 
@@ -813,7 +808,7 @@ int KitMakeScreen(int width, int height, int hasAlpha) {
         // Nothing is drawn: the pixels are made (cleared) when first needed.
         slot = AddRoot(slot, nullptr, width, height, hasAlpha ? 1 : 0);
         if (slot > 0) pictures[slot].blank = 1;
-        Label(slot, "screen %dx%d", width, height);
+        NoteMadeFrom(slot, kMadeAsScreen);
         return slot;
     }
     std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -822,7 +817,7 @@ int KitMakeScreen(int width, int height, int hasAlpha) {
     std::uint32_t fill = hasAlpha ? 0 : 0xFF000000u;
     for (std::size_t i = 0; i < count; ++i) pixels[i] = fill;
     slot = AddRoot(slot, pixels, width, height, hasAlpha ? 1 : 0);
-    Label(slot, "screen %dx%d", width, height);
+    NoteMadeFrom(slot, kMadeAsScreen);
     return slot;
 }
 
@@ -889,9 +884,34 @@ void KitDeleteAllPictures() {
     }
 }
 
-const char* KitPictureLabel(int picture) {
+namespace {
+
+// The words of a picture that is no cut-out.
+void DescribeMadeFrom(const KitPictureRecord* r, char* out, std::size_t size) {
+    switch (r->madeFrom) {
+        case kMadeFromFile: std::snprintf(out, size, "%s", r->madePath != nullptr ? r->madePath : ""); break;
+        case kMadeAsScreen: std::snprintf(out, size, "screen %dx%d", r->width, r->height); break;
+        case kMadeFromMemory: std::snprintf(out, size, "memory %dx%d", r->width, r->height); break;
+        case kMadeAsBackBuffer: std::snprintf(out, size, "back buffer"); break;
+        default: out[0] = '\0'; break;
+    }
+}
+
+}  // namespace
+
+void KitGetPictureLabel(int picture, char* out, std::size_t size) {
+    if (out == nullptr || size == 0) return;
+    out[0] = '\0';
     const KitPictureRecord* r = Live(picture);
-    return r != nullptr ? r->label : "";
+    if (r == nullptr) return;
+    if (r->madeFrom != kMadeAsCutOut) {
+        DescribeMadeFrom(r, out, size);
+        return;
+    }
+    const KitPictureRecord* root = &pictures[r->owner];
+    char rootLabel[512];
+    DescribeMadeFrom(root, rootLabel, sizeof rootLabel);
+    std::snprintf(out, size, "%s@%d,%d", rootLabel, r->cutX - root->cutX, r->cutY - root->cutY);
 }
 
 int KitGetPictureSize(int picture, int* width, int* height) {

@@ -82,9 +82,10 @@ void KitDeleteAllPictures();
 // Width and height of a picture. 0 or -1 (both set to 0).
 int KitGetPictureSize(int picture, int* width, int* height);
 // What a live picture was made from, the same in every run that makes it: the path it
-// was loaded from (its last 63 bytes), "<root>@x,y" for a cut-out, "screen WxH",
-// "memory WxH", "back buffer"; "" for a handle that is not a live picture.
-const char* KitPictureLabel(int picture);
+// was loaded from, "<root>@x,y" for a cut-out (its place in the picture it was first
+// cut from), "screen WxH", "memory WxH", "back buffer"; "" for a handle that is not a
+// live picture. Written into out (size bytes, cut short to fit).
+void KitGetPictureLabel(int picture, char* out, std::size_t size);
 // 1 when the picture has an alpha channel, 0 when opaque, -1 when invalid.
 int KitPictureHasAlpha(int picture);
 

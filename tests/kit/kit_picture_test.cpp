@@ -574,8 +574,14 @@ TEST_F(KitNullPictureTest, SizeAndAlphaAtOnceAndTheSamePixelsWhenRead) {
 namespace {
 
 std::vector<std::string> watchedDraws;
+
+std::string Label(int picture) {
+    char label[512];
+    KitGetPictureLabel(picture, label, sizeof label);
+    return label;
+}
 void NoteDraw(const KitPictureDraw& d) {
-    watchedDraws.push_back(std::string(d.how) + " " + KitPictureLabel(d.picture) + " -> " + KitPictureLabel(d.target) +
+    watchedDraws.push_back(std::string(d.how) + " " + Label(d.picture) + " -> " + Label(d.target) +
                            " " + std::to_string(d.x1) + "," + std::to_string(d.y1) + "," + std::to_string(d.x2) + "," +
                            std::to_string(d.y2) + " t" + std::to_string(d.transparent));
 }
@@ -591,14 +597,21 @@ void CheckNamesAndWatchedDraws() {
     const int cut = KitCutPicture(tile, 1, 0, 2, 2);
     const int screen = KitMakeScreen(8, 6, 1);
     const int memory = KitLoadPictureFromMemory(bmp.data(), bmp.size());
-    EXPECT_STREQ("tile.bmp", KitPictureLabel(tile));
-    EXPECT_STREQ("tile.bmp@1,0", KitPictureLabel(cut));
-    EXPECT_STREQ("screen 8x6", KitPictureLabel(screen));
-    EXPECT_STREQ("memory 4x2", KitPictureLabel(memory));
-    EXPECT_STREQ("back buffer", KitPictureLabel(KitBackBuffer()));
-    EXPECT_STREQ("", KitPictureLabel(-1));
+    const int cutOfCut = KitCutPicture(cut, 1, 1, 1, 1);
+    const int cutOfScreen = KitCutPicture(screen, 2, 3, 4, 3);
+    EXPECT_EQ("tile.bmp", Label(tile));
+    EXPECT_EQ("tile.bmp@1,0", Label(cut));
+    EXPECT_EQ("tile.bmp@2,1", Label(cutOfCut));  // its place in the file's picture
+    EXPECT_EQ("screen 8x6", Label(screen));
+    EXPECT_EQ("screen 8x6@2,3", Label(cutOfScreen));
+    EXPECT_EQ("memory 4x2", Label(memory));
+    EXPECT_EQ("back buffer", Label(KitBackBuffer()));
+    EXPECT_EQ("", Label(-1));
     EXPECT_EQ(0, KitDeletePicture(memory));
-    EXPECT_STREQ("", KitPictureLabel(memory));
+    EXPECT_EQ("", Label(memory));
+    char small[6];
+    KitGetPictureLabel(screen, small, sizeof small);
+    EXPECT_STREQ("scree", small);
 
     watchedDraws.clear();
     KitSetPictureWatcher(NoteDraw);

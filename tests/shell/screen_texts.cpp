@@ -29,19 +29,25 @@ void NoteText(int x, int y, const char* text, std::uint32_t color, int font) {
     drawn += '\n';
 }
 
+std::string Label(int picture) {
+    char label[512];
+    KitGetPictureLabel(picture, label, sizeof label);
+    return label;
+}
+
 void NotePicture(const KitPictureDraw& d) {
     int red = 0, green = 0, blue = 0;
     KitGetDrawBrightness(&red, &green, &blue);
-    char line[512];
+    char line[1536];
     std::snprintf(line, sizeof line, "#picture %s %s <- %s %d %d %d %d t%d light %d,%d,%d", d.how,
-                  KitPictureLabel(d.target), KitPictureLabel(d.picture), d.x1, d.y1, d.x2, d.y2, d.transparent, red,
+                  Label(d.target).c_str(), Label(d.picture).c_str(), d.x1, d.y1, d.x2, d.y2, d.transparent, red,
                   green, blue);
     drawn += line;
     if (std::strcmp(d.how, "rotated") == 0) {
         std::snprintf(line, sizeof line, " scale %.4f angle %.4f mirrored %d", d.scale, d.angle, d.mirrored);
         drawn += line;
     } else if (std::strcmp(d.how, "wipe") == 0) {
-        std::snprintf(line, sizeof line, " through %s threshold %d border %d", KitPictureLabel(d.pattern), d.threshold,
+        std::snprintf(line, sizeof line, " through %s threshold %d border %d", Label(d.pattern).c_str(), d.threshold,
                       d.borderRange);
         drawn += line;
     }

@@ -34,8 +34,7 @@ struct KitPictureRecord {
     int inkBottom;
     // A root made in the null drawing mode gets its pixels on first use: decoded from
     // its file bytes, or cleared (a screen). Until then pixels and images are nullptr.
-    std::vector<std::uint8_t>* encoded;  // the file bytes as read (new'd)
-    char* encodedName;         // its path, for the log
+    std::vector<std::uint8_t>* encoded;  // the file bytes as read (new'd); madePath names them
     int blank;
     int cutX;                  // on a cut-out: its place in the root
     int cutY;
@@ -44,8 +43,8 @@ struct KitPictureRecord {
     std::uint64_t contentSize;
     std::uint64_t contentHash;
     std::uint32_t contentVersion;
-    // What it was made from, for watchers: a kind (KitMadeFrom) and, for a file, its
-    // path (owned); a cut-out is named by its root and its place in it.
+    // What it was made from, for watchers and the log: a kind (KitMadeFrom) and, for a
+    // file, its path (owned); a cut-out is named by its root and its place in it.
     int madeFrom;
     char* madePath;
     std::uint8_t* grey;        // grey levels for wipes, made on first use

@@ -80,7 +80,6 @@ void ReleaseRecord(KitPictureRecord* r) {
     std::free(r->grey);
     std::free(r->allocation);
     delete r->encoded;
-    std::free(r->encodedName);
     std::free(r->madePath);
     *r = KitPictureRecord{};
 }
@@ -150,7 +149,7 @@ void MakePixelsReady(int rootSlot) {
     std::uint32_t* pixels = root->allocation;
     if (root->encoded != nullptr) {
         KitDecodedImage image{};
-        if (KitDecodeImage(root->encoded->data(), root->encoded->size(), root->encodedName, &image) == 0 &&
+        if (KitDecodeImage(root->encoded->data(), root->encoded->size(), root->madePath, &image) == 0 &&
             image.width == root->width && image.height == root->height) {
             std::free(pixels);
             pixels = image.pixels;
@@ -162,9 +161,7 @@ void MakePixelsReady(int rootSlot) {
         std::fill(pixels, pixels + count, root->hasAlpha ? 0u : 0xFF000000u);
     }
     delete root->encoded;
-    std::free(root->encodedName);
     root->encoded = nullptr;
-    root->encodedName = nullptr;
     root->blank = 0;
     root->pixels = pixels;
     root->allocation = pixels;
@@ -221,8 +218,9 @@ int AddDecoded(const KitDecodedImage& image) {
 }
 
 // In the null drawing mode a loaded picture keeps its file bytes (taken over from
-// bytes, not copied) and is decoded only when its pixels are first needed; its size and
-// alpha come from the header.
+// bytes, not copied) and is decoded only when its pixels are first needed (its path,
+// which its loader notes, names it in the log); its size and alpha come from the
+// header.
 int AddEncoded(std::vector<std::uint8_t>* bytes, const char* name) {
     int width = 0;
     int height = 0;
@@ -237,7 +235,6 @@ int AddEncoded(std::vector<std::uint8_t>* bytes, const char* name) {
         ReleaseRecord(&pictures[slot]);
         return -1;
     }
-    pictures[slot].encodedName = name != nullptr ? strdup(name) : nullptr;
     return slot;
 }
 
@@ -677,17 +674,23 @@ int KitBackBuffer() { return pictures[kBackBufferHandle].state == 1 ? kBackBuffe
 
 namespace {
 
-// Makes the picture of a file's bytes: kept encoded in the null drawing mode, else from
-// pixels decoded before or decoded now.
+// Makes the picture of a file's bytes, named by its path: kept encoded in the null
+// drawing mode, else from pixels decoded before or decoded now.
 int LoadFromFileBytes(std::vector<std::uint8_t>* bytes, const char* path) {
-    if (KitNullDrawMode()) return AddEncoded(bytes, path);
-    const std::uint64_t hash = ContentHash(*bytes);
-    const int reused = ReuseDecoded(*bytes, hash);
-    if (reused != 0) return reused;
-    KitDecodedImage image{};
-    if (DecodeForLoad(*bytes, path, &image) != 0) return -1;
-    const int slot = AddDecoded(image);
-    if (slot > 0) NoteContent(slot, *bytes, hash);
+    int slot = 0;
+    if (KitNullDrawMode()) {
+        slot = AddEncoded(bytes, path);
+    } else {
+        const std::uint64_t hash = ContentHash(*bytes);
+        slot = ReuseDecoded(*bytes, hash);
+        if (slot == 0) {
+            KitDecodedImage image{};
+            if (DecodeForLoad(*bytes, path, &image) != 0) return -1;
+            slot = AddDecoded(image);
+            if (slot > 0) NoteContent(slot, *bytes, hash);
+        }
+    }
+    NoteMadeFrom(slot, kMadeFromFile, path);
     return slot;
 }
 
@@ -706,9 +709,7 @@ int KitLoadPicture(const char* path) {
     }
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) return -1;
-    const int picture = LoadFromFileBytes(&bytes, path);
-    NoteMadeFrom(picture, kMadeFromFile, path);
-    return picture;
+    return LoadFromFileBytes(&bytes, path);
 }
 
 int KitLoadPictureOfSize(const char* path, int width, int height) {
@@ -716,7 +717,6 @@ int KitLoadPictureOfSize(const char* path, int width, int height) {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes, false, WantedSize{width, height})) return -1;
     const int picture = LoadFromFileBytes(&bytes, path);
-    NoteMadeFrom(picture, kMadeFromFile, path);
     // The decoder reads the same header: a picture of another size means the bytes lie.
     int madeWidth = 0;
     int madeHeight = 0;

@@ -152,7 +152,25 @@ void RunDialogBlock(OpenDialog dialog, const Block& block, Handler handler, Retu
     RunBlock(block, handler);
 }
 
+// The action panel shown is the panel's, and its block runs in the player's situation.
+bool PanelRuns(ActionPanel panel) { return gD.actionPanel == panel && PanelRunsIn(panel, gD.situation); }
+
 }  // namespace
+
+bool PanelRunsIn(int panel, int situation) {
+    switch (panel) {
+        case StationPanel:
+        case TownPanel:
+        case WalkTaxiPanel: return situation == OutsideGates;
+        case DirectionPanel:
+        case RetiredPanel: return situation <= FerryWaitingRoom;
+        case InsideStationPanel: return situation == InsideGates || situation == FerryWaitingRoom;
+        case OnBoardPanel: return IsOnBoard(situation);
+        case TaxiJunctionPanel: return situation >= Walking && situation <= TaxiAtJunction;
+        case InnRoomPanel: return situation == AtInn;
+        default: return false;
+    }
+}
 
 void DispatchCommand() {
     if (FrameCommand < 0) return;
@@ -161,13 +179,13 @@ void DispatchCommand() {
     if (gD.openDialog == NoDialog && OfferCommand(kIconBlock, HandleIconCommand)) FrameCommand = -1;
 
     // 2: station panel.
-    if (gD.situation == OutsideGates && gD.actionPanel == StationPanel && gD.openDialog == NoDialog) {
+    if (PanelRuns(StationPanel) && gD.openDialog == NoDialog) {
         RunBlock(kStationBlock, HandleStationPanel);
         gD.returnDialog = NoDialog;
         gD.lastPanel = StationPanel;
     }
     // 3: direction panel and its timetable dialog.
-    if (gD.situation <= FerryWaitingRoom && gD.actionPanel == DirectionPanel) {
+    if (PanelRuns(DirectionPanel)) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kDirectionBlock, HandleDirectionPanel);
             gD.returnDialog = NoDialog;
@@ -179,7 +197,7 @@ void DispatchCommand() {
         gD.lastPanel = DirectionPanel;
     }
     // 4: inside-station panel.
-    if ((gD.situation == InsideGates || gD.situation == FerryWaitingRoom) && gD.actionPanel == InsideStationPanel) {
+    if (PanelRuns(InsideStationPanel)) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kInsideBlock, HandleInsideStationPanel);
             gD.returnDialog = NoDialog;
@@ -187,7 +205,7 @@ void DispatchCommand() {
         gD.lastPanel = InsideStationPanel;
     }
     // 5: on-board panel.
-    if (IsOnBoard(gD.situation) && gD.actionPanel == OnBoardPanel) {
+    if (PanelRuns(OnBoardPanel)) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kOnBoardBlock, HandleOnBoardPanel);
             gD.returnDialog = NoDialog;
@@ -199,7 +217,7 @@ void DispatchCommand() {
         gD.lastPanel = OnBoardPanel;
     }
     // 6: town panel.
-    if (gD.situation == OutsideGates && gD.actionPanel == TownPanel) {
+    if (PanelRuns(TownPanel)) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kTownBlock, HandleTownPanel);
             gD.returnDialog = NoDialog;
@@ -207,7 +225,7 @@ void DispatchCommand() {
         gD.lastPanel = TownPanel;
     }
     // 7: walk/taxi panel and its confirmation.
-    if (gD.situation == OutsideGates && gD.actionPanel == WalkTaxiPanel) {
+    if (PanelRuns(WalkTaxiPanel)) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kWalkTaxiBlock, HandleWalkTaxiPanel);
             gD.returnDialog = NoDialog;
@@ -216,12 +234,12 @@ void DispatchCommand() {
         gD.lastPanel = WalkTaxiPanel;
     }
     // 8: the retired panel 6.
-    if (gD.situation <= FerryWaitingRoom && gD.actionPanel == RetiredPanel && gD.openDialog == NoDialog) {
+    if (PanelRuns(RetiredPanel) && gD.openDialog == NoDialog) {
         RunBlock(kRetiredBlock, HandleRetiredPanel);
         gD.returnDialog = NoDialog;
     }
     // 9: walking or riding a taxi.
-    if (gD.situation >= Walking && gD.situation <= TaxiAtJunction && gD.actionPanel == TaxiJunctionPanel) {
+    if (PanelRuns(TaxiJunctionPanel)) {
         if (gD.openDialog == NoDialog) {
             RunBlock(kMovingBlock, HandleTaxiJunctionPanel);
             gD.returnDialog = NoDialog;
@@ -233,7 +251,7 @@ void DispatchCommand() {
         gD.lastPanel = TaxiJunctionPanel;
     }
     // 10: the inn room.
-    if (gD.situation == AtInn && gD.actionPanel == InnRoomPanel && gD.openDialog == NoDialog) {
+    if (PanelRuns(InnRoomPanel) && gD.openDialog == NoDialog) {
         RunBlock(kInnRoomBlock, HandleInnRoomPanel);
         gD.returnDialog = NoDialog;
     }

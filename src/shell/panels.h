@@ -24,6 +24,13 @@ bool HandleDirectionPanel(int command);
 bool HandleDirectionTimetable(int command);
 // Inside-station panel (situation 1 or 2, action panel 2, no dialog).
 bool HandleInsideStationPanel(int command);
+// Whether the dispatch runs the block of an action panel in a situation (so the keypad
+// shows the panel's buttons there): the station, town and walk/taxi panels outside the
+// gates, the direction and retired panels at a station, the inside-station panel inside
+// the gates or in the ferry waiting room, the on-board panel on board, the taxi
+// panel walking or in a taxi, the inn-room panel at the inn.
+bool PanelRunsIn(int panel, int situation);
+
 // Retired panel 6 (no handler opens it; a saved journey may hold it).
 bool HandleRetiredPanel(int command);
 // The keypad draws no button on the retired panel, so a continued journey that holds it

@@ -335,22 +335,6 @@ bool HandleRetiredPanel(int command) {
 
 namespace {
 
-// Whether the dispatch runs the panel's block in the situation (so the keypad shows
-// its buttons there).
-bool PanelRunsIn(int panel, int situation) {
-    switch (panel) {
-        case StationPanel:
-        case TownPanel:
-        case WalkTaxiPanel: return situation == OutsideGates;
-        case DirectionPanel: return situation <= FerryWaitingRoom;
-        case InsideStationPanel: return situation == InsideGates || situation == FerryWaitingRoom;
-        case OnBoardPanel: return IsOnBoard(situation);
-        case TaxiJunctionPanel: return situation >= Walking && situation <= TaxiAtJunction;
-        case InnRoomPanel: return situation == AtInn;
-        default: return false;
-    }
-}
-
 // The panel a situation shows when the player has chosen no other.
 ActionPanel HomePanelOf(int situation) {
     if (situation == InsideGates || situation == FerryWaitingRoom) return InsideStationPanel;
@@ -365,6 +349,8 @@ ActionPanel HomePanelOf(int situation) {
 bool LeaveRetiredPanel() {
     if (gD.actionPanel != RetiredPanel) return false;
     HandleRetiredPanel(51);
-    if (!PanelRunsIn(gD.actionPanel, gD.situation)) gD.actionPanel = HomePanelOf(gD.situation);
+    if (gD.actionPanel == RetiredPanel || !PanelRunsIn(gD.actionPanel, gD.situation)) {
+        gD.actionPanel = HomePanelOf(gD.situation);
+    }
     return true;
 }

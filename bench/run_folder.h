@@ -1,26 +1,16 @@
 // A benchmark's run folder of its own, made under /tmp from a mkdtemp pattern and
-// entered: the build's master data copied (the program writes into it) and its fonts
-// and archives linked. The folder's path, or empty when it could not be made.
+// entered, as the tools that drive the program headless make theirs: the build's master
+// data copied (the program writes into it) and its fonts and archives linked; the play
+// folder's settings, logs and replay input stay where they are. The folder's path, or
+// empty when it could not be made.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <string>
+
+#include "../tools/common/scratch_folder.h"
 
 inline std::filesystem::path EnterRunFolder(const char* pattern) {
-    namespace fs = std::filesystem;
-    std::string folder = pattern;
-    if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) return {};
-    std::error_code ignored;
-    for (const fs::directory_entry& e : fs::directory_iterator(TK_PLAY_DIR, ignored)) {
-        const std::string name = e.path().filename().string();
-        if (name == "Tk951MunB.bin") {
-            fs::copy_file(e.path(), name, ignored);
-        } else if (name.rfind("Tk951", 0) == 0) {
-            fs::create_symlink(e.path(), name, ignored);
-        }
-    }
+    std::filesystem::path folder = EnterScratchFolder(pattern);
+    if (folder.empty() || !LinkPlayFolder(TK_PLAY_DIR)) return {};
     return folder;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up, replay and idle figures of a built program, each run in a scratch folder of
-# its own (mktemp -d) that links the build's play/ files (the machine may be shared:
-# take several runs).
+# its own (mktemp -d) with the build's demo master data and asset pack (the machine may
+# be shared: take several runs).
 #   scripts/perf_figures.sh start  [BUILD]  headless, null drawing: start-up, the title
 #                                           menu passed, one journey frame, quit
 #   scripts/perf_figures.sh replay [BUILD]  headless, null drawing: the demo replay
@@ -16,9 +16,17 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
-for f in "$build"/play/*; do ln -s "$f" .; done
-rm -f Tk951MunB.bin
+# The master data copied (the program writes into it), the asset archives and font
+# folder linked; the play folder's settings, logs, options and replay input stay there.
 cp "$build/play/Tk951MunB.bin" .
+for f in "$build"/play/Tk951*; do
+  name=$(basename "$f")
+  case "$name" in
+    Tk951MunB.bin | Tk951MunZ.bin) ;;
+    *.bin) ln -s "$f" . ;;
+    *) [ -d "$f" ] && ln -s "$f" . ;;
+  esac
+done
 if [ "$kind" = idle ]; then
   unset TK_HEADLESS SDL_VIDEODRIVER TK_AUTOPLAY TK_DRAW
   export SDL_AUDIODRIVER=dummy
